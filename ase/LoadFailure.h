@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace ASE {
+
+// Where and why a load failed, for messages a user can act on. It travels
+// beside the result code and never changes it.
+struct LoadFailure {
+    std::int64_t line = 0;   // 1-based line of the ASE file; 0 when unknown
+    std::string objectName;  // *NODE_NAME of the failing object, when known
+    std::string reason;      // short text, e.g. "no *PROP_MOTIONBLUR line"
+};
+
+} // namespace ASE
