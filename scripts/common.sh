@@ -4,7 +4,7 @@
 # is set up by one apt-get run.
 KESTRANE_PACKAGES=(
   cmake g++ make libgtest-dev libgmock-dev googletest libbenchmark-dev
-  qt6-base-dev libgl-dev fonts-dejavu-core xvfb xauth
+  qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core xvfb xauth
   clang libclang-rt-14-dev assimp-utils
 )
 
