@@ -3,7 +3,7 @@
 #include "platform/registry/Registry.h"
 
 #include <array>
-#include <cstring>
+#include <utility>
 
 namespace SettingsStore {
 namespace {

@@ -1,7 +1,5 @@
 #include "platform/registry/Registry.h"
 
-#if !KESTRANE_NATIVE_REGISTRY
-
 #include "platform/registry/RegistryPaths.h"
 #include "platform/registry/ValueFile.h"
 
@@ -245,5 +243,3 @@ LONG RegCloseKey(HKEY key) {
     }
     return ERROR_SUCCESS;
 }
-
-#endif

@@ -3,12 +3,11 @@
 // The registry functions the settings store calls. On Windows they are the
 // system's own; everywhere else this project supplies them, keeping each key
 // as a folder and each value as a small file under the user's configuration
-// area. This is the only place that chooses between the two.
+// area. This header chooses between the two; the build file of this folder
+// leaves our sources out on Windows.
 #if defined(_WIN32)
-#define KESTRANE_NATIVE_REGISTRY 1
 #include <windows.h>
 #else
-#define KESTRANE_NATIVE_REGISTRY 0
 
 #include <cstdint>
 

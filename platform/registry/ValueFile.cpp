@@ -2,9 +2,9 @@
 
 #include "platform/registry/RegistryPaths.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <string>
