@@ -309,6 +309,34 @@ TEST_F(RegistryTest, ARootThatCannotHoldFoldersMakesCreationFail) {
     EXPECT_EQ(contentOf(home.localMachine()), Bytes{'x'});
 }
 
+TEST_F(RegistryTest, AKeyDeletedWhileOpenTakesNoMoreValues) {
+    ScopedKey key;
+    ASSERT_EQ(create("Software\\Orbisle\\Kestrane", key), ERROR_SUCCESS);
+    ASSERT_EQ(RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Orbisle\\Kestrane"), ERROR_SUCCESS);
+
+    EXPECT_EQ(setDword(key.key, "TxOpt", 1), ERROR_FILE_NOT_FOUND);
+    DWORD value = 0;
+    EXPECT_EQ(queryDword(key.key, "TxOpt", value), ERROR_FILE_NOT_FOUND);
+    EXPECT_FALSE(fs::exists(keyFolder("software/orbisle/kestrane")));
+}
+
+TEST(RegistryRootTest, WithoutAnyConfigurationFolderEveryCallFails) {
+    TemporaryConfigHome home;
+    const char* savedHome = std::getenv("HOME");
+    const std::string saved = savedHome != nullptr ? savedHome : "";
+    ::unsetenv("HOME");
+    ::unsetenv("XDG_CONFIG_HOME");
+    ScopedKey key;
+    EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software", 0, nullptr, REG_OPTION_NON_VOLATILE,
+                              KEY_ALL_ACCESS, nullptr, &key.key, nullptr),
+              ERROR_INVALID_HANDLE);
+    EXPECT_EQ(key.key, nullptr);
+    EXPECT_EQ(RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Software"), ERROR_INVALID_HANDLE);
+    if (savedHome != nullptr) {
+        ::setenv("HOME", saved.c_str(), 1);
+    }
+}
+
 TEST(RegistryRootTest, FollowsXdgConfigHomeAndFallsBackToHome) {
     TemporaryConfigHome home;
     const char* savedHome = std::getenv("HOME");
