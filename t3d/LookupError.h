@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace T3D {
+
+// A list lookup of the writer that fell outside its list. The reason reads
+// as the end of a sentence about the face, e.g. "has vertex index 9 outside
+// its 3 vertices".
+class LookupError : public std::out_of_range {
+public:
+    explicit LookupError(const std::string& reason) : std::out_of_range(reason) {}
+};
+
+// list[index], or a LookupError with the reason that describeFailure()
+// gives. The reason is only built when the lookup fails.
+template <typename T, typename Describe>
+const T& lookUp(const std::vector<T>& list, long long index, Describe describeFailure)
+{
+    if (index < 0 || index >= static_cast<long long>(list.size()))
+        throw LookupError(describeFailure());
+    return list[static_cast<std::size_t>(index)];
+}
+
+} // namespace T3D

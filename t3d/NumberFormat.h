@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace T3D {
+
+// Enough for the longest number: sign, 309 integer digits, point, 6 decimals.
+inline constexpr std::size_t MAX_NUMBER_LENGTH = 320;
+
+// Writes value as "%+013.6f" would, with two fixed rules: a zero is always
+// written with '+' (a negative value that rounds to zero keeps its '-'), and
+// the sixth decimal is rounded half away from zero on the value's
+// 17-significant-digit decimal form. A value that is not finite is written
+// +00000.000000. Precondition: out has room for MAX_NUMBER_LENGTH chars.
+// Returns the end of what was written.
+char* formatNumber(double value, char* out);
+
+std::string formatNumber(double value);
+
+} // namespace T3D

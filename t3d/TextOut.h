@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace T3D {
+
+// Buffered line output of the T3D text, into memory or onto an open file
+// descriptor. Only complete lines ever reach the file: a line that was begun
+// but never ended is not written. The descriptor belongs to the caller.
+class TextOut {
+public:
+    // Collects the text in memory; see text().
+    TextOut() = default;
+
+    // Writes to fd. Precondition: fd is open for writing.
+    explicit TextOut(int fd);
+
+    TextOut(const TextOut&) = delete;
+    TextOut& operator=(const TextOut&) = delete;
+
+    void append(std::string_view text);
+    void append(char c);
+    void appendNumber(double value);
+    void appendInteger(long long value);
+
+    // Ends the line with CR LF.
+    void endLine();
+
+    // Writes the complete lines held so far; false once any write failed,
+    // with errorNumber() telling why.
+    bool flush();
+
+    int errorNumber() const { return m_errno; }
+
+    // The complete lines written so far (memory output only).
+    std::string_view text() const;
+
+private:
+    void flushWhenFull();
+
+    static constexpr std::size_t FLUSH_SIZE = 1 << 16;
+
+    int m_fd = -1;
+    std::string m_buffer;
+    std::size_t m_completeLength = 0;  // bytes of m_buffer up to the last line end
+    int m_errno = 0;
+};
+
+} // namespace T3D

@@ -1,0 +1,114 @@
+#include "t3d/Writer.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "t3d/BrushWriter.h"
+#include "t3d/TextOut.h"
+
+namespace T3D {
+namespace {
+
+// Gives an existing regular file its owner's write permission, keeping its
+// other mode bits. Whether this works is found out by the open that follows.
+void makeWritable(const std::string& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & S_IWUSR) == 0)
+        ::chmod(path.c_str(), (status.st_mode & 07777) | S_IWUSR);
+}
+
+// Closes the descriptor on every path out of writeFile.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    int get() const { return m_fd; }
+
+    // Closes now; false (errno set) when the system reports a failure.
+    bool close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+void report(WriteFailure* failure, std::string objectName, int face, std::string reason)
+{
+    if (failure != nullptr)
+        *failure = WriteFailure{std::move(objectName), face, std::move(reason)};
+}
+
+std::string systemReason(const char* what, int errorNumber)
+{
+    return std::string(what) + ": " + std::strerror(errorNumber);
+}
+
+// The complete lines still buffered go out, then the file is closed; both
+// must succeed for the file to be whole.
+bool finish(TextOut& out, FileDescriptor& file, WriteFailure* failure)
+{
+    const bool flushed = out.flush();
+    const int flushErrno = out.errorNumber();
+    const bool closed = file.close();
+    if (!flushed) {
+        report(failure, {}, -1, systemReason("write failed", flushErrno));
+        return false;
+    }
+    if (!closed) {
+        report(failure, {}, -1, systemReason("closing failed", errno));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int writeFile(const ASE::Scene& scene, const std::string& path, const std::vector<TextureSize>& textureSizes,
+              PolyFlagSet customFlags, bool deriveFlags, WriteFailure* failure)
+{
+    try {
+        makeWritable(path);
+        FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+        if (file.get() < 0) {
+            report(failure, {}, -1, systemReason("cannot open for writing", errno));
+            return WRITE_CANNOT_OPEN;
+        }
+        TextOut out(file.get());
+        try {
+            writeBrush(scene, textureSizes, customFlags, deriveFlags, out);
+        } catch (const FaceLookupError& error) {
+            finish(out, file, nullptr);
+            report(failure, error.objectName, error.face, error.what());
+            return WRITE_UNEXPECTED;
+        } catch (ASE::ERRORCODE code) {
+            finish(out, file, nullptr);
+            report(failure, {}, -1, "failed while writing");
+            return code;
+        } catch (...) {
+            finish(out, file, nullptr);
+            report(failure, {}, -1, "unexpected failure while writing");
+            return WRITE_UNEXPECTED;
+        }
+        return finish(out, file, failure) ? WRITE_OK : WRITE_UNEXPECTED;
+    } catch (...) {
+        report(failure, {}, -1, "unexpected failure while writing");
+        return WRITE_UNEXPECTED;
+    }
+}
+
+} // namespace T3D

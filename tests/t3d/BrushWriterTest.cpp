@@ -1,0 +1,224 @@
+#include "t3d/BrushWriter.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "GoldenFile.h"
+#include "SceneBuilders.h"
+
+namespace {
+
+using namespace testing_scenes;
+
+std::string brushText(const ASE::Scene& scene, const std::vector<TextureSize>& sizes = {},
+                      PolyFlagSet customFlags = 0, bool deriveFlags = true)
+{
+    T3D::TextOut out;
+    T3D::writeBrush(scene, sizes, customFlags, deriveFlags, out);
+    return std::string(out.text());
+}
+
+ASE::Scene crateScene()
+{
+    ASE::Scene scene;
+    scene.name = "crate.ase";
+    return scene;
+}
+
+// The example brush: the room face with a tiled, offset stone texture
+// (the numbers are worked out in TextureAxesTest.WorkedExample).
+TEST(BrushWriter, WritesTheRoomExample)
+{
+    ASE::Scene scene;
+    scene.name = "room.ase";
+    ASE::Material stone = texturedMaterial("stone.bmp", "Blinn", 0.0);
+    stone.uTiling = 2.0;
+    stone.uOffset = 0.25;
+    scene.materials.push_back(stone);
+    ASE::GeomObject room = object("Room", {{0, 1, 2}}, 0);
+    room.mesh.vertices = {{0, 0, 0}, {64, 0, 0}, {0, 0, 64}};
+    addTextureCoordinates(room, {{0.3, 0.1, 0}, {0.8, 0.1, 0}, {0.3, 0.6, 0}});
+    scene.objects.push_back(room);
+    EXPECT_EQ(brushText(scene, {{128, 64}}), golden("example.t3d"));
+}
+
+// A = (1, -5, 0), B = (3, -5, 0), C = (1, -2, 0): n = (2, 0, 0) x (0, 3, 0)
+// = (0, 0, 6), so N = (-0, 0, 1); B, A, C are written with y negated, and the
+// Origin repeats B. No flag is derived, so the Begin Polygon line has only
+// its Link.
+TEST(BrushWriter, WritesAPlainPolygon)
+{
+    ASE::Scene scene = crateScene();
+    scene.objects.push_back(object("Crate01", {{0, 1, 2}}));
+    EXPECT_EQ(brushText(scene), golden("plain.t3d"));
+}
+
+// Each flag alone and all three: PF_LowShadowDetail 32768 from the shadow,
+// PF_Gouraud 2097152 from "Blinn", PF_Translucent 4 from a transparency
+// above 0; 2097152 + 32768 + 4 = 2129924. A material without its bitmap
+// bits derives nothing from its shading or transparency, and "blinn" or a
+// negative transparency derive nothing either.
+TEST(BrushWriter, DerivesFlagsFromObjectAndMaterial)
+{
+    ASE::Scene scene = crateScene();
+    scene.materials.push_back(texturedMaterial("stone.bmp", "Blinn", 0.0));
+    scene.materials.push_back(texturedMaterial("glass.tga", "Flat", 0.5));
+    scene.materials.push_back(texturedMaterial("brick.wall.tga", "Blinn", 0.5));
+    ASE::Material noBitmap = texturedMaterial("NO_BITMAP", "Blinn", 0.5);
+    noBitmap.flags = ASE::MAT_SHADING | ASE::MAT_TRANSPARENCY;
+    scene.materials.push_back(noBitmap);
+    scene.materials.push_back(texturedMaterial("stone.bmp", "blinn", -1.0));
+    scene.objects.push_back(object("Shadowed", {{0, 1, 2}}, -1, true));
+    scene.objects.push_back(object("Stone", {{0, 1, 2}}, 0));
+    scene.objects.push_back(object("Glass", {{0, 1, 2}}, 1));
+    scene.objects.push_back(object("Brick", {{0, 1, 2}}, 2, true));
+    scene.objects.push_back(object("Untextured", {{0, 1, 2}}, 3));
+    scene.objects.push_back(object("LowerCase", {{0, 1, 2}}, 4));
+    // No object has texture coordinates, so no texture size is needed.
+    EXPECT_EQ(brushText(scene), golden("derived_flags.t3d"));
+}
+
+// Faces (0, 1, 2) and (2, 1, 0): the second has A = (1, -2, 0),
+// B = (3, -5, 0), C = (1, -5, 0), n = (2, -3, 0) x (0, -3, 0) = (0, 0, -6),
+// N = (-0, 0, -1). Objects with 0 or fewer faces write nothing and leave the
+// numbering alone; the custom set is written whole, unnamed bit included.
+TEST(BrushWriter, NumbersLinksPerObjectAndWritesCustomFlags)
+{
+    ASE::Scene scene = crateScene();
+    scene.objects.push_back(object("A", {{0, 1, 2}, {2, 1, 0}}, -1, true));
+    scene.objects.push_back(object("Empty", {}));
+    ASE::GeomObject negative = object("Negative", {});
+    negative.mesh.numFaces = -3;
+    scene.objects.push_back(negative);
+    scene.objects.push_back(object("B", {{0, 1, 2}, {2, 1, 0}}));
+    EXPECT_EQ(brushText(scene, {}, 0x80000000u, false), golden("links_custom_flags.t3d"));
+}
+
+TEST(BrushWriter, CustomFlagsZeroWriteNoFlagsItem)
+{
+    ASE::Scene scene = crateScene();
+    scene.objects.push_back(object("A", {{0, 1, 2}}, -1, true));
+    EXPECT_EQ(brushText(scene, {}, 0, false), golden("plain.t3d"));
+}
+
+TEST(BrushWriter, NamesTheBrushAfterTheSceneUpToItsFirstDot)
+{
+    struct Case {
+        const char* sceneName;
+        const char* firstLine;
+    };
+    const Case cases[] = {
+        {"my.level.ase", "Begin Brush Name=my\r\n"},
+        {"NO_NAME", "Begin Brush Name=NO_NAME\r\n"},
+        {".ase", "Begin Brush Name=\r\n"},
+    };
+    for (const Case& c : cases) {
+        ASE::Scene scene;
+        scene.name = c.sceneName;
+        EXPECT_EQ(brushText(scene), std::string(c.firstLine) + "   Begin PolyList\r\n   End PolyList\r\nEnd Brush\r\n");
+    }
+}
+
+TEST(BrushWriter, TexturedObjectWithoutMaterialBitmapUsesA256Texture)
+{
+    // u = x / 128, v = y / 128 on a 256 pixel texture: s grows by 2 pixels
+    // per unit of x and t falls by 2 per unit of y, written as +2 (y negated).
+    ASE::Scene scene = crateScene();
+    scene.materials.push_back(ASE::Material{});  // no bitmap: not textured, but its settings apply
+    ASE::GeomObject crate = object("Crate01", {{0, 1, 2}}, 0);
+    crate.mesh.vertices = {{0, 0, 0}, {64, 0, 0}, {0, 64, 0}};
+    addTextureCoordinates(crate, {{0, 0, 0}, {0.5, 0, 0}, {0, 0.5, 0}});
+    scene.objects.push_back(crate);
+    const std::string text = brushText(scene);
+    EXPECT_NE(text.find("      Begin Polygon Link=0\r\n"), std::string::npos);
+    EXPECT_NE(text.find("         TextureU +00002.000000,+00000.000000,+00000.000000\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("         TextureV +00000.000000,+00002.000000,+00000.000000\r\n"), std::string::npos) << text;
+}
+
+TEST(BrushWriter, FallbackRepeatsCornerBAndTheNormal)
+{
+    ASE::Scene scene = crateScene();
+    scene.materials.push_back(texturedMaterial("stone.bmp", "Flat", 0.0));
+    ASE::GeomObject crate = object("Crate01", {{0, 1, 2}}, 0);
+    addTextureCoordinates(crate, {{0.5, 0.5, 0}, {0.5, 0.5, 0}, {0.5, 0.5, 0}});
+    scene.objects.push_back(crate);
+    const std::string text = brushText(scene, {{64, 64}});
+    const std::string expected = "      Begin Polygon Texture=stone Link=0\r\n"
+                                 "         Origin   +00003.000000,+00005.000000,+00000.000000\r\n"
+                                 "         Normal   +00000.000000,+00000.000000,+00001.000000\r\n"
+                                 "         TextureU +00000.000000,+00000.000000,+00001.000000\r\n"
+                                 "         TextureV +00000.000000,+00000.000000,+00001.000000\r\n"
+                                 "         Vertex   +00003.000000,+00005.000000,+00000.000000\r\n";
+    EXPECT_NE(text.find(expected), std::string::npos) << text;
+}
+
+TEST(BrushWriter, ReportsWhichFaceOfWhichObjectFailed)
+{
+    struct Case {
+        const char* what;
+        ASE::Scene scene;
+        std::vector<TextureSize> sizes;
+        const char* objectName;
+        int face;
+        const char* reason;
+        const char* lastLine;  // where the text stops
+    };
+    ASE::Scene base = crateScene();
+    base.materials.push_back(texturedMaterial("stone.bmp", "Flat", 0.0));
+    const std::vector<ASE::Vec3> uv = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+
+    ASE::Scene materialPastEnd = base;
+    materialPastEnd.objects.push_back(object("Crate01", {{0, 1, 2}}, 3));
+    ASE::Scene noMaterial = base;
+    noMaterial.objects.push_back(object("Crate01", {{0, 1, 2}, {0, 1, 2}}));
+    addTextureCoordinates(noMaterial.objects[0], uv);
+    ASE::Scene noSize = base;
+    noSize.objects.push_back(object("Crate01", {{0, 1, 2}}, 0));
+    addTextureCoordinates(noSize.objects[0], uv);
+    ASE::Scene badVertex = base;
+    badVertex.objects.push_back(object("Crate01", {{0, 1, 2}, {0, -1, 2}}));
+    ASE::Scene badTextureVertex = base;
+    badTextureVertex.objects.push_back(object("Crate01", {{0, 1, 2}}, 0));
+    addTextureCoordinates(badTextureVertex.objects[0], uv);
+    badTextureVertex.objects[0].mesh.textureFaces[2] = 3;
+    ASE::Scene shortTextureFaces = badTextureVertex;
+    shortTextureFaces.objects[0].mesh.textureFaces = {0, 1};
+    ASE::Scene shortFaces = base;
+    shortFaces.objects.push_back(object("Crate01", {{0, 1, 2}}));
+    shortFaces.objects[0].mesh.numFaces = 2;
+
+    const Case cases[] = {
+        {"material past the end", materialPastEnd, {}, "Crate01", 0,
+         "has material reference 3 but the scene has 1 materials", "   Begin PolyList"},
+        {"coordinates without material", noMaterial, {}, "Crate01", 0, "has texture coordinates but no material",
+         "      Begin Polygon Link=0"},
+        {"no texture size", noSize, {}, "Crate01", 0, "has no texture size for material 0",
+         "      Begin Polygon Texture=stone Link=0"},
+        {"vertex index", badVertex, {}, "Crate01", 1, "has vertex index -1 outside its 3 vertices",
+         "      Begin Polygon Link=1"},
+        {"texture vertex index", badTextureVertex, {{64, 64}}, "Crate01", 0,
+         "has texture vertex index 3 outside its 3 texture vertices", "      Begin Polygon Texture=stone Link=0"},
+        {"short texture faces", shortTextureFaces, {{64, 64}}, "Crate01", 0,
+         "has fewer texture face entries than faces", "      Begin Polygon Texture=stone Link=0"},
+        {"count above the face list", shortFaces, {}, "Crate01", 1, "has fewer corner entries than faces",
+         "      Begin Polygon Link=1"},
+    };
+    for (const Case& c : cases) {
+        T3D::TextOut out;
+        try {
+            T3D::writeBrush(c.scene, c.sizes, 0, true, out);
+            ADD_FAILURE() << c.what << ": no failure";
+        } catch (const T3D::FaceLookupError& error) {
+            EXPECT_EQ(error.objectName, c.objectName) << c.what;
+            EXPECT_EQ(error.face, c.face) << c.what;
+            EXPECT_STREQ(error.what(), c.reason) << c.what;
+        }
+        const std::string_view text = out.text();
+        const std::string expectedEnd = std::string(c.lastLine) + "\r\n";
+        ASSERT_GE(text.size(), expectedEnd.size()) << c.what;
+        EXPECT_EQ(text.substr(text.size() - expectedEnd.size()), expectedEnd) << c.what;
+    }
+}
+
+} // namespace

@@ -1,0 +1,223 @@
+#include "t3d/NumberFormat.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct NumberCase {
+    double value;
+    const char* text;
+};
+
+TEST(NumberFormat, WritesTheFixedFormat)
+{
+    const NumberCase cases[] = {
+        {128.0, "+00128.000000"},
+        {-0.5, "-00000.500000"},
+        {123456.5, "+123456.500000"},
+        {0.0, "+00000.000000"},
+        {-0.0, "+00000.000000"},
+        {1234567.0, "+1234567.000000"},
+        {-5.0, "-00005.000000"},
+        // Rounded, not cut; an exact half goes away from zero.
+        {0.0000006, "+00000.000001"},
+        {0.0000004, "+00000.000000"},
+        {0.0078125, "+00000.007813"},
+        {-0.0078125, "-00000.007813"},
+        // A negative value that rounds to zero keeps its sign.
+        {-1e-7, "-00000.000000"},
+        // The 17-digit forms decide, not the decimal literal:
+        // 2.5e-7 is 2.4999999999999999e-07, its seventh decimal is 2;
+        // 5e-7 is 4.9999999999999998e-07, its seventh decimal is 4;
+        // 0.9999995 is 9.9999950000000004e-01, the carry runs into the units;
+        // 99999.9999995 is 9.9999999999499996e+04, the seventh decimal is 4.
+        {2.5e-7, "+00000.000000"},
+        {5e-7, "+00000.000000"},
+        {0.9999995, "+00001.000000"},
+        {99999.9999995, "+99999.999999"},
+        {-99999.9999995, "-99999.999999"},
+        {99999.9999996, "+100000.000000"},
+        // The 17-digit form of 1e20 is 1.0000000000000000e+20.
+        {1e20, "+100000000000000000000.000000"},
+        // 1e23 is 99999999999999991611392 in binary: 17 digits give
+        // 9.9999999999999992e22, the digits after them count as 0.
+        {1e23, "+99999999999999992000000.000000"},
+        {std::numeric_limits<double>::infinity(), "+00000.000000"},
+        {-std::numeric_limits<double>::infinity(), "+00000.000000"},
+        {std::numeric_limits<double>::quiet_NaN(), "+00000.000000"},
+        {std::numeric_limits<double>::denorm_min(), "+00000.000000"},
+        {-std::numeric_limits<double>::denorm_min(), "-00000.000000"},
+    };
+    for (const NumberCase& c : cases)
+        EXPECT_EQ(T3D::formatNumber(c.value), c.text) << "value " << c.value;
+}
+
+TEST(NumberFormat, TheLargestNumberFitsTheBuffer)
+{
+    const std::string text = T3D::formatNumber(-std::numeric_limits<double>::max());
+    EXPECT_EQ(text.size(), 1 + 309 + 1 + 6u);
+    EXPECT_LE(text.size(), T3D::MAX_NUMBER_LENGTH);
+    EXPECT_EQ(text.substr(0, 18), "-17976931348623157");
+    EXPECT_EQ(text.substr(18), std::string(309 - 17, '0') + ".000000");
+}
+
+// An independent reference: the exact decimal expansion of the double by long
+// arithmetic, rounded to 17 significant digits (to nearest, ties to even),
+// then at the sixth decimal half away from zero.
+class ExactDecimal {
+public:
+    // Digits of |value| and how many of them stand before the point.
+    explicit ExactDecimal(double value)
+    {
+        const std::uint64_t bits = std::bit_cast<std::uint64_t>(std::fabs(value));
+        const int biased = static_cast<int>(bits >> 52);
+        std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+        int exponent = -1074;
+        if (biased != 0) {
+            mantissa |= std::uint64_t{1} << 52;
+            exponent = biased - 1075;
+        }
+        std::vector<int> number = decimalDigits(mantissa);  // least significant first
+        int fractionDigits = 0;
+        for (; exponent > 0; --exponent)
+            multiply(number, 2);
+        for (; exponent < 0; ++exponent, ++fractionDigits)
+            multiply(number, 5);  // m * 2^-k = m * 5^k / 10^k
+        for (auto it = number.rbegin(); it != number.rend(); ++it)
+            digits.push_back(static_cast<char>('0' + *it));
+        integerDigits = static_cast<int>(digits.size()) - fractionDigits;
+    }
+
+    std::string formatted(bool negative) const
+    {
+        std::string d = digits;
+        int point = integerDigits;
+        const std::size_t first = d.find_first_not_of('0');
+        if (first == std::string::npos)
+            return "+00000.000000";
+        d.erase(0, first);
+        point -= static_cast<int>(first);
+        roundAt(d, point, 17, true);
+        // Now round at the sixth decimal, half away from zero.
+        if (point + 6 < static_cast<int>(d.size()))
+            roundAt(d, point, point + 6, false);
+        // Lay out with at least 5 integer digits and exactly 6 decimals.
+        std::string integer;
+        std::string fraction;
+        for (int i = 0; i < point + 6; ++i) {
+            const char digit = i >= 0 && i < static_cast<int>(d.size()) ? d[static_cast<std::size_t>(i)] : '0';
+            (i < point ? integer : fraction) += digit;
+        }
+        for (int i = point; i < 0; ++i)
+            fraction.insert(0, 1, '0');
+        fraction.resize(6, '0');
+        fraction = fraction.substr(fraction.size() - 6);
+        if (integer.size() < 5)
+            integer.insert(0, 5 - integer.size(), '0');
+        return std::string(negative ? "-" : "+") + integer + "." + fraction;
+    }
+
+private:
+    static std::vector<int> decimalDigits(std::uint64_t n)
+    {
+        std::vector<int> result;
+        do {
+            result.push_back(static_cast<int>(n % 10));
+            n /= 10;
+        } while (n != 0);
+        return result;
+    }
+
+    static void multiply(std::vector<int>& number, int factor)
+    {
+        int carry = 0;
+        for (int& digit : number) {
+            const int product = digit * factor + carry;
+            digit = product % 10;
+            carry = product / 10;
+        }
+        for (; carry != 0; carry /= 10)
+            number.push_back(carry % 10);
+    }
+
+    // Keeps `keep` leading digits of d (point tells where the point is),
+    // rounding to nearest; ties go to even when tiesToEven, else up.
+    static void roundAt(std::string& d, int& point, int keep, bool tiesToEven)
+    {
+        if (keep < 0) {
+            d = "0";
+            point = 1;
+            return;
+        }
+        if (static_cast<int>(d.size()) <= keep)
+            return;
+        const std::string rest = d.substr(static_cast<std::size_t>(keep));
+        d.resize(static_cast<std::size_t>(keep));
+        const bool above = rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string::npos);
+        const bool tie = rest[0] == '5' && !above;
+        const bool lastOdd = !d.empty() && (d.back() - '0') % 2 == 1;
+        if (!(above || (tie && (!tiesToEven || lastOdd))))
+            return;
+        int i = static_cast<int>(d.size()) - 1;
+        while (i >= 0 && d[static_cast<std::size_t>(i)] == '9')
+            d[static_cast<std::size_t>(i--)] = '0';
+        if (i >= 0) {
+            ++d[static_cast<std::size_t>(i)];
+        } else {
+            d.insert(0, 1, '1');
+            ++point;
+        }
+    }
+
+    std::string digits;
+    int integerDigits = 0;
+};
+
+std::string reference(double value)
+{
+    if (!std::isfinite(value))
+        return "+00000.000000";
+    return ExactDecimal(value).formatted(value < 0.0);
+}
+
+TEST(NumberFormat, ReferenceAgreesWithHandWorkedCases)
+{
+    EXPECT_EQ(reference(0.0078125), "+00000.007813");
+    EXPECT_EQ(reference(0.9999995), "+00001.000000");
+    EXPECT_EQ(reference(1e23), "+99999999999999992000000.000000");
+    EXPECT_EQ(reference(-1e-7), "-00000.000000");
+}
+
+TEST(NumberFormat, MatchesExactDecimalRoundingOnRandomValues)
+{
+    std::mt19937_64 random(20261220);
+    std::uniform_int_distribution<std::uint64_t> anyBits;
+    std::uniform_real_distribution<double> coordinate(-1e5, 1e5);
+    std::uniform_int_distribution<std::int64_t> micros(-100000000000, 100000000000);
+    std::uniform_int_distribution<int> ulps(-4, 4);
+    std::uniform_int_distribution<int> decade(-12, 25);
+    for (int i = 0; i < 20000; ++i) {
+        // Just around a half of a millionth, where double rounding bites.
+        double half = (static_cast<double>(micros(random)) + 0.5) / 1e6;
+        for (int step = ulps(random); step != 0; step += step > 0 ? -1 : 1)
+            half = std::nextafter(half, step > 0 ? 1e300 : -1e300);
+        const double values[] = {coordinate(random), half, coordinate(random) * std::pow(10.0, decade(random))};
+        for (double value : values)
+            ASSERT_EQ(T3D::formatNumber(value), reference(value)) << std::hexfloat << value;
+    }
+    // Any bit pattern at all; the long arithmetic makes these slow, so fewer.
+    for (int i = 0; i < 300; ++i) {
+        const double value = std::bit_cast<double>(anyBits(random));
+        ASSERT_EQ(T3D::formatNumber(value), reference(value)) << std::hexfloat << value;
+    }
+}
+
+} // namespace

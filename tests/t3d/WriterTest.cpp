@@ -1,0 +1,137 @@
+#include "t3d/Writer.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "GoldenFile.h"
+#include "SceneBuilders.h"
+
+namespace {
+
+using namespace testing_scenes;
+namespace fs = std::filesystem;
+
+class Writer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/kestrane-writer-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder = pattern;
+        scene.name = "crate.ase";
+        scene.objects.push_back(object("Crate01", {{0, 1, 2}}));
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(folder, ignored);
+    }
+
+    std::string path(const std::string& name) const { return (folder / name).string(); }
+
+    fs::path folder;
+    ASE::Scene scene;
+};
+
+TEST_F(Writer, WritesTheFileAndReplacesALongerOne)
+{
+    const std::string out = path("crate.t3d");
+    std::ofstream(out) << std::string(5000, 'x');
+    EXPECT_EQ(T3D::writeFile(scene, out, {}, 0, true), T3D::WRITE_OK);
+    EXPECT_EQ(readBytes(out), golden("plain.t3d"));
+}
+
+TEST_F(Writer, GivesAReadOnlyFileItsOwnerWritePermission)
+{
+    const std::string out = path("crate.t3d");
+    std::ofstream(out) << "old";
+    ASSERT_EQ(::chmod(out.c_str(), 0444), 0);
+    EXPECT_EQ(T3D::writeFile(scene, out, {}, 0, true), T3D::WRITE_OK);
+    EXPECT_EQ(readBytes(out), golden("plain.t3d"));
+    struct stat status {};
+    ASSERT_EQ(::stat(out.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0644u);
+}
+
+TEST_F(Writer, CannotOpenCreatesNothing)
+{
+    const std::string cases[] = {path("missing/crate.t3d"), folder.string(), ""};
+    for (const std::string& out : cases) {
+        T3D::WriteFailure failure;
+        EXPECT_EQ(T3D::writeFile(scene, out, {}, 0, true, &failure), T3D::WRITE_CANNOT_OPEN) << out;
+        EXPECT_EQ(failure.face, -1);
+        EXPECT_EQ(failure.reason.rfind("cannot open for writing: ", 0), 0u) << failure.reason;
+    }
+    EXPECT_FALSE(fs::exists(path("missing")));
+}
+
+TEST_F(Writer, AFullDiskIsAFailure)
+{
+    T3D::WriteFailure failure;
+    EXPECT_EQ(T3D::writeFile(scene, "/dev/full", {}, 0, true, &failure), T3D::WRITE_UNEXPECTED);
+    EXPECT_EQ(failure.reason, "write failed: No space left on device");
+}
+
+TEST_F(Writer, AFailureKeepsTheCompleteLinesBeforeIt)
+{
+    struct Case {
+        const char* golden;
+        ASE::Scene scene;
+        const char* objectName;
+        int face;
+    };
+    ASE::Scene materialRef;
+    materialRef.name = "crate.ase";
+    materialRef.materials.push_back(texturedMaterial("stone.bmp", "Flat", 0.0));
+    materialRef.objects.push_back(object("Crate01", {{0, 1, 2}}));
+    materialRef.objects.push_back(object("Crate02", {{0, 1, 2}, {0, 1, 2}}, 1));
+
+    ASE::Scene textureSize = materialRef;
+    textureSize.objects[1] = object("Crate02", {{0, 1, 2}}, 0);
+    addTextureCoordinates(textureSize.objects[1], {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+
+    ASE::Scene vertexIndex = materialRef;
+    vertexIndex.objects = {object("Crate01", {{0, 1, 2}, {0, 7, 2}})};
+
+    const Case cases[] = {
+        {"fail_material_ref.t3d", materialRef, "Crate02", 0},
+        {"fail_texture_size.t3d", textureSize, "Crate02", 0},
+        {"fail_vertex_index.t3d", vertexIndex, "Crate01", 1},
+    };
+    for (const Case& c : cases) {
+        const std::string out = path(c.golden);
+        T3D::WriteFailure failure;
+        EXPECT_EQ(T3D::writeFile(c.scene, out, {}, 0, true, &failure), T3D::WRITE_UNEXPECTED) << c.golden;
+        EXPECT_EQ(readBytes(out), golden(c.golden)) << c.golden;
+        EXPECT_EQ(failure.objectName, c.objectName);
+        EXPECT_EQ(failure.face, c.face);
+    }
+}
+
+TEST_F(Writer, ALargeSceneIsWrittenWhole)
+{
+    // Many polygons, so that the buffer goes out in several writes.
+    ASE::Scene big;
+    big.name = "big.ase";
+    for (int i = 0; i < 2000; ++i)
+        big.objects.push_back(object("Crate", {{0, 1, 2}}));
+    const std::string out = path("big.t3d");
+    EXPECT_EQ(T3D::writeFile(big, out, {}, 0, true), T3D::WRITE_OK);
+    const std::string plain = golden("plain.t3d");
+    const std::string header = "Begin Brush Name=crate\r\n   Begin PolyList\r\n";
+    const std::string tail = "   End PolyList\r\nEnd Brush\r\n";
+    const std::string polygon = plain.substr(header.size(), plain.size() - header.size() - tail.size());
+    const std::string text = readBytes(out);
+    std::string expected = "Begin Brush Name=big\r\n   Begin PolyList\r\n";
+    for (int i = 0; i < 2000; ++i)
+        expected += polygon;
+    EXPECT_TRUE(text == expected + tail);
+}
+
+} // namespace
