@@ -1,0 +1,223 @@
+// Holds the in-memory reader to the plain std::istream reference: the same
+// result code and the same scene, field for field, on generated scenes, on
+// the corpus and on thousands of damaged copies of them; and the same answers
+// from the reading primitives on random sequences of reads.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+#include "ase/Cursor.h"
+#include "ase/FindKeyword.h"
+#include "ase/ReadQuoted.h"
+#include "ase/Scene.h"
+#include "bench/SceneGenerator.h"
+#include "tests/differential/Mutator.h"
+#include "tests/differential/ReferenceReader.h"
+#include "tests/differential/SceneDifference.h"
+
+namespace {
+
+constexpr Bench::SceneVariant VARIANTS[] = {
+    Bench::SceneVariant::Plain,
+    Bench::SceneVariant::LastMaterialBare,
+    Bench::SceneVariant::ManyMaterials,
+    Bench::SceneVariant::NoNormalsNoTverts,
+};
+
+// Empty when both readers agree, otherwise what differs.
+std::string disagreement(std::string_view text)
+{
+    ASE::Scene expected;
+    ASE::Scene actual;
+    int expectedCode = Reference::parseScene(text, expected);
+    int actualCode = actual.parse(text);
+    if (expectedCode != actualCode)
+        return "result " + std::to_string(actualCode) + ", reference " + std::to_string(expectedCode);
+    std::string difference = Reference::firstDifference(expected, actual);
+    if (!difference.empty())
+        return "result " + std::to_string(actualCode) + " both; reference vs reader: " + difference;
+    return {};
+}
+
+std::string smallScene(Bench::SceneVariant variant, std::uint64_t seed)
+{
+    Bench::SceneSpec spec;
+    spec.variant = variant;
+    spec.seed = seed;
+    spec.maxGridSide = 3;
+    spec.targetBytes = variant == Bench::SceneVariant::ManyMaterials ? 1 : 2500 * (seed % 3);
+    return Bench::generateSceneText(spec);
+}
+
+std::vector<std::string> corpusTexts(std::size_t maxBytes)
+{
+    std::vector<std::string> texts;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(KESTRANE_CORPUS_DIR, ec)) {
+        auto extension = entry.path().extension().string();
+        if ((extension != ".ase" && extension != ".ASE") || entry.file_size(ec) > maxBytes)
+            continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        texts.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    return texts;
+}
+
+// Runs both readers on many damaged copies of each text and reports the
+// first few disagreements with what was done to the text.
+void expectAgreementOnDamage(const std::vector<std::string>& texts, std::uint64_t copiesEach)
+{
+    int reported = 0;
+    int disagreements = 0;
+    for (std::size_t t = 0; t < texts.size(); ++t) {
+        for (std::uint64_t seed = 0; seed < copiesEach; ++seed) {
+            Reference::Mutation damaged = Reference::mutate(texts[t], seed);
+            std::string difference = disagreement(damaged.text);
+            if (difference.empty())
+                continue;
+            ++disagreements;
+            if (reported++ < 8)
+                ADD_FAILURE() << "text " << t << ", seed " << seed << " (" << damaged.description
+                              << "): " << difference;
+        }
+    }
+    EXPECT_EQ(disagreements, 0);
+}
+
+TEST(Differential, GeneratedScenesReadTheSame)
+{
+    for (Bench::SceneVariant variant : VARIANTS) {
+        for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+            std::string text = smallScene(variant, seed);
+            EXPECT_EQ(disagreement(text), "") << Bench::variantName(variant) << " seed " << seed;
+            ASE::Scene scene;
+            EXPECT_EQ(scene.parse(text), 0);
+        }
+    }
+}
+
+TEST(Differential, DamagedGeneratedScenesReadTheSame)
+{
+    std::vector<std::string> texts;
+    for (Bench::SceneVariant variant : VARIANTS)
+        if (variant != Bench::SceneVariant::ManyMaterials)
+            for (std::uint64_t seed = 1; seed <= 3; ++seed)
+                texts.push_back(smallScene(variant, seed));
+    expectAgreementOnDamage(texts, 400);
+    // 200 materials make each reading slow; fewer copies cover them.
+    expectAgreementOnDamage({smallScene(Bench::SceneVariant::ManyMaterials, 1)}, 60);
+}
+
+TEST(Differential, CorpusFilesAndTheirDamagedCopiesReadTheSame)
+{
+    std::vector<std::string> texts = corpusTexts(60000);
+    if (texts.empty())
+        GTEST_SKIP() << "no corpus files in " << KESTRANE_CORPUS_DIR;
+    for (std::size_t t = 0; t < texts.size(); ++t)
+        EXPECT_EQ(disagreement(texts[t]), "") << "corpus text " << t;
+    expectAgreementOnDamage(texts, 100);
+}
+
+// The primitives on their own: a random walk of reads over damaged text, the
+// cursor and an istringstream side by side, compared after every step.
+class PrimitiveWalk {
+public:
+    explicit PrimitiveWalk(const std::string& text) : cursor_(text), stream_(text), size_(text.size()) {}
+
+    // Empty while both agree, otherwise the step and what differs.
+    std::string step(unsigned choice, std::string_view keyword, std::string_view stop)
+    {
+        std::ostringstream cursorSide;
+        std::ostringstream streamSide;
+        cursorSide.precision(17);
+        streamSide.precision(17);
+        switch (choice % 7) {
+        case 0: cursorSide << "token " << cursor_.readToken(); streamSide << "token " << streamToken(); break;
+        case 1: cursorSide << "int " << cursor_.readInt(); streamSide << "int " << streamInt(); break;
+        case 2: cursorSide << "double " << cursor_.readDouble(); streamSide << "double " << streamDouble(); break;
+        case 3: cursorSide << "quoted " << ASE::readQuoted(cursor_); streamSide << "quoted " << Reference::readQuoted(stream_); break;
+        case 4: cursorSide << "char"; cursor_.readChar(); streamSide << "char"; streamChar(); break;
+        case 5:
+            cursorSide << "find " << keyword << ' ' << ASE::findKeyword(cursor_, keyword);
+            streamSide << "find " << keyword << ' ' << Reference::findKeyword(stream_, keyword);
+            break;
+        default:
+            cursorSide << "find " << keyword << " before " << stop << ' ' << ASE::findKeywordBefore(cursor_, keyword, stop);
+            streamSide << "find " << keyword << " before " << stop << ' ' << Reference::findKeywordBefore(stream_, keyword, stop);
+            break;
+        }
+        cursorSide << " failed " << cursor_.failed();
+        streamSide << " failed " << stream_.fail();
+        // tellg() itself fails on a stream at its end, so the end is compared
+        // as the end.
+        if (stream_.rdstate() == std::ios::goodbit) {
+            cursorSide << " at " << cursor_.position();
+            streamSide << " at " << stream_.tellg();
+        } else if (stream_.rdstate() == std::ios::eofbit) {
+            cursorSide << " at " << cursor_.position();
+            streamSide << " at " << size_;
+        }
+        if (cursorSide.str() == streamSide.str())
+            return {};
+        return "cursor: " + cursorSide.str() + " / stream: " + streamSide.str();
+    }
+
+private:
+    std::string streamToken()
+    {
+        std::string token;
+        stream_ >> token;
+        return token;
+    }
+    int streamInt()
+    {
+        int value = 0;
+        return (stream_ >> value) ? value : 0;
+    }
+    double streamDouble()
+    {
+        double value = 0.0;
+        return (stream_ >> value) ? value : 0.0;
+    }
+    void streamChar()
+    {
+        char c = 0;
+        stream_ >> c;
+    }
+
+    ASE::Cursor cursor_;
+    std::istringstream stream_;
+    std::size_t size_;
+};
+
+TEST(Differential, PrimitivesAnswerLikeTheStream)
+{
+    static constexpr std::string_view KEYWORDS[] = {
+        "*MATERIAL", "*MESH_FACE", "*MESH_VERTEX", "*GEOMOBJECT", "*MATERIAL_NAME", "*BITMAP", "}", "0",
+    };
+    const std::string base = smallScene(Bench::SceneVariant::Plain, 2);
+    int reported = 0;
+    for (std::uint64_t seed = 0; seed < 300 && reported < 8; ++seed) {
+        std::string text = Reference::mutate(base, seed).text;
+        PrimitiveWalk walk(text);
+        std::uint64_t state = seed * 0x9e3779b97f4a7c15ULL + 7;
+        for (int step = 0; step < 400; ++step) {
+            state ^= state << 13;
+            state ^= state >> 7;
+            state ^= state << 17;
+            std::string difference = walk.step(static_cast<unsigned>(state % 7), KEYWORDS[(state >> 8) % 8],
+                                               KEYWORDS[(state >> 16) % 8]);
+            if (!difference.empty()) {
+                ADD_FAILURE() << "seed " << seed << ", step " << step << ": " << difference;
+                ++reported;
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
