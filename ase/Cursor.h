@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ASE {
+
+// A read position over the whole text of an ASE file held in memory, with the
+// behaviour of a formatted input stream in the classic locale: reads skip
+// white space first, a read that fails puts the cursor in a failed state, and
+// every read made in that state fails too, consuming nothing, until clear() or
+// restore(). Failed number reads give 0. Tokens are views into the text; the
+// cursor never copies them.
+class Cursor {
+public:
+    using Position = std::size_t;
+    static constexpr Position npos = static_cast<Position>(-1);
+
+    // Precondition: text outlives the cursor and every view it hands out.
+    explicit Cursor(std::string_view text);
+
+    std::string_view text() const { return text_; }
+    Position position() const { return pos_; }
+    bool failed() const { return failed_; }
+    void clear() { failed_ = false; }
+
+    // A position to come back to; take it with the state cleared.
+    Position save() const { return pos_; }
+    // Precondition: at is a position of this text (at most its size).
+    void restore(Position at)
+    {
+        pos_ = at;
+        failed_ = false;
+    }
+
+    // The next run of non-white-space characters, whole; empty (and failed)
+    // when only white space is left.
+    std::string_view readToken();
+    // The next non-white-space character; '\0' (and failed) at the end.
+    char readChar();
+    int readInt();
+    double readDouble();
+
+    // Moves just past the next occurrence of c; false (and failed, at the
+    // end) when there is none. Skips no white space of its own.
+    bool skipPast(char c);
+    // The characters up to the next c, which is consumed; the rest of the
+    // text when there is no c. Fails only when nothing at all is left.
+    std::string_view readUntil(char c);
+
+    // The first place at or after from where keyword stands as a whole token
+    // (white space or the text's edge on both sides), or npos. The first call
+    // for a keyword indexes the text once; later calls are a binary search.
+    // Precondition: keyword is not empty.
+    Position nextOccurrence(std::string_view keyword, Position from);
+
+    // The start of the next token from at, or the end of the text.
+    Position nextTokenStart(Position at) const;
+    // 1-based line of the character at position at.
+    std::int64_t lineOf(Position at) const;
+
+    // Why and where the read that is about to fail failed, for the user.
+    struct FailureNote {
+        Position at = 0;
+        std::string reason;
+    };
+    void noteFailure(Position at, std::string reason);
+    const FailureNote& failureNote() const { return note_; }
+
+private:
+    struct KeywordIndex {
+        std::string keyword;
+        std::vector<Position> positions;
+    };
+
+    void skipSpace();
+    std::string_view numberText(std::size_t (*span)(std::string_view));
+    const KeywordIndex& indexOf(std::string_view keyword);
+
+    std::string_view text_;
+    Position pos_ = 0;
+    bool failed_ = false;
+    std::vector<KeywordIndex> indexes_;
+    FailureNote note_;
+};
+
+} // namespace ASE

@@ -1,0 +1,14 @@
+#include "ase/ReadQuoted.h"
+
+#include "ase/Cursor.h"
+
+namespace ASE {
+
+std::string readQuoted(Cursor& in)
+{
+    if (!in.skipPast('"'))
+        return {};
+    return std::string(in.readUntil('"'));
+}
+
+} // namespace ASE

@@ -1,0 +1,153 @@
+#include "ase/Scene.h"
+
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <system_error>
+
+#include "ase/Cursor.h"
+#include "ase/FindKeyword.h"
+#include "ase/ReadChecks.h"
+#include "ase/StripDirectory.h"
+
+namespace ASE {
+
+namespace {
+
+constexpr std::string_view HEADER = "*3DSMAX_ASCIIEXPORT";
+
+void readHeader(Cursor& in)
+{
+    if (in.readToken() != HEADER)
+        raise(in, 0, "not an ASE file (first token is not *3DSMAX_ASCIIEXPORT)", NOT_ASE_FILE);
+}
+
+void readSceneColours(Cursor& in, Scene& scene)
+{
+    if (findKeywordBefore(in, "*SCENE_BACKGROUND_STATIC", "*MATERIAL_LIST"))
+        scene.backgroundColor = readVec3(in);
+    if (findKeywordBefore(in, "*SCENE_AMBIENT_STATIC", "*MATERIAL_LIST"))
+        scene.ambientColor = readVec3(in);
+}
+
+void readMaterials(Cursor& in, Scene& scene)
+{
+    int count = 0;
+    if (findKeyword(in, "*MATERIAL_LIST") && findKeyword(in, "*MATERIAL_COUNT"))
+        count = in.readInt();
+    for (int i = 0; i < count; ++i) {
+        requireNumbered(in, "*MATERIAL", "", i, "*MATERIAL", NOT_ASE_FILE);
+        Material material;
+        if (!material.read(in))
+            throw material.error;
+        scene.materials.push_back(std::move(material));
+    }
+}
+
+// failedObject receives the name of the object that ends the load.
+void readObjects(Cursor& in, Scene& scene, std::string& failedObject)
+{
+    while (findKeyword(in, GEOMOBJECT)) {
+        GeomObject object;
+        if (object.read(in)) {
+            scene.objects.push_back(std::move(object));
+        } else if (object.status == NO_FACES || object.status == NO_VERTICES) {
+            ++scene.skippedObjects;
+        } else {
+            failedObject = std::move(object.name);
+            throw object.status;
+        }
+    }
+}
+
+void describe(const Cursor& in, std::string objectName, LoadFailure& failure)
+{
+    const Cursor::FailureNote& note = in.failureNote();
+    failure.line = in.lineOf(note.reason.empty() ? in.position() : note.at);
+    failure.objectName = std::move(objectName);
+    failure.reason = note.reason;
+}
+
+bool readWholeFile(const std::string& path, std::string& text)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return false;
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec)
+        text.reserve(size);
+    char chunk[1 << 16];
+    while (file.read(chunk, sizeof chunk) || file.gcount() > 0)
+        text.append(chunk, static_cast<std::size_t>(file.gcount()));
+    return !file.bad();
+}
+
+} // namespace
+
+int Scene::parse(std::string_view text, LoadFailure* failure)
+{
+    backgroundColor = {};
+    ambientColor = {};
+    materials.clear();
+    objects.clear();
+    skippedObjects = 0;
+
+    Cursor in(text);
+    std::string failedObject;
+    int result = LOAD_OK;
+    try {
+        readHeader(in);
+        readSceneColours(in, *this);
+        readMaterials(in, *this);
+        readObjects(in, *this, failedObject);
+        return LOAD_OK;
+    } catch (ERRORCODE e) {
+        result = e;
+    } catch (int e) {
+        result = e;
+    } catch (...) {
+        noteUnexpected(in);
+        result = PARSE_UNEXPECTED;
+    }
+    if (failure) {
+        try {
+            describe(in, std::move(failedObject), *failure);
+        } catch (...) {
+            failure->reason.clear();
+        }
+    }
+    return result;
+}
+
+int Scene::load(const std::string& path, LoadFailure* failure)
+{
+    std::string text;
+    try {
+        if (!readWholeFile(path, text)) {
+            if (failure)
+                *failure = LoadFailure{0, {}, "cannot open file"};
+            return LOAD_CANNOT_OPEN;
+        }
+        std::string fileName = path;
+        stripDirectory(fileName);
+        name = std::move(fileName);
+    } catch (...) {
+        if (failure)
+            *failure = LoadFailure{0, {}, "out of memory"};
+        return PARSE_UNEXPECTED;
+    }
+    return parse(text, failure);
+}
+
+int Scene::totalFaceCount() const
+{
+    long long total = 0;
+    for (const GeomObject& object : objects)
+        total += object.mesh.numFaces;
+    return static_cast<int>(total);
+}
+
+} // namespace ASE

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace ASE {
+
+// Keeps the file-name part of path, in place: the text after its last '\' or
+// '/', cut at the last double quote of what remains. A path without either
+// separator is left as it is.
+void stripDirectory(std::string& path);
+
+} // namespace ASE

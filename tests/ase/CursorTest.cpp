@@ -1,0 +1,138 @@
+#include "ase/Cursor.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using ASE::Cursor;
+
+// What one extraction gave: whether it succeeded, its value and the text it
+// left behind.
+template <class T>
+struct Extraction {
+    bool ok = false;
+    T value{};
+    std::string rest;
+};
+
+template <class T>
+Extraction<T> throughStream(const std::string& text)
+{
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    Extraction<T> e;
+    in >> e.value;
+    e.ok = !in.fail();
+    in.clear();
+    e.rest.assign(std::istreambuf_iterator<char>(in), {});
+    return e;
+}
+
+template <class T>
+Extraction<T> throughCursor(const std::string& text)
+{
+    Cursor in(text);
+    Extraction<T> e;
+    if constexpr (std::is_same_v<T, int>)
+        e.value = in.readInt();
+    else
+        e.value = in.readDouble();
+    e.ok = !in.failed();
+    e.rest = std::string(in.text().substr(in.position()));
+    return e;
+}
+
+const char* const NUMERALS[] = {
+    "1.5x", "-", "+.5", "1e5", "1e", "0x10", "99999999999", "1,5", ".", "-0",
+    "", "   ", "  42 rest", "\t\n\r\v\f7", "+", "+-1", "--1", "- 1", "1e+", "1e-", "1e-5", "1E5",
+    "1.", ".5", "5.e3", "1.2.3", "1e5e3", "1e5.5", "inf", "nan", "-.e5", "e5", "-e5", "0e", "0e+x",
+    "00012", "000", "0.000", "12abc", "1.5e+3x", "0:", ":5", "2147483647", "2147483648",
+    "-2147483648", "-2147483649", "1e400", "-1e400", "1e-400", "-1e-400", "1e-310", "4.9e-324",
+    "0.0000000000000000000000000000001e-300", "123456789012345678901234567890e-10",
+    "17976931348623157e292", "1797693134862316e293", "0.1", "-52.4931", "1e0400", "1e-0400",
+    "0.000001e+99999999999999999999", "3e-99999999999999999999",
+};
+
+TEST(CursorNumbers, IntReadsLikeAStream)
+{
+    for (const char* numeral : NUMERALS) {
+        SCOPED_TRACE(std::string("numeral \"") + numeral + "\"");
+        const auto expected = throughStream<int>(numeral);
+        const auto actual = throughCursor<int>(numeral);
+        EXPECT_EQ(actual.ok, expected.ok);
+        EXPECT_EQ(actual.rest, expected.rest);
+        EXPECT_EQ(actual.value, expected.ok ? expected.value : 0);
+    }
+}
+
+TEST(CursorNumbers, DoubleReadsLikeAStream)
+{
+    for (const char* numeral : NUMERALS) {
+        SCOPED_TRACE(std::string("numeral \"") + numeral + "\"");
+        const auto expected = throughStream<double>(numeral);
+        const auto actual = throughCursor<double>(numeral);
+        EXPECT_EQ(actual.ok, expected.ok);
+        EXPECT_EQ(actual.rest, expected.rest);
+        const double wanted = expected.ok ? expected.value : 0.0;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(actual.value), std::bit_cast<std::uint64_t>(wanted))
+            << actual.value << " vs " << wanted;
+    }
+}
+
+TEST(CursorState, EveryReadInTheFailedStateGivesZeroAndConsumesNothing)
+{
+    Cursor in("1.5 x 2 3 word");
+    EXPECT_EQ(in.readDouble(), 1.5);
+    EXPECT_EQ(in.readDouble(), 0.0);
+    ASSERT_TRUE(in.failed());
+    const auto stuckAt = in.position();
+    EXPECT_EQ(in.readInt(), 0);
+    EXPECT_EQ(in.readDouble(), 0.0);
+    EXPECT_EQ(in.readToken(), "");
+    EXPECT_EQ(in.readChar(), '\0');
+    EXPECT_EQ(in.position(), stuckAt);
+
+    in.clear();
+    EXPECT_EQ(in.readToken(), "x");
+    const auto saved = in.save();
+    EXPECT_EQ(in.readInt(), 2);
+    EXPECT_EQ(in.readToken(), "3");
+    EXPECT_EQ(in.readToken(), "word");
+    EXPECT_FALSE(in.failed());
+    EXPECT_EQ(in.readToken(), "");
+    EXPECT_TRUE(in.failed()) << "nothing left to read";
+    in.restore(saved);
+    EXPECT_FALSE(in.failed());
+    EXPECT_EQ(in.readInt(), 2);
+}
+
+TEST(CursorTokens, TokensAndCharactersSkipClassicWhiteSpaceOnly)
+{
+    const std::string longToken(5000, 'K');
+    Cursor in(" \t*MESH_FACE\r\n  0:\v\fA:" + std::string(1, '\xA0') + "x " + longToken);
+    EXPECT_EQ(in.readToken(), "*MESH_FACE");
+    EXPECT_EQ(in.readInt(), 0);
+    EXPECT_EQ(in.readChar(), ':');
+    EXPECT_EQ(in.readToken(), "A:\xA0x") << "a non-breaking space byte is not white space";
+    EXPECT_EQ(in.readToken(), longToken) << "tokens are kept whole however long";
+    EXPECT_FALSE(in.failed()) << "the last token needs no white space after it";
+    EXPECT_EQ(in.readToken(), "");
+    EXPECT_TRUE(in.failed());
+}
+
+TEST(CursorLines, LineOfCountsLineFeeds)
+{
+    const Cursor in("a\r\nb\n\nc");
+    EXPECT_EQ(in.lineOf(0), 1);
+    EXPECT_EQ(in.lineOf(3), 2);
+    EXPECT_EQ(in.lineOf(6), 4);
+    EXPECT_EQ(in.lineOf(in.nextTokenStart(4)), 4);
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+#include "ase/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/ase/SceneFixture.h"
+
+namespace {
+
+using fixture::edited;
+
+struct CodeCase {
+    const char* name;
+    const char* from; // the fixture's text to replace...
+    const char* to;   // ...by this
+    int code;
+    int skipped = 0;
+};
+
+// V = 4, F = 2, T = 3 in the fixture, so the numbered-line codes are
+// -(5+i) for vertices, -(6+4) and -(6+4+i) for the face list and faces,
+// -(6+2+j) for texture vertices and -(6+2+3+i) for texture faces.
+const CodeCase CODE_CASES[] = {
+    {"whole scene", "", "", 0},
+    {"empty file", "", "", 11},
+    {"lower-case header", "*3DSMAX_ASCIIEXPORT", "*3dsmax_asciiexport", 11},
+    {"byte-order mark", "*3DSMAX_ASCIIEXPORT", "\xEF\xBB\xBF*3DSMAX_ASCIIEXPORT", 11},
+    {"header not first", "*3DSMAX_ASCIIEXPORT", "{ *3DSMAX_ASCIIEXPORT", 11},
+    {"more materials counted than written (*MATERIAL_REF is no *MATERIAL)", "*MATERIAL_COUNT 1",
+     "*MATERIAL_COUNT 2", 11},
+    {"first material numbered 1", "*MATERIAL 0 {", "*MATERIAL 1 {", 11},
+    {"no *NODE_NAME", "*NODE_NAME \"Box 01\"", "", -1},
+    {"no *INHERIT_POS", "*INHERIT_POS 0 0 1", "", -2},
+    {"no *INHERIT_ROT", "*INHERIT_ROT 0 1 0", "", -3},
+    {"no *INHERIT_SCL", "*INHERIT_SCL 1 0 0", "", -4},
+    {"no *TM_ROW0", "*TM_ROW0 1 0 0", "", -5},
+    {"no *TM_ROW1", "*TM_ROW1 0 1 0", "", -6},
+    {"no *TM_ROW2", "*TM_ROW2 0 0 1", "", -7},
+    {"no *TM_POS", "*TM_POS 5 6 7", "", -8},
+    {"no *TM_ROTAXIS", "*TM_ROTAXIS 0 0 1", "", -9},
+    {"no *TM_ROTANGLE", "*TM_ROTANGLE 0.5", "", -10},
+    {"no *TM_SCALE (*TM_SCALEAXIS is another token)", "*TM_SCALE 2 2 2", "", -11},
+    {"no *TM_SCALEAXIS", "*TM_SCALEAXIS 0 1 0", "", -12},
+    {"no *TM_SCALEAXISANG", "*TM_SCALEAXISANG 0.25", "", -13},
+    {"no *MESH_NUMVERTEX", "*MESH_NUMVERTEX 4", "", -2},
+    {"no *MESH_NUMFACES", "*MESH_NUMFACES 2", "", -3},
+    {"no *MESH_VERTEX_LIST", "*MESH_VERTEX_LIST {", "{", -4},
+    {"vertex 2 missing", "*MESH_VERTEX 2 10 10 0", "", -7},
+    {"vertex 1 misnumbered", "*MESH_VERTEX 1 10", "*MESH_VERTEX 9 10", -6},
+    {"more vertices counted than written", "*MESH_NUMVERTEX 4", "*MESH_NUMVERTEX 5", -9},
+    {"no *MESH_FACE_LIST", "*MESH_FACE_LIST {", "{", -10},
+    {"face 1 misnumbered", "*MESH_FACE 1:", "*MESH_FACE 2:", -11},
+    {"face 1 missing", "*MESH_FACE 1: A: 0 B: 2 C: 3 AB: 0 BC: 1 CA: 1", "", -11},
+    {"texture vertex 1 missing", "*MESH_TVERT 1 1 0 0", "", -9},
+    {"texture face 0 misnumbered", "*MESH_TFACE 0 0 1 2", "*MESH_TFACE 5 0 1 2", -11},
+    {"texture face 1 missing", "*MESH_TFACE 1 0 2 1", "", -12},
+    {"no *MESH_TVERTLIST", "*MESH_TVERTLIST {", "{", 3},
+    {"no *MESH_TFACELIST", "*MESH_TFACELIST {", "{", 4},
+    {"second face normal missing", "*MESH_FACENORMAL 1 0 0 -1", "", 6},
+    {"second face normal misnumbered", "*MESH_FACENORMAL 1 0 0 -1", "*MESH_FACENORMAL 0 0 0 -1", 6},
+    {"two vertex normals before the next face normal", "*MESH_VERTEXNORMAL 2 0 0 1", "", 7},
+    {"two vertex normals at the end", "*MESH_VERTEXNORMAL 3 0.5 0 -1", "", 7},
+    {"no *PROP_MOTIONBLUR", "*PROP_MOTIONBLUR 0", "", 8},
+    {"no *PROP_CASTSHADOW", "*PROP_CASTSHADOW 1", "", 8},
+    {"no *PROP_RECVSHADOW", "*PROP_RECVSHADOW 2", "", 8},
+    {"no faces: left out", "*MESH_NUMFACES 2", "*MESH_NUMFACES 0", 0, 1},
+    {"no vertices: left out", "*MESH_NUMVERTEX 4", "*MESH_NUMVERTEX 0", 0, 1},
+    {"no normals", "*MESH_NORMALS {", "{", 0},
+    {"no texture vertices", "*MESH_NUMTVERTEX 3", "*MESH_NUMTVERTEX 0", 0},
+    {"no *MATERIAL_LIST", "*MATERIAL_LIST {", "{", 0},
+};
+
+TEST(SceneCodes, EachBrokenPartGivesItsCode)
+{
+    for (const CodeCase& c : CODE_CASES) {
+        SCOPED_TRACE(c.name);
+        const std::string text = std::string(c.name) == "empty file" ? std::string()
+                                 : *c.from                        ? edited(c.from, c.to)
+                                                                  : std::string(fixture::SCENE);
+        ASSERT_TRUE(!*c.from || text != fixture::SCENE) << "the edit must change the fixture";
+        ASE::Scene scene;
+        EXPECT_EQ(scene.parse(text), c.code);
+        EXPECT_EQ(scene.skippedObjects, c.skipped);
+        if (c.code == 0) {
+            EXPECT_EQ(scene.objects.size(), 1u - c.skipped);
+        }
+    }
+}
+
+// The object part of the fixture, from its *GEOMOBJECT to the end.
+std::string objectText(std::string_view scene = fixture::SCENE)
+{
+    return std::string(scene.substr(scene.find("*GEOMOBJECT")));
+}
+
+TEST(SceneCodes, ALeftOutObjectDoesNotStopTheLoad)
+{
+    const std::string withoutVertices = objectText(edited("*MESH_NUMVERTEX 4", "*MESH_NUMVERTEX 0"));
+    const std::string withoutCastShadow = objectText(edited("*PROP_CASTSHADOW 1", ""));
+    ASE::Scene scene;
+    EXPECT_EQ(scene.parse("*3DSMAX_ASCIIEXPORT\n" + withoutVertices + withoutCastShadow), 8);
+    EXPECT_EQ(scene.skippedObjects, 1);
+
+    EXPECT_EQ(scene.parse("*3DSMAX_ASCIIEXPORT\n" + withoutVertices + objectText()), 0);
+    EXPECT_EQ(scene.skippedObjects, 1);
+    ASSERT_EQ(scene.objects.size(), 1u);
+    EXPECT_EQ(scene.objects[0].mesh.numVertices, 4);
+}
+
+TEST(SceneCodes, ATimeValueBorrowedFromALaterObjectKindMissesTheVertexCount)
+{
+    const std::string text = edited("*TIMEVALUE 16", "") + "*LIGHTOBJECT {\n *LIGHT_SETTINGS {\n  *TIMEVALUE 0\n }\n}\n";
+    ASE::Scene scene;
+    EXPECT_EQ(scene.parse(text), -2);
+}
+
+TEST(SceneCodes, ANegativeVertexCountReadsNoVerticesAndShiftsTheFaceCodes)
+{
+    // -(6 + V) with V = -2147483647 is 2147483641.
+    ASE::Scene scene;
+    const std::string text = edited(edited("*MESH_NUMVERTEX 4", "*MESH_NUMVERTEX -2147483647"), "*MESH_FACE_LIST {", "{");
+    EXPECT_EQ(scene.parse(text), 2147483641);
+}
+
+} // namespace
