@@ -194,6 +194,29 @@ private:
     std::size_t size_;
 };
 
+// Text made of numerals that part easily from std::istream, glued to each
+// other, to quotes and to keywords in every way.
+std::string numeralSoup(std::uint64_t seed)
+{
+    static constexpr std::string_view PIECES[] = {
+        "1.5x", "-", "+.5", "1e5", "1e", "0x10", "99999999999", "1,5", ".", "-0", "1e999", "-1e999",
+        "1e-400", "4.9e-324", "nan", "inf", "2147483648", "-2147483649", "0.", "-.e", "+-1", "1e+", "007",
+        "\"", "*MESH_FACE", "*MATERIAL", "12", "-3.25", "2.2250738585072011e-308", "1.7976931348623159e308",
+        "00000000000000000000000000000001.5", "0.1e-2147483649", "9e2147483648", "\t", " ", "\r\n",
+    };
+    std::string text;
+    std::uint64_t state = seed * 0x2545f4914f6cdd1dULL + 3;
+    for (int i = 0; i < 200; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        text += PIECES[state % std::size(PIECES)];
+        if ((state >> 20) % 3 != 0)
+            text += (state >> 24) % 2 ? " " : "\t";
+    }
+    return text;
+}
+
 TEST(Differential, PrimitivesAnswerLikeTheStream)
 {
     static constexpr std::string_view KEYWORDS[] = {
@@ -201,8 +224,8 @@ TEST(Differential, PrimitivesAnswerLikeTheStream)
     };
     const std::string base = smallScene(Bench::SceneVariant::Plain, 2);
     int reported = 0;
-    for (std::uint64_t seed = 0; seed < 300 && reported < 8; ++seed) {
-        std::string text = Reference::mutate(base, seed).text;
+    for (std::uint64_t seed = 0; seed < 600 && reported < 8; ++seed) {
+        std::string text = seed % 2 ? Reference::mutate(base, seed).text : numeralSoup(seed);
         PrimitiveWalk walk(text);
         std::uint64_t state = seed * 0x9e3779b97f4a7c15ULL + 7;
         for (int step = 0; step < 400; ++step) {
