@@ -101,7 +101,7 @@ void readNormals(Cursor& in, Mesh& mesh)
         mesh.faceNormals.push_back(readVec3(in));
         for (int k = 0; k < 3; ++k) {
             if (!findKeywordBefore(in, "*MESH_VERTEXNORMAL", "*MESH_FACENORMAL"))
-                raise(in, in.nextTokenStart(in.position()),
+                raise(in, in.position(),
                       "fewer than three *MESH_VERTEXNORMAL lines after face normal " + std::to_string(i),
                       INVALID_VERTEX_NORMALS);
             in.readInt();

@@ -22,13 +22,13 @@ template <class Code>
     throw code;
 }
 
-// Finds keyword before stop, or raises code, noting the line where the reader
-// expected it.
+// Finds keyword before stop, or raises code, noting the place where the search
+// began: just after the last thing read.
 template <class Code>
 void requireKeyword(Cursor& in, std::string_view keyword, std::string_view stop, Code code)
 {
     if (!findKeywordBefore(in, keyword, stop))
-        raise(in, in.nextTokenStart(in.position()), "no " + std::string(keyword) + " line", code);
+        raise(in, in.position(), "no " + std::string(keyword) + " line", code);
 }
 
 // Finds keyword before stop (or, with an empty stop, before the end of the
@@ -43,7 +43,7 @@ void requireNumbered(Cursor& in, std::string_view keyword, std::string_view stop
     const Cursor::Position at = in.position();
     if (found && in.readInt() == expected)
         return;
-    raise(in, found ? at : in.nextTokenStart(at),
+    raise(in, at,
           std::string(what) + " " + std::to_string(expected) + " missing or misnumbered", code);
 }
 

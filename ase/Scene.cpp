@@ -19,7 +19,7 @@ constexpr std::string_view HEADER = "*3DSMAX_ASCIIEXPORT";
 void readHeader(Cursor& in)
 {
     if (in.readToken() != HEADER)
-        raise(in, 0, "not an ASE file (first token is not *3DSMAX_ASCIIEXPORT)", NOT_ASE_FILE);
+        raise(in, in.nextTokenStart(0), "not an ASE file (first token is not *3DSMAX_ASCIIEXPORT)", NOT_ASE_FILE);
 }
 
 void readSceneColours(Cursor& in, Scene& scene)

@@ -1,0 +1,132 @@
+// Replaces the global allocation functions of this test program so that a
+// test can make allocations fail or watch how large they get.
+#include "ase/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <set>
+#include <string>
+
+#include "tests/ase/SceneFixture.h"
+
+namespace {
+
+struct AllocationWatch {
+    bool armed = false;
+    long failAfter = -1; // allocations left before one fails; -1: none fails
+    std::size_t largest = 0;
+};
+
+AllocationWatch watch;
+
+void* allocate(std::size_t size)
+{
+    if (watch.armed) {
+        if (watch.failAfter == 0)
+            throw std::bad_alloc();
+        if (watch.failAfter > 0)
+            --watch.failAfter;
+        if (size > watch.largest)
+            watch.largest = size;
+    }
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    return allocate(size);
+}
+
+void* operator new[](std::size_t size)
+{
+    return allocate(size);
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+namespace {
+
+// Parses text with the allocation numbered failing (from 0) failing.
+int parseFailingAllocation(const std::string& text, long failing, ASE::LoadFailure& failure)
+{
+    ASE::Scene scene;
+    watch = {true, failing, 0};
+    const int result = scene.parse(text, &failure);
+    watch.armed = false;
+    return result;
+}
+
+// Fails each allocation of a whole parse in turn: a failure inside a material,
+// node or mesh gives 65535, anywhere else in the parse -999, and nothing
+// escapes or crashes.
+TEST(AllocationFailure, EveryFailedAllocationEndsInAnUnexpectedCode)
+{
+    const std::string text = std::string(fixture::SCENE) + std::string(fixture::SCENE.substr(fixture::SCENE.find("*GEOMOBJECT")));
+    std::set<int> results;
+    for (long failing = 0;; ++failing) {
+        ASE::LoadFailure failure;
+        const int result = parseFailingAllocation(text, failing, failure);
+        if (result == 0)
+            break;
+        SCOPED_TRACE("allocation " + std::to_string(failing));
+        EXPECT_TRUE(result == ASE::READ_UNEXPECTED || result == ASE::PARSE_UNEXPECTED) << result;
+        EXPECT_EQ(failure.reason, "out of memory");
+        EXPECT_GT(failure.line, 1);
+        results.insert(result);
+        ASSERT_LT(failing, 10000) << "the parse never got through";
+    }
+    EXPECT_EQ(results, (std::set<int>{ASE::READ_UNEXPECTED, ASE::PARSE_UNEXPECTED}));
+}
+
+// Counts written in a tiny file must not reserve what the file cannot hold:
+// the load ends in the code of the first missing line instead.
+TEST(AllocationFailure, AHugeCountInATinyFileAllocatesLittle)
+{
+    struct HugeCount {
+        const char* from;
+        const char* to;
+        int code;
+    };
+    const HugeCount cases[] = {
+        {"*MESH_NUMVERTEX 4", "*MESH_NUMVERTEX 2000000000", -(5 + 4)},
+        {"*MESH_NUMFACES 2", "*MESH_NUMFACES 2000000000", -(6 + 4 + 2)},
+        {"*MESH_NUMTVERTEX 3", "*MESH_NUMTVERTEX 2000000000", -(6 + 2 + 3)},
+        {"*MATERIAL_COUNT 1", "*MATERIAL_COUNT 2000000000", 11},
+    };
+    for (const HugeCount& c : cases) {
+        SCOPED_TRACE(c.to);
+        const std::string text = fixture::edited(c.from, c.to);
+        ASE::Scene scene;
+        watch = {true, -1, 0};
+        const int result = scene.parse(text);
+        watch.armed = false;
+        EXPECT_EQ(result, c.code);
+        EXPECT_LT(watch.largest, 64 * text.size()) << "largest single allocation";
+    }
+}
+
+} // namespace
