@@ -115,7 +115,8 @@ TEST(CursorState, EveryReadInTheFailedStateGivesZeroAndConsumesNothing)
 TEST(CursorTokens, TokensAndCharactersSkipClassicWhiteSpaceOnly)
 {
     const std::string longToken(5000, 'K');
-    Cursor in(" \t*MESH_FACE\r\n  0:\v\fA:" + std::string(1, '\xA0') + "x " + longToken);
+    const std::string text = " \t*MESH_FACE\r\n  0:\v\fA:" + std::string(1, '\xA0') + "x " + longToken;
+    Cursor in(text);
     EXPECT_EQ(in.readToken(), "*MESH_FACE");
     EXPECT_EQ(in.readInt(), 0);
     EXPECT_EQ(in.readChar(), ':');
