@@ -13,7 +13,11 @@ inputs=build/bench
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-configure_and_build "$release" Release -DKESTRANE_BENCH=ON -DKESTRANE_TESTS=OFF -DKESTRANE_GUI=OFF >/dev/null
+if ! configure_and_build "$release" Release -DKESTRANE_BENCH=ON -DKESTRANE_TESTS=OFF -DKESTRANE_GUI=OFF \
+    >"$scratch/build.log" 2>&1; then
+  cat "$scratch/build.log" >&2
+  exit 1
+fi
 
 gen=$release/bench/kestrane_gen
 measure=$release/bench/kestrane_measure
@@ -38,20 +42,22 @@ mib() { awk -v k="$1" 'BEGIN { if (k == "-") print "-"; else printf "%.1f", k / 
 
 echo "Machine: $(lscpu | sed -n 's/^Model name: *//p' | head -n 1), $(nproc) cores; $(date -u '+%Y-%m-%d %H:%M UTC'); median of $runs runs"
 echo
-echo "| input | MB | kestrane s | kestrane RSS MiB | exit | cat s | cat RSS MiB | assimp s | assimp RSS MiB | kestrane/cat | kestrane/assimp | RSS/input |"
-echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
+echo "| input | MB | T3D MB | kestrane s | kestrane RSS MiB | exit | cat s | cat RSS MiB | assimp s | assimp RSS MiB | kestrane/cat | kestrane/assimp | RSS/input |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|"
 declare -A seconds
 for size in $sizes; do
   for variant in $variants; do
     file=$inputs/$variant-${size}MB.ase
     bytes=$(stat -c %s "$file")
+    rm -f "$scratch/out.t3d"
     read -r ks kk kx < <(measure_cmd "$kestrane" -- "$kestrane" "$file" "$scratch/out.t3d")
+    t3d_mb=$(awk -v b="$(stat -c %s "$scratch/out.t3d" 2>/dev/null || echo 0)" 'BEGIN { printf "%.1f", b / 1e6 }')
     read -r cs ck _ < <(measure_cmd cat --stdout "$scratch/copy.ase" -- cat "$file")
     read -r as ak _ < <(measure_cmd assimp -- assimp info "$file")
     seconds[$variant-$size]=$ks
     rss_ratio=$(awk -v k="$kk" -v b="$bytes" 'BEGIN { if (k == "-") print "-"; else printf "%.2f", k * 1024 / b }')
-    printf '| %s | %.1f | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' \
-      "$variant" "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')" "$ks" "$(mib "$kk")" "$kx" \
+    printf '| %s | %.1f | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' \
+      "$variant" "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')" "$t3d_mb" "$ks" "$(mib "$kk")" "$kx" \
       "$cs" "$(mib "$ck")" "$as" "$(mib "$ak")" "$(ratio "$ks" "$cs")" "$(ratio "$ks" "$as")" "$rss_ratio"
   done
 done
