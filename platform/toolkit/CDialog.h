@@ -1,0 +1,154 @@
+#pragma once
+
+#include "platform/toolkit/DialogUnits.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QButtonGroup;
+class QDialog;
+class QIcon;
+class QPoint;
+class QWidget;
+
+namespace Res {
+struct DialogTemplate;
+}
+
+namespace tk {
+
+class CDataExchange;
+class CSpinButtonCtrl;
+class DialogWindow;
+
+// A modal dialog built from a dialog template and addressed by control
+// numbers. The object outlives its window: DoModal creates the window from
+// the template, runs it and destroys it again, so fields of a derived class
+// persist between openings while the controls exist only during one.
+//
+// Control 1 is OK and control 2 Cancel; Enter presses the default button,
+// Escape and the close box cancel. Calls that address controls do nothing
+// while the dialog is not open.
+class CDialog {
+public:
+    // Precondition: templateId names a template of resources/; parent, when
+    // given, outlives this object. Without a parent the innermost open dialog
+    // owns the window, and without one the window has no owner.
+    explicit CDialog(int templateId, CDialog* parent = nullptr);
+    virtual ~CDialog();
+    CDialog(const CDialog&) = delete;
+    CDialog& operator=(const CDialog&) = delete;
+
+    // Creates, runs and destroys the window; returns the EndDialog result,
+    // or -1 when the template does not exist.
+    int DoModal();
+    // Closes the open dialog with this result. Precondition: it is open.
+    void EndDialog(int result);
+    // True from window creation until EndDialog.
+    bool IsOpen() const { return m_window != nullptr && !m_bEnded; }
+    // The Qt window while the dialog is open, otherwise nullptr.
+    QWidget* GetSafeHwnd() const;
+
+    // --- controls by number
+    QWidget* GetDlgItem(int id) const;
+    CSpinButtonCtrl* GetSpinButton(int id) const;
+    void SetDlgItemText(int id, std::string_view text);
+    std::string GetDlgItemText(int id) const;
+    void EnableWindow(int id, bool enable = true);
+    bool IsWindowEnabled(int id) const;
+    // Moves the keyboard focus to the control.
+    void GotoDlgCtrl(int id);
+    // The number of the control that has (or will get) the focus; 0 for none.
+    int GetFocusId() const;
+    // Focuses an edit and selects all of its text.
+    void SelectAllAndFocus(int id);
+    void CheckDlgButton(int id, bool checked);
+    bool IsDlgButtonChecked(int id) const;
+    // Ticks checkId and clears the other radio buttons firstId to lastId.
+    void CheckRadioButton(int firstId, int lastId, int checkId);
+
+    // --- the window
+    void SetWindowText(std::string_view title);
+    std::string GetWindowText() const;
+    void SetIcon(const QIcon& icon, bool bigIcon);
+    // Schedules a repaint of the whole dialog.
+    void Invalidate();
+    bool HasSystemMenu() const;
+    // Adds to the dialog's system menu (opened with Alt+Space or a right
+    // click on the dialog); a chosen item calls OnSysCommand(command).
+    void AppendSystemMenuSeparator();
+    void AppendSystemMenuItem(int command, std::string_view text);
+    void SysCommand(int command, long param = 0) { OnSysCommand(command, param); }
+
+    // --- data exchange
+    // Runs DoDataExchange; towards the fields when save is true. Returns
+    // false when a check failed (its warning has been shown).
+    bool UpdateData(bool save = true);
+
+    // --- tooltips
+    // Switches on tooltips for the controls; each asks OnToolTipNeedText.
+    void EnableToolTips(bool enable = true) { m_bToolTips = enable; }
+    // The tooltip text of a control: "" when tooltips are off or it has none.
+    std::string ToolTipText(int id);
+
+    // Thrown by CDataExchange::Fail and caught by UpdateData.
+    struct DataExchangeFailed {};
+
+protected:
+    // After the controls exist. The default exchanges the fields towards the
+    // controls and returns true, which focuses the first Tab stop; return
+    // false when the focus was set here.
+    virtual bool OnInitDialog();
+    // Control 1 and Enter on it: the default takes the fields over and closes
+    // with IDOK when the checks pass.
+    virtual void OnOK();
+    // Control 2, Escape and the close box: the default closes with IDCANCEL.
+    virtual void OnCancel();
+    virtual void DoDataExchange(CDataExchange& dx);
+    // A command of the system menu; the default ignores it.
+    virtual void OnSysCommand(int command, long param);
+    // The string-table number of a control's tooltip; 0 for no tooltip.
+    virtual int OnToolTipNeedText(int id);
+
+    // Calls handler when the button id is clicked (after an automatic
+    // checkbox or radio button has changed). Replaces OnOK or OnCancel for
+    // controls 1 and 2.
+    void OnClicked(int id, std::function<void()> handler);
+
+private:
+    friend class DialogWindow;
+    void buildWindow(QWidget* owner);
+    void createControls(DialogBaseUnits units);
+    void connectButton(int id, QWidget* widget);
+    void buildRadioGroups();
+    void onCommand(int id);
+    void showSystemMenu(const QPoint& globalPos);
+
+    const Res::DialogTemplate* m_template;
+    CDialog* m_pParentWnd;
+    std::unique_ptr<DialogWindow> m_window;
+    std::map<int, QWidget*> m_controls;
+    std::vector<QButtonGroup*> m_radioGroups;
+    std::map<int, std::function<void()>> m_clickHandlers;
+    struct SystemMenuItem {
+        int command; // 0: separator
+        std::string text;
+    };
+    std::vector<SystemMenuItem> m_systemMenu;
+    bool m_bToolTips = false;
+    bool m_bEnded = false;
+    int m_nResult = 0;
+};
+
+// The innermost open dialog, or nullptr.
+CDialog* innermostOpenDialog();
+
+// Called with each dialog right after its window has been shown and its
+// modal loop runs (tests answer dialogs with it); nullptr removes it.
+void setDialogShownHook(std::function<void(CDialog&)> hook);
+
+} // namespace tk

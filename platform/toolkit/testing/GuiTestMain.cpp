@@ -1,0 +1,17 @@
+// GoogleTest entry of the dialog tests: the application object exists for
+// the whole run, named as the program is, so warnings carry its caption.
+#include "platform/toolkit/CWinApp.h"
+#include "resources/ResourceIds.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    // Tests never need a real screen.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    testing::InitGoogleTest(&argc, argv);
+    tk::CWinApp app(argc, argv, Res::kProgramName);
+    return RUN_ALL_TESTS();
+}

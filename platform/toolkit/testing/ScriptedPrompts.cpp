@@ -1,0 +1,43 @@
+#include "platform/toolkit/testing/ScriptedPrompts.h"
+
+#include "platform/toolkit/MessageBox.h"
+
+#include <QWidget>
+
+namespace tk::testing {
+
+ScriptedPrompts::ScriptedPrompts()
+{
+    setUserPrompts(this);
+}
+
+ScriptedPrompts::~ScriptedPrompts()
+{
+    setUserPrompts(nullptr);
+}
+
+int ScriptedPrompts::showMessageBox(const MessageBoxRequest& request)
+{
+    Box box{request.text, request.caption, request.type, request.owner != nullptr,
+            request.owner ? request.owner->windowTitle().toLocal8Bit().toStdString() : std::string()};
+    m_boxes.push_back(box);
+    if (m_boxProbe)
+        m_boxProbe(box);
+    if (m_boxAnswers.empty())
+        return IDOK;
+    const int answer = m_boxAnswers.front();
+    m_boxAnswers.pop_front();
+    return answer;
+}
+
+std::optional<std::string> ScriptedPrompts::chooseFile(const FileDialogRequest& request)
+{
+    m_files.push_back({request, request.owner != nullptr});
+    if (m_fileAnswers.empty())
+        return std::nullopt;
+    std::optional<std::string> answer = m_fileAnswers.front();
+    m_fileAnswers.pop_front();
+    return answer;
+}
+
+} // namespace tk::testing

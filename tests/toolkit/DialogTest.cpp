@@ -1,0 +1,258 @@
+#include "platform/toolkit/CDialog.h"
+#include "platform/toolkit/MessageBox.h"
+#include "platform/toolkit/testing/DialogScript.h"
+#include "platform/toolkit/testing/ScriptedPrompts.h"
+#include "resources/ResourceIds.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QPushButton>
+#include <QToolTip>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using tk::testing::click;
+
+// The Advanced template has every kind of control: buttons, 31 checkboxes,
+// three radio groups, edits with spinners, group boxes and statics.
+class AdvancedLike : public tk::CDialog {
+public:
+    AdvancedLike() : CDialog(Res::IDD_ADVANCED) { EnableToolTips(); }
+    std::vector<int> clicks;
+    void listenTo(int id)
+    {
+        OnClicked(id, [this, id] { clicks.push_back(id); });
+    }
+
+protected:
+    int OnToolTipNeedText(int id) override
+    {
+        if (id >= 1009 && id <= 1039)
+            return id - 900;
+        return id == 1060 ? 145 : 0;
+    }
+};
+
+TEST(Dialog, ControlsAreAddressedByNumberAndTabInTemplateOrder)
+{
+    tk::testing::DialogScript script;
+    tk::CDialog dialog(Res::IDD_CONVERTOR);
+    script.then([](tk::CDialog& open) {
+        EXPECT_EQ(open.GetWindowText(), "Kestrane Convertor");
+        EXPECT_EQ(open.GetDlgItemText(1006), "Convert");
+        EXPECT_FALSE(open.IsWindowEnabled(1006));
+        EXPECT_FALSE(open.IsWindowEnabled(1008));
+        EXPECT_TRUE(open.IsWindowEnabled(1003));
+        EXPECT_EQ(open.GetDlgItem(4242), nullptr);
+
+        // The read-only edits are no Tab stops; disabled buttons are skipped.
+        std::vector<int> order;
+        QWidget* widget = open.GetDlgItem(2);
+        for (int i = 0; i < 4; ++i) {
+            order.push_back(widget->property("controlId").toInt());
+            do
+                widget = widget->nextInFocusChain();
+            while (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isEnabled());
+        }
+        EXPECT_EQ(order, (std::vector<int>{2, 1003, 1004, 2}));
+
+        open.SetDlgItemText(1002, "room.ase");
+        EXPECT_EQ(open.GetDlgItemText(1002), "room.ase");
+        open.EnableWindow(1008);
+        open.GotoDlgCtrl(1008);
+        EXPECT_EQ(open.GetFocusId(), 1008);
+        open.EndDialog(77);
+    });
+    EXPECT_EQ(dialog.DoModal(), 77);
+    EXPECT_FALSE(dialog.IsOpen());
+    EXPECT_EQ(dialog.GetDlgItem(1002), nullptr);
+}
+
+TEST(Dialog, RadioButtonsFormOneGroupPerGroupStart)
+{
+    tk::testing::DialogScript script;
+    AdvancedLike dialog;
+    dialog.listenTo(1057);
+    script.then([&](tk::CDialog& open) {
+        // Nothing is ticked until the program or the user ticks something.
+        for (int id : {1055, 1056, 1057, 1058, 1059, 1088, 1089})
+            EXPECT_FALSE(open.IsDlgButtonChecked(id)) << id;
+
+        open.CheckRadioButton(1055, 1056, 1056);
+        open.CheckRadioButton(1088, 1089, 1088);
+        click(open, 1058);
+        click(open, 1057); // the handler runs after the tick has moved
+        EXPECT_TRUE(open.IsDlgButtonChecked(1057));
+        EXPECT_FALSE(open.IsDlgButtonChecked(1058));
+        // The other groups are untouched.
+        EXPECT_TRUE(open.IsDlgButtonChecked(1056));
+        EXPECT_TRUE(open.IsDlgButtonChecked(1088));
+
+        // A program may clear every button of a group.
+        open.CheckDlgButton(1057, false);
+        for (int id : {1057, 1058, 1059})
+            EXPECT_FALSE(open.IsDlgButtonChecked(id)) << id;
+
+        // Automatic checkboxes toggle on a click.
+        click(open, 1009);
+        EXPECT_TRUE(open.IsDlgButtonChecked(1009));
+        click(open, 1009);
+        EXPECT_FALSE(open.IsDlgButtonChecked(1009));
+        open.EndDialog(tk::IDCANCEL);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(dialog.clicks, std::vector<int>{1057});
+}
+
+TEST(Dialog, TooltipsAskTheDialogAlsoForDisabledControls)
+{
+    tk::testing::DialogScript script;
+    AdvancedLike dialog;
+    script.then([&](tk::CDialog& open) {
+        EXPECT_EQ(open.ToolTipText(1038), "Combination of these flags : PF_Masked | PF_Translucent | "
+                                          "PF_Invisible | PF_Modulated");
+        EXPECT_EQ(open.ToolTipText(1089), "");
+        EXPECT_EQ(open.ToolTipText(1), "");
+
+        // A help event over a control without text shows nothing; one that
+        // reaches a disabled control is answered with that control's text.
+        QWidget* reset = open.GetDlgItem(1089);
+        QHelpEvent none(QEvent::ToolTip, QPoint(2, 2), reset->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(reset, &none);
+        EXPECT_FALSE(QToolTip::isVisible());
+
+        open.EnableWindow(1060, false);
+        QWidget* edit = open.GetDlgItem(1060);
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), edit->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(edit, &help);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text().toStdString(), "Height of texture in pixels");
+        open.EndDialog(tk::IDCANCEL);
+    });
+    dialog.DoModal();
+}
+
+TEST(Dialog, TooltipsAreOffUntilSwitchedOn)
+{
+    AdvancedLike dialog;
+    dialog.EnableToolTips(false);
+    EXPECT_EQ(dialog.ToolTipText(1009), "");
+    dialog.EnableToolTips();
+    EXPECT_EQ(dialog.ToolTipText(1009), "Polygon is invisible");
+}
+
+TEST(Dialog, OkCancelEscapeAndCloseBoxEndTheDialog)
+{
+    struct Case {
+        const char* how;
+        std::function<void(tk::CDialog&)> act;
+        int result;
+    } cases[] = {
+        {"OK button", [](tk::CDialog& d) { click(d, tk::IDOK); }, tk::IDOK},
+        {"Cancel button", [](tk::CDialog& d) { click(d, tk::IDCANCEL); }, tk::IDCANCEL},
+        {"Escape", [](tk::CDialog& d) { tk::testing::pressKey(d, 1009, Qt::Key_Escape); }, tk::IDCANCEL},
+        {"Enter", [](tk::CDialog& d) { tk::testing::pressKey(d, 1060, Qt::Key_Return); }, tk::IDOK},
+        {"close box", [](tk::CDialog& d) { d.GetSafeHwnd()->close(); }, tk::IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        tk::testing::DialogScript script;
+        AdvancedLike dialog;
+        script.then([&](tk::CDialog& open) {
+            c.act(open);
+            if (open.IsOpen())
+                open.EndDialog(-5);
+        });
+        EXPECT_EQ(dialog.DoModal(), c.result) << c.how;
+    }
+}
+
+TEST(Dialog, DefaultButtonFollowsTheTemplate)
+{
+    tk::testing::DialogScript script;
+    tk::CDialog dialog(Res::IDD_RESULTS);
+    script.then([](tk::CDialog& open) {
+        EXPECT_TRUE(qobject_cast<QPushButton*>(open.GetDlgItem(tk::IDOK))->isDefault());
+        EXPECT_TRUE(open.GetSafeHwnd()->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_FALSE(open.GetSafeHwnd()->windowFlags() & Qt::WindowCloseButtonHint);
+        EXPECT_FALSE(open.HasSystemMenu());
+        open.EndDialog(tk::IDOK);
+    });
+    dialog.DoModal();
+}
+
+// A dialog that closes itself during initialisation never shows.
+class ClosesAtOnce : public tk::CDialog {
+public:
+    ClosesAtOnce() : CDialog(Res::IDD_ABOUTBOX) {}
+
+protected:
+    bool OnInitDialog() override
+    {
+        EndDialog(9);
+        return false;
+    }
+};
+
+TEST(Dialog, EndingDuringInitialisationReturnsAtOnce)
+{
+    tk::testing::DialogScript script;
+    ClosesAtOnce dialog;
+    EXPECT_EQ(dialog.DoModal(), 9);
+    EXPECT_EQ(script.unexpectedDialogs(), 0);
+}
+
+TEST(Dialog, ADialogOpenedFromAnotherIsOwnedByIt)
+{
+    tk::testing::DialogScript script;
+    tk::testing::ScriptedPrompts prompts;
+    tk::CDialog outer(Res::IDD_CONVERTOR);
+    tk::CDialog inner(Res::IDD_RESULTS);
+    script.then([&](tk::CDialog& open) {
+        EXPECT_EQ(inner.DoModal(), tk::IDOK);
+        tk::MessageBox(nullptr, "no owner", "A", tk::MB_OK);
+        open.EndDialog(tk::IDCANCEL);
+    });
+    script.then([&](tk::CDialog& open) {
+        EXPECT_EQ(open.GetSafeHwnd()->parentWidget(), outer.GetSafeHwnd());
+        EXPECT_EQ(tk::innermostOpenDialog(), &inner);
+        tk::MessageBox(open.GetSafeHwnd(), "owned", "B", tk::MB_OKCANCEL);
+        click(open, tk::IDOK);
+    });
+    outer.DoModal();
+    EXPECT_EQ(tk::innermostOpenDialog(), nullptr);
+    ASSERT_EQ(prompts.boxes().size(), 2u);
+    EXPECT_EQ(prompts.boxes()[0].ownerTitle, "Results");
+    EXPECT_EQ(prompts.boxes()[0].type, tk::MB_OKCANCEL);
+    EXPECT_FALSE(prompts.boxes()[1].hasOwner);
+}
+
+// A system-menu item reaches OnSysCommand with its command number.
+class WithMenu : public tk::CDialog {
+public:
+    WithMenu() : CDialog(Res::IDD_ABOUTBOX) {}
+    std::vector<int> commands;
+
+protected:
+    void OnSysCommand(int command, long) override { commands.push_back(command); }
+};
+
+TEST(Dialog, SystemMenuItemsSendTheirCommand)
+{
+    tk::testing::DialogScript script;
+    WithMenu dialog;
+    dialog.AppendSystemMenuSeparator();
+    dialog.AppendSystemMenuItem(16, "About");
+    script.then([&](tk::CDialog& open) {
+        EXPECT_TRUE(open.HasSystemMenu());
+        open.SysCommand(16);
+        open.EndDialog(tk::IDOK);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(dialog.commands, std::vector<int>{16});
+}
+
+} // namespace

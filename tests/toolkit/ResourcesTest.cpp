@@ -1,0 +1,74 @@
+#include "resources/DialogTemplate.h"
+#include "resources/Images.h"
+#include "resources/ResourceIds.h"
+#include "resources/StringTable.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+TEST(Resources, EveryTemplateExistsWithUniqueControlsInsideItsFrame)
+{
+    for (int id : {100, 102, 136, 137, 140}) {
+        const Res::DialogTemplate* dialog = Res::findDialogTemplate(id);
+        ASSERT_NE(dialog, nullptr) << id;
+        std::set<int> numbers;
+        for (const Res::ControlTemplate& control : dialog->controls) {
+            if (control.id > 0) {
+                EXPECT_TRUE(numbers.insert(control.id).second) << id << ": " << control.id;
+            }
+            EXPECT_LE(control.x + control.cx, dialog->cx) << id << ": " << control.id;
+            EXPECT_LE(control.y + control.cy, dialog->cy) << id << ": " << control.id;
+        }
+    }
+    EXPECT_EQ(Res::findDialogTemplate(101), nullptr);
+    EXPECT_EQ(Res::allDialogTemplates().size(), 5u);
+}
+
+TEST(Resources, AdvancedTemplateHasACheckboxPerFlagInNumberOrder)
+{
+    const Res::DialogTemplate* dialog = Res::findDialogTemplate(Res::IDD_ADVANCED);
+    std::vector<int> boxes;
+    for (const Res::ControlTemplate& control : dialog->controls) {
+        if (control.kind == Res::ControlKind::AutoCheckBox)
+            boxes.push_back(control.id);
+    }
+    ASSERT_EQ(boxes.size(), 31u);
+    for (int i = 0; i < 31; ++i)
+        EXPECT_EQ(boxes[static_cast<std::size_t>(i)], 1009 + i);
+}
+
+TEST(Resources, StringTableHoldsEveryEntryFrom101To146)
+{
+    for (int id = 101; id <= 146; ++id)
+        EXPECT_FALSE(Res::loadString(id).empty()) << id;
+    EXPECT_EQ(Res::loadString(100), "");
+    EXPECT_EQ(Res::loadString(147), "");
+    EXPECT_EQ(Res::loadString(101), "About Kestrane Convertor");
+    EXPECT_EQ(Res::loadString(108), "Convert ASE file to T3D file");
+    EXPECT_EQ(Res::loadString(123),
+              "Game specific polygon level render control.  Numerically equal to PF_BigWavy flag.");
+    EXPECT_EQ(Res::loadString(139),
+              "Combination of these flags : PF_Unlit | PF_Invisible | PF_Environment | PF_FakeBackDrop");
+    EXPECT_EQ(Res::loadString(146), "Width of texture in pixels");
+}
+
+TEST(Resources, PicturesHaveTheirPixelSizes)
+{
+    const QImage banner = Res::loadBitmap(Res::IDB_BANNER);
+    const QImage about = Res::loadBitmap(Res::IDB_ABOUT);
+    EXPECT_EQ(banner.size(), QSize(111, 111));
+    EXPECT_EQ(about.size(), QSize(77, 76));
+    EXPECT_FALSE(banner.hasAlphaChannel());
+    EXPECT_TRUE(Res::loadBitmap(1).isNull());
+
+    const QIcon icon = Res::loadIcon(Res::IDI_MAINFRAME);
+    const QList<QSize> sizes = icon.availableSizes();
+    for (int size : {16, 32, 48})
+        EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+    EXPECT_TRUE(Res::loadIcon(5).isNull());
+}
+
+} // namespace
