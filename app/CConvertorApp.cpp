@@ -1,0 +1,35 @@
+#include "app/CConvertorApp.h"
+
+#include <cstdio>
+
+#include "app/CConvertorCommandLineInfo.h"
+#include "app/ExitStatus.h"
+#include "app/UnattendedConversion.h"
+#include "app/Usage.h"
+#include "app/WindowModes.h"
+
+bool CConvertorApp::InitInstance()
+{
+    CConvertorCommandLineInfo info;
+    ParseCommandLine(info);
+    switch (info.GetRunMode()) {
+    case RunMode::Window:
+        SetExitStatus(runWindowMode(GetArgc(), GetArgv()));
+        break;
+    case RunMode::Uninstall:
+        SetExitStatus(runUninstallMode(GetArgc(), GetArgv()));
+        break;
+    case RunMode::Convert: {
+        const ConversionOutcome outcome = runUnattendedConversion(info);
+        if (!outcome.errorLine.empty())
+            std::fprintf(stderr, "%s\n", outcome.errorLine.c_str());
+        SetExitStatus(outcome.exitStatus);
+        break;
+    }
+    case RunMode::Invalid:
+        printUsage();
+        SetExitStatus(EXIT_INVALID_COMMAND_LINE);
+        break;
+    }
+    return false;
+}

@@ -1,0 +1,88 @@
+#include "app/CConvertorCommandLineInfo.h"
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "app/CutAtFirstDot.h"
+
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+} // namespace
+
+std::int32_t ReadDecimalFlags(const char* text)
+{
+    while (isBlank(*text))
+        ++text;
+    const bool negative = *text == '-';
+    if (*text == '-' || *text == '+')
+        ++text;
+    constexpr std::int64_t limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    std::int64_t value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        if (value < limit)
+            value = value * 10 + (*text - '0');
+    }
+    if (negative)
+        value = -value;
+    if (value > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (value < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
+}
+
+void CConvertorCommandLineInfo::ParseParam(const char* param, bool flag, bool)
+{
+    switch (m_nParamCount) {
+    case 0:
+        m_nParamCount = 1;
+        if (flag) {
+            if (std::strcmp(param, "UNINSTALL") == 0)
+                m_bUninstall = true;
+            else
+                m_nParamCount = INVALID;
+        }
+        m_strInputPath = param;
+        break;
+    case 1:
+        m_strOutputPath = param;
+        m_nParamCount = flag || m_strOutputPath == m_strInputPath ? INVALID : 2;
+        break;
+    case 2:
+        if (flag) {
+            m_nParamCount = 3;
+            m_nCustomFlags = ReadDecimalFlags(param);
+        } else {
+            m_nParamCount = INVALID;
+        }
+        break;
+    default:
+        m_nParamCount = INVALID;
+        break;
+    }
+}
+
+std::string CConvertorCommandLineInfo::GetOutputPath()
+{
+    if (m_nParamCount == 1) {
+        const std::size_t nameStart = m_strInputPath.rfind('/') + 1;  // 0 without a folder
+        m_strOutputPath =
+            m_strInputPath.substr(0, nameStart) + CutAtFirstDot(std::string_view(m_strInputPath).substr(nameStart)) + ".t3d";
+    }
+    return m_strOutputPath;
+}
+
+RunMode CConvertorCommandLineInfo::GetRunMode() const
+{
+    if (m_nParamCount == 0)
+        return RunMode::Window;
+    if (m_nParamCount > 3)
+        return RunMode::Invalid;
+    return m_bUninstall ? RunMode::Uninstall : RunMode::Convert;
+}

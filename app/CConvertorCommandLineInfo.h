@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/cmdline/CCommandLineInfo.h"
+
+// What the command line asks for.
+enum class RunMode {
+    Window,     // no parameters
+    Uninstall,  // first parameter the flag UNINSTALL
+    Convert,    // an ASE path, optionally a T3D path and a flag value
+    Invalid,
+};
+
+// The command-line record of the converter: up to three parameters, the ASE
+// path, the T3D path and a flag value, or the flag UNINSTALL first.
+class CConvertorCommandLineInfo : public CCommandLineInfo {
+public:
+    static constexpr std::int32_t INVALID = 1000;
+
+    void ParseParam(const char* param, bool flag, bool last) override;
+
+    // The T3D path of a conversion: the given one, or with a single parameter
+    // the ASE path's file name cut at its first dot plus ".t3d", in the ASE
+    // file's folder. Stores it in m_strOutputPath.
+    std::string GetOutputPath();
+
+    RunMode GetRunMode() const;
+
+    // Flags are derived from the ASE file unless a flag value was given.
+    bool DerivesFlags() const { return m_nParamCount != 3; }
+
+    bool m_bUninstall = false;
+    std::string m_strInputPath;
+    std::string m_strOutputPath;
+    std::int32_t m_nCustomFlags = 0;
+    std::int32_t m_nParamCount = 0;  // 0 to 3, INVALID once invalid
+};
+
+// text read as a decimal integer the way atoi reads it: leading blanks
+// skipped, an optional sign, digits up to the first other character; 0
+// without digits. Values beyond the 32-bit range give its nearest end.
+std::int32_t ReadDecimalFlags(const char* text);

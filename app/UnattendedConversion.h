@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "app/CConvertorCommandLineInfo.h"
+
+// What one unattended conversion gave.
+struct ConversionOutcome {
+    int loadResult = -1;   // ASE::Scene::load's result; -1 when it did not run to its end
+    int writeResult = -1;  // T3D::writeFile's result; -1 when it did not run
+    int exitStatus = 0;
+    std::string errorLine;  // one line for standard error, without line end; empty on success
+};
+
+// Converts the ASE file of info into its T3D file without any window or
+// stored option: every texture 256 x 256, flags derived unless given.
+// Precondition: info.GetRunMode() is RunMode::Convert. Never throws.
+ConversionOutcome runUnattendedConversion(CConvertorCommandLineInfo& info);

@@ -1,0 +1,4 @@
+#pragma once
+
+// Writes the short usage text to standard error.
+void printUsage();

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/cmdline/CCommandLineInfo.h"
+
+// The application object's base: it keeps the program's arguments and runs
+// the start-up hook once. The program ends when InitInstance returns; there
+// is no event loop of its own.
+class CWinApp {
+public:
+    // Precondition: argv holds argc null-terminated texts and outlives the
+    // object.
+    CWinApp(int argc, char** argv) : m_argc(argc), m_argv(argv) {}
+    virtual ~CWinApp() = default;
+
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+
+    // The start-up hook; its result tells whether to go on (nothing does).
+    virtual bool InitInstance() = 0;
+
+    // Runs InitInstance and returns the process exit status it set.
+    int Run()
+    {
+        InitInstance();
+        return m_nExitStatus;
+    }
+
+    void ParseCommandLine(CCommandLineInfo& info) const { ::ParseCommandLine(m_argc, m_argv, info); }
+
+    int GetArgc() const { return m_argc; }
+    char** GetArgv() const { return m_argv; }
+
+protected:
+    void SetExitStatus(int status) { m_nExitStatus = status; }
+
+private:
+    int m_argc;
+    char** m_argv;
+    int m_nExitStatus = 0;
+};

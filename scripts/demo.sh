@@ -1,0 +1,15 @@
+# Builds the program and converts the sample scene examples/<name>.ase
+# (room by default) into build/demo/<name>.t3d.
+set -euo pipefail
+source scripts/common.sh
+
+name=${1:-room}
+input=examples/$name.ase
+[ -f "$input" ] || { echo "demo: no sample scene $input" >&2; exit 2; }
+
+configure_and_build build Debug >/dev/null
+mkdir -p build/demo
+output=build/demo/$name.t3d
+build/kestrane "$input" "$output"
+polygons=$(grep -c 'Begin Polygon' "$output" || true)
+echo "demo: converted $input into $output ($polygons polygons)"

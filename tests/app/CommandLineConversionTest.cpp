@@ -1,0 +1,249 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::size_t countOf(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// A tiny scene: one object whose face has texture coordinates; materialRef
+// and the property lines are filled in by each test.
+std::string crateScene(const std::string& properties, const std::string& materialRef)
+{
+    return "*3DSMAX_ASCIIEXPORT\t200\n"
+           "*GEOMOBJECT {\n"
+           "\t*NODE_NAME \"Crate01\"\n"
+           "\t*NODE_TM {\n"
+           "\t\t*NODE_NAME \"Crate01\"\n"
+           "\t\t*INHERIT_POS 0 0 0\n\t\t*INHERIT_ROT 0 0 0\n\t\t*INHERIT_SCL 0 0 0\n"
+           "\t\t*TM_ROW0 1 0 0\n\t\t*TM_ROW1 0 1 0\n\t\t*TM_ROW2 0 0 1\n\t\t*TM_ROW3 0 0 0\n"
+           "\t\t*TM_POS 0 0 0\n\t\t*TM_ROTAXIS 0 0 0\n\t\t*TM_ROTANGLE 0\n"
+           "\t\t*TM_SCALE 1 1 1\n\t\t*TM_SCALEAXIS 0 0 0\n\t\t*TM_SCALEAXISANG 0\n"
+           "\t}\n"
+           "\t*MESH {\n"
+           "\t\t*TIMEVALUE 0\n\t\t*MESH_NUMVERTEX 3\n\t\t*MESH_NUMFACES 1\n"
+           "\t\t*MESH_VERTEX_LIST {\n"
+           "\t\t\t*MESH_VERTEX 0 0 0 0\n\t\t\t*MESH_VERTEX 1 64 0 0\n\t\t\t*MESH_VERTEX 2 0 64 0\n"
+           "\t\t}\n"
+           "\t\t*MESH_FACE_LIST {\n"
+           "\t\t\t*MESH_FACE 0: A: 0 B: 1 C: 2 AB: 1 BC: 1 CA: 1 *MESH_SMOOTHING 1 *MESH_MTLID 0\n"
+           "\t\t}\n"
+           "\t\t*MESH_NUMTVERTEX 3\n"
+           "\t\t*MESH_TVERTLIST {\n"
+           "\t\t\t*MESH_TVERT 0 0 0 0\n\t\t\t*MESH_TVERT 1 1 0 0\n\t\t\t*MESH_TVERT 2 0 1 0\n"
+           "\t\t}\n"
+           "\t\t*MESH_TFACELIST {\n\t\t\t*MESH_TFACE 0 0 1 2\n\t\t}\n"
+           "\t}\n" +
+           properties + materialRef + "}\n";
+}
+
+const std::string ALL_PROPERTIES = "\t*PROP_MOTIONBLUR 0\n\t*PROP_CASTSHADOW 1\n\t*PROP_RECVSHADOW 0\n";
+
+struct ProgramRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class CommandLineConversion : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/kestrane-cli-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder = pattern;
+        fs::copy_file(KESTRANE_EXAMPLES "/room.ase", folder / "room.ase");
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    // Runs the program in the temporary folder. Arguments must not hold a
+    // single quote.
+    ProgramRun run(const std::vector<std::string>& arguments) const
+    {
+        std::string command = "cd '" + folder.string() + "' && '" KESTRANE_EXE "'";
+        for (const std::string& argument : arguments)
+            command += " '" + argument + "'";
+        command += " >'" + (folder / ".stdout").string() + "' 2>'" + (folder / ".stderr").string() + "'";
+        const int raw = std::system(command.c_str());
+        ProgramRun result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readBytes(folder / ".stdout"),
+                   readBytes(folder / ".stderr")};
+        fs::remove(folder / ".stdout");
+        fs::remove(folder / ".stderr");
+        return result;
+    }
+
+    void write(const fs::path& name, const std::string& text) const
+    {
+        fs::create_directories((folder / name).parent_path());
+        std::ofstream(folder / name, std::ios::binary) << text;
+    }
+
+    fs::path folder;
+};
+
+TEST_F(CommandLineConversion, ConvertsBesideTheInput)
+{
+    const ProgramRun result = run({"room.ase"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+    const std::string text = readBytes(folder / "room.t3d");
+    EXPECT_EQ(text.rfind("Begin Brush Name=room\r\n", 0), 0u);
+    EXPECT_EQ(countOf(text, "      Begin Polygon "), 12u);
+    EXPECT_EQ(countOf(text, "Flags=2129920 "), 2u);  // the floor: receives shadows, "Blinn"
+}
+
+TEST_F(CommandLineConversion, DerivesTheOutputPathFromTheFileName)
+{
+    struct Case {
+        const char* input;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"./room.ase", "room.t3d"},
+        {"maps.old/room.ase", "maps.old/room.t3d"},
+        {"room.old.ase", "room.t3d"},
+        {"room", "room.t3d"},
+    };
+    for (const Case& c : cases) {
+        if (!fs::exists(folder / c.input)) {
+            fs::create_directories((folder / c.input).parent_path());
+            fs::copy_file(folder / "room.ase", folder / c.input);
+        }
+        fs::remove(folder / c.output);
+        const ProgramRun result = run({c.input});
+        EXPECT_EQ(result.status, 0) << c.input << ": " << result.err;
+        EXPECT_TRUE(fs::exists(folder / c.output)) << c.input;
+    }
+    EXPECT_FALSE(fs::exists(folder / "maps.t3d"));
+    EXPECT_FALSE(fs::exists(folder / ".t3d"));
+}
+
+TEST_F(CommandLineConversion, GivenPathAndCustomFlags)
+{
+    const ProgramRun result = run({"room.ase", "out.t3d", "/1024"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string text = readBytes(folder / "out.t3d");
+    EXPECT_EQ(countOf(text, "Flags=1024 "), 12u);
+    EXPECT_FALSE(fs::exists(folder / "room.t3d"));
+}
+
+TEST_F(CommandLineConversion, TheSameTextTwiceIsInvalidButCaseCounts)
+{
+    const std::string before = readBytes(folder / "room.ase");
+    ProgramRun result = run({"room.ase", "room.ase"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.rfind("usage: kestrane", 0), 0u) << result.err;
+    EXPECT_EQ(readBytes(folder / "room.ase"), before);
+
+    result = run({"room.ase", "ROOM.ASE"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(readBytes(folder / "ROOM.ASE").rfind("Begin Brush Name=room\r\n", 0), 0u);
+}
+
+TEST_F(CommandLineConversion, AnInvalidCommandLineWritesNothing)
+{
+    const std::vector<std::string> lists[] = {
+        {"room.ase", "out.t3d", "1024"}, {"room.ase", "/out.t3d"}, {"room.ase", "out.t3d", "/1", "x"}, {"/uninstall"}};
+    for (const auto& list : lists) {
+        const ProgramRun result = run(list);
+        EXPECT_EQ(result.status, 2) << ::testing::PrintToString(list);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err.rfind("usage: kestrane", 0), 0u) << result.err;
+    }
+    EXPECT_FALSE(fs::exists(folder / "out.t3d"));
+}
+
+#ifndef KESTRANE_HAS_UI
+TEST_F(CommandLineConversion, WithoutTheWindowNoParametersAndUninstallShowTheUsage)
+{
+    for (const auto& list : {std::vector<std::string>{}, std::vector<std::string>{"/UNINSTALL"}}) {
+        const ProgramRun result = run(list);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err.rfind("usage: kestrane", 0), 0u) << result.err;
+    }
+}
+#endif
+
+TEST_F(CommandLineConversion, ALoadFailureNamesFileLineAndObject)
+{
+    ProgramRun result = run({"missing.ase"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.rfind("kestrane: missing.ase: ", 0), 0u) << result.err;
+    EXPECT_EQ(countOf(result.err, "\n"), 1u);
+    EXPECT_NE(result.err.find(" (code 1)\n"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(folder / "missing.t3d"));
+
+    write("crate.ase", crateScene("\t*PROP_CASTSHADOW 1\n\t*PROP_RECVSHADOW 0\n", ""));
+    result = run({"crate.ase"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    // kestrane: crate.ase:<line>: object "Crate01": <reason> (code 8)
+    EXPECT_EQ(result.err.rfind("kestrane: crate.ase:", 0), 0u) << result.err;
+    const std::size_t afterLine = result.err.find(": ", 20);
+    ASSERT_NE(afterLine, std::string::npos);
+    const std::string lineNumber = result.err.substr(20, afterLine - 20);
+    EXPECT_FALSE(lineNumber.empty());
+    EXPECT_EQ(lineNumber.find_first_not_of("0123456789"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.substr(afterLine, 20), ": object \"Crate01\": ") << result.err;
+    EXPECT_EQ(result.err.substr(result.err.size() - 10), " (code 8)\n") << result.err;
+    EXPECT_EQ(countOf(result.err, "\n"), 1u);
+    EXPECT_FALSE(fs::exists(folder / "crate.t3d"));
+}
+
+TEST_F(CommandLineConversion, AWriteFailureNamesObjectAndFace)
+{
+    write("crate.ase", crateScene(ALL_PROPERTIES, ""));
+    const ProgramRun result = run({"crate.ase", "out.t3d"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              "kestrane: out.t3d: object \"Crate01\" face 0 has texture coordinates but no material (code 65535)\n");
+    EXPECT_EQ(readBytes(folder / "out.t3d"), "Begin Brush Name=crate\r\n   Begin PolyList\r\n      Begin Polygon Link=0\r\n");
+}
+
+TEST_F(CommandLineConversion, AFullDiskIsAFailure)
+{
+    const ProgramRun result = run({"room.ase", "/dev/full"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "kestrane: /dev/full: write failed: No space left on device (code 65535)\n");
+}
+
+TEST_F(CommandLineConversion, AFolderThatDoesNotExistCannotBeOpened)
+{
+    const ProgramRun result = run({"room.ase", "missing/out.t3d"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "kestrane: missing/out.t3d: cannot open for writing: No such file or directory (code 12)\n");
+    EXPECT_FALSE(fs::exists(folder / "missing"));
+}
+
+} // namespace

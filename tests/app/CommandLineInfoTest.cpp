@@ -1,0 +1,110 @@
+#include "app/CConvertorCommandLineInfo.h"
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/CutAtFirstDot.h"
+
+namespace {
+
+CConvertorCommandLineInfo parse(std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), "kestrane");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    CConvertorCommandLineInfo info;
+    ParseCommandLine(static_cast<int>(argv.size()), argv.data(), info);
+    return info;
+}
+
+struct ParameterCase {
+    std::vector<std::string> arguments;
+    RunMode mode;
+    const char* input = "";
+    const char* output = "";  // GetOutputPath() of a conversion
+    std::int32_t customFlags = 0;
+    bool derives = true;
+};
+
+TEST(CommandLine, ChoosesTheModeAndPathsOfEveryParameterList)
+{
+    using M = RunMode;
+    const ParameterCase cases[] = {
+        {{}, M::Window},
+        {{"/UNINSTALL"}, M::Uninstall, "UNINSTALL"},
+        {{"-UNINSTALL"}, M::Uninstall, "UNINSTALL"},
+        {{"/uninstall"}, M::Invalid},
+        {{"UNINSTALL"}, M::Convert, "UNINSTALL", "UNINSTALL.t3d"},
+        {{"/UNINSTALL", "x.t3d"}, M::Uninstall, "UNINSTALL"},
+        {{"/UNINSTALL", "x.t3d", "/5"}, M::Uninstall, "UNINSTALL"},
+        {{"/UNINSTALL", "a", "b"}, M::Invalid},
+        {{"/UNINSTALL", "a", "/1", "b"}, M::Invalid},
+        {{"room.ase"}, M::Convert, "room.ase", "room.t3d"},
+        {{"maps\\room.ase", "out.t3d"}, M::Convert, "maps\\room.ase", "out.t3d"},
+        {{"room.ase", "out.t3d", "/1024"}, M::Convert, "room.ase", "out.t3d", 1024, false},
+        {{"room.ase", "out.t3d", "-abc"}, M::Convert, "room.ase", "out.t3d", 0, false},
+        {{"room.ase", "out.t3d", "1024"}, M::Invalid},
+        {{"room.ase", "/out.t3d"}, M::Invalid},
+        {{"room.ase", "out.t3d", "/1", "x"}, M::Invalid},
+        {{"room.ase", "room.ase"}, M::Invalid},
+        {{"room.ase", "ROOM.ASE"}, M::Convert, "room.ase", "ROOM.ASE"},
+        {{"room"}, M::Convert, "room", "room.t3d"},
+        // The file name is cut at its first dot; the folder is kept.
+        {{"maps.old/room.ase"}, M::Convert, "maps.old/room.ase", "maps.old/room.t3d"},
+        {{"./room.ase"}, M::Convert, "./room.ase", "./room.t3d"},
+        {{"room.old.ase"}, M::Convert, "room.old.ase", "room.t3d"},
+        {{"maps/.ase"}, M::Convert, "maps/.ase", "maps/.t3d"},
+        // A backslash is an ordinary character of a file name here.
+        {{"maps.old\\room.ase"}, M::Convert, "maps.old\\room.ase", "maps.t3d"},
+        // A '/' argument with a further '/' is an absolute path, not a flag.
+        {{"/home/me/room.ase"}, M::Convert, "/home/me/room.ase", "/home/me/room.t3d"},
+        {{"/home/me/room.ase", "/tmp/out.t3d", "/7"}, M::Convert, "/home/me/room.ase", "/tmp/out.t3d", 7, false},
+        {{"/"}, M::Invalid},
+        {{"-"}, M::Invalid},
+        // The flag value is read like atoi, kept inside the 32-bit range.
+        {{"a", "b", "/ +12x"}, M::Convert, "a", "b", 12, false},
+        {{"a", "b", "/-3"}, M::Convert, "a", "b", -3, false},
+        {{"a", "b", "/99999999999"}, M::Convert, "a", "b", INT_MAX, false},
+        {{"a", "b", "/-99999999999"}, M::Convert, "a", "b", INT_MIN, false},
+        {{"a", "b", "/"}, M::Convert, "a", "b", 0, false},
+    };
+    for (const ParameterCase& c : cases) {
+        CConvertorCommandLineInfo info = parse(c.arguments);
+        const std::string list = ::testing::PrintToString(c.arguments);
+        ASSERT_EQ(info.GetRunMode(), c.mode) << list;
+        if (c.mode == M::Invalid) {
+            EXPECT_EQ(info.m_nParamCount, CConvertorCommandLineInfo::INVALID) << list;
+            continue;
+        }
+        EXPECT_EQ(info.m_strInputPath, c.input) << list;
+        if (c.mode != M::Convert)
+            continue;
+        EXPECT_EQ(info.GetOutputPath(), c.output) << list;
+        EXPECT_EQ(info.m_strOutputPath, c.output) << list;
+        EXPECT_EQ(info.m_nCustomFlags, c.customFlags) << list;
+        EXPECT_EQ(info.DerivesFlags(), c.derives) << list;
+    }
+}
+
+TEST(CommandLine, InvalidStaysInvalidAndKeepsTheFlagText)
+{
+    CConvertorCommandLineInfo info = parse({"room.ase", "/out.t3d"});
+    EXPECT_EQ(info.m_strOutputPath, "out.t3d");
+    info.ParseParam("x", false, true);
+    EXPECT_EQ(info.m_nParamCount, CConvertorCommandLineInfo::INVALID);
+}
+
+TEST(CutAtFirstDot, KeepsWhatStandsBeforeTheFirstDot)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"wall.tga", "wall"}, {"a.b.c", "a"}, {".hidden", ""}, {"none", "none"}, {"", ""},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(CutAtFirstDot(text), expected) << text;
+}
+
+} // namespace
