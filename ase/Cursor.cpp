@@ -2,21 +2,15 @@
 
 #include <algorithm>
 #include <charconv>
-#include <functional>
 #include <limits>
 #include <system_error>
 
 #include "ase/NumberSpan.h"
+#include "ase/WhiteSpace.h"
 
 namespace ASE {
 
 namespace {
-
-// White space of the classic locale.
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 // A stream takes a leading '+' that the converter does not.
 std::string_view withoutPlus(std::string_view number)
@@ -62,7 +56,7 @@ bool overflowed(std::string_view number)
 
 } // namespace
 
-Cursor::Cursor(std::string_view text) : text_(text) {}
+Cursor::Cursor(std::string_view text) : text_(text), index_(text) {}
 
 void Cursor::skipSpace()
 {
@@ -175,38 +169,6 @@ std::string_view Cursor::readUntil(char c)
     }
     pos_ = at + 1;
     return text_.substr(start, at - start);
-}
-
-const Cursor::KeywordIndex& Cursor::indexOf(std::string_view keyword)
-{
-    for (const KeywordIndex& index : indexes_) {
-        if (index.keyword == keyword)
-            return index;
-    }
-    KeywordIndex index{std::string(keyword), {}};
-    const std::boyer_moore_horspool_searcher searcher(keyword.begin(), keyword.end());
-    auto from = text_.begin();
-    while (true) {
-        const auto found = std::search(from, text_.end(), searcher);
-        if (found == text_.end())
-            break;
-        const Position at = static_cast<Position>(found - text_.begin());
-        const Position after = at + keyword.size();
-        const bool startsToken = at == 0 || isSpace(text_[at - 1]);
-        const bool endsToken = after == text_.size() || isSpace(text_[after]);
-        if (startsToken && endsToken)
-            index.positions.push_back(at);
-        from = found + 1;
-    }
-    indexes_.push_back(std::move(index));
-    return indexes_.back();
-}
-
-Cursor::Position Cursor::nextOccurrence(std::string_view keyword, Position from)
-{
-    const std::vector<Position>& positions = indexOf(keyword).positions;
-    const auto next = std::lower_bound(positions.begin(), positions.end(), from);
-    return next == positions.end() ? npos : *next;
 }
 
 Cursor::Position Cursor::nextTokenStart(Position at) const

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ase/KeywordIndex.h"
+
 namespace ASE {
 
 // A read position over the whole text of an ASE file held in memory, with the
@@ -17,7 +19,7 @@ namespace ASE {
 class Cursor {
 public:
     using Position = std::size_t;
-    static constexpr Position npos = static_cast<Position>(-1);
+    static constexpr Position npos = KeywordIndex::npos;
 
     // Precondition: text outlives the cursor and every view it hands out.
     explicit Cursor(std::string_view text);
@@ -52,10 +54,9 @@ public:
     std::string_view readUntil(char c);
 
     // The first place at or after from where keyword stands as a whole token
-    // (white space or the text's edge on both sides), or npos. The first call
-    // for a keyword indexes the text once; later calls are a binary search.
-    // Precondition: keyword is not empty.
-    Position nextOccurrence(std::string_view keyword, Position from);
+    // (white space or the text's edge on both sides), or npos; see
+    // KeywordIndex for its cost. Precondition: keyword is not empty.
+    Position nextOccurrence(std::string_view keyword, Position from) { return index_.next(keyword, from); }
 
     // The start of the next token from at, or the end of the text.
     Position nextTokenStart(Position at) const;
@@ -71,19 +72,13 @@ public:
     const FailureNote& failureNote() const { return note_; }
 
 private:
-    struct KeywordIndex {
-        std::string keyword;
-        std::vector<Position> positions;
-    };
-
     void skipSpace();
     std::string_view numberText(std::size_t (*span)(std::string_view));
-    const KeywordIndex& indexOf(std::string_view keyword);
 
     std::string_view text_;
     Position pos_ = 0;
     bool failed_ = false;
-    std::vector<KeywordIndex> indexes_;
+    KeywordIndex index_;
     FailureNote note_;
 };
 

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ASE {
+
+// Where keywords stand as whole tokens (white space or the text's edge on both
+// sides) in a text, for searches that run far. Built lazily: the first query
+// takes one census of every token that begins with '*', noting the last place
+// of each, so that a keyword absent from the rest of the text is known at
+// once; a keyword that does stand ahead gets its positions listed on first
+// need, by one pass over the text, and is then found by binary search.
+class KeywordIndex {
+public:
+    using Position = std::size_t;
+    static constexpr Position npos = static_cast<Position>(-1);
+
+    // Precondition: text outlives the index.
+    explicit KeywordIndex(std::string_view text) : text_(text) {}
+
+    // The first place at or after from where keyword stands as a whole token,
+    // or npos. Precondition: keyword is not empty.
+    Position next(std::string_view keyword, Position from);
+
+private:
+    struct CensusSlot {
+        std::string_view token;
+        Position last = 0;
+    };
+    struct Occurrences {
+        std::string keyword;
+        std::vector<Position> positions;
+    };
+
+    void takeCensus();
+    void growCensus();
+    CensusSlot& slotOf(std::string_view token);
+    const std::vector<Position>& occurrencesOf(std::string_view keyword);
+
+    std::string_view text_;
+    bool censusTaken_ = false;
+    std::vector<CensusSlot> census_;
+    std::size_t censusUsed_ = 0;
+    std::vector<Occurrences> lists_;
+};
+
+} // namespace ASE
