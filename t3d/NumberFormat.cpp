@@ -28,29 +28,51 @@ char* writeZeroPaddedInteger(std::uint64_t value, char* out)
     return out;
 }
 
-char* writeMicros(std::uint64_t micros, char* out)
+constexpr char DIGIT_PAIRS[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
+// Writes value % 100 as two digits.
+char* writePair(std::uint32_t value, char* out)
 {
-    out = writeZeroPaddedInteger(micros / MICROS, out);
-    *out++ = '.';
-    std::uint64_t fraction = micros % MICROS;
-    for (int i = DECIMALS - 1; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
-    }
-    return out + DECIMALS;
+    const char* pair = DIGIT_PAIRS + 2 * (value % 100);
+    out[0] = pair[0];
+    out[1] = pair[1];
+    return out + 2;
 }
 
-// Exact for |value| < 1e5 with a finite binary expansion short enough for
+char* writeMicros(std::uint64_t micros, char* out)
+{
+    const std::uint64_t integer = micros / MICROS;
+    if (integer < 100000) {
+        const auto whole = static_cast<std::uint32_t>(integer);
+        *out++ = static_cast<char>('0' + whole / 10000);
+        out = writePair(whole / 100, out);
+        out = writePair(whole, out);
+    } else {
+        out = writeZeroPaddedInteger(integer, out);
+    }
+    *out++ = '.';
+    const auto fraction = static_cast<std::uint32_t>(micros % MICROS);
+    out = writePair(fraction / 10000, out);
+    out = writePair(fraction / 100, out);
+    return writePair(fraction, out);
+}
+
+// Exact for |value| < 1e9 with a finite binary expansion short enough for
 // 128-bit arithmetic. The rounding of value * 1e6 to an integer is done on
 // the exact value; it can only differ from rounding the 17-digit form when
 // the exact value lies just below a half (the 17-digit rounding may carry it
-// onto the half). Below 1e5 the 17th significant digit is at 1e-12 or finer,
-// so that band is at most 5e-13 of a micro wide, well inside the 2^-20 band
-// where this path gives up.
+// onto the half). The 17th significant digit of a value below 10^(E+1)
+// stands at 10^(E-16), so that band is at most 0.5 * 10^(E-10) of a
+// millionth wide: below 5e-13 for values under 1e5, below 5e-3 under 1e9.
+// This path gives up in a band of 2^-20 (under 1e5) or 2^-7 (under 1e9),
+// both wider.
 bool tryFastMicros(double magnitude, std::uint64_t& micros)
 {
-    if (!(magnitude < 1e5))
+    if (!(magnitude < 1e9))
         return false;
+    const int marginShift = magnitude < 1e5 ? 20 : 7;
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
     const int biasedExponent = static_cast<int>(bits >> 52);
     std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
@@ -61,7 +83,7 @@ bool tryFastMicros(double magnitude, std::uint64_t& micros)
         mantissa |= std::uint64_t{1} << 52;
         shift = 1075 - biasedExponent;
     }
-    if (shift <= 0) {  // an integer below 1e5
+    if (shift <= 0) {  // an integer below 1e9
         micros = (mantissa << -shift) * MICROS;
         return true;
     }
@@ -77,7 +99,7 @@ bool tryFastMicros(double magnitude, std::uint64_t& micros)
         ++micros;
         return true;
     }
-    return half - remainder > (one >> 20);
+    return half - remainder > (one >> marginShift);
 }
 
 // The general path: the 17-significant-digit form, rounded at the sixth

@@ -204,12 +204,17 @@ TEST(NumberFormat, MatchesExactDecimalRoundingOnRandomValues)
     std::uniform_int_distribution<std::int64_t> micros(-100000000000, 100000000000);
     std::uniform_int_distribution<int> ulps(-4, 4);
     std::uniform_int_distribution<int> decade(-12, 25);
-    for (int i = 0; i < 20000; ++i) {
-        // Just around a half of a millionth, where double rounding bites.
-        double half = (static_cast<double>(micros(random)) + 0.5) / 1e6;
+    std::uniform_int_distribution<std::int64_t> largeMicros(-1000000000000000, 1000000000000000);
+    const auto nearAHalf = [&](std::int64_t millionths) {
+        double half = (static_cast<double>(millionths) + 0.5) / 1e6;
         for (int step = ulps(random); step != 0; step += step > 0 ? -1 : 1)
             half = std::nextafter(half, step > 0 ? 1e300 : -1e300);
-        const double values[] = {coordinate(random), half, coordinate(random) * std::pow(10.0, decade(random))};
+        return half;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        // Around halves of a millionth, where double rounding bites.
+        const double values[] = {coordinate(random), nearAHalf(micros(random)), nearAHalf(largeMicros(random)),
+                                 coordinate(random) * std::pow(10.0, decade(random))};
         for (double value : values)
             ASSERT_EQ(T3D::formatNumber(value), reference(value)) << std::hexfloat << value;
     }
