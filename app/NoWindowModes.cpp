@@ -1,9 +1,13 @@
 #include "app/ExitStatus.h"
 #include "app/Usage.h"
 #include "app/WindowModes.h"
+#include "resources/UninstallMessage.h"
+#include "settings/SettingsStore.h"
 
-// A build without the dialog toolkit has neither the window nor uninstall;
-// both say how the program is used instead.
+#include <cstdio>
+
+// A build without the dialog toolkit has no window: window mode says how the
+// program is used instead, and uninstall tells its message on standard output.
 
 int runWindowMode(int, char**)
 {
@@ -13,6 +17,7 @@ int runWindowMode(int, char**)
 
 int runUninstallMode(int, char**)
 {
-    printUsage();
-    return EXIT_INVALID_COMMAND_LINE;
+    SettingsStore::removeAll();
+    std::printf("%s\n", Res::kUninstalledText);
+    return EXIT_CONVERTED;
 }

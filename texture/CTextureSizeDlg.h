@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/toolkit/CDialog.h"
+
+#include <string>
+
+namespace tk {
+class CDataExchange;
+}
+
+// "Get Texture Dimensions": asks for the pixel width and height of one
+// texture, typed, stepped with the spinners or read from a PCX header. The
+// fields keep their values between openings; the caller sets caption before
+// each opening and reads width and height afterwards, whatever the result.
+class CTextureSizeDlg : public tk::CDialog {
+public:
+    explicit CTextureSizeDlg(tk::CDialog* parent = nullptr);
+
+    unsigned height = 256; // exchanged with edit 1060
+    unsigned width = 256;  // exchanged with edit 1061
+    std::string caption;   // the title while the dialog is open
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(tk::CDataExchange& dx) override;
+
+private:
+    void OnBrowseForTexture();
+    void showSizeOnSpinners();
+};
