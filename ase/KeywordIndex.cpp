@@ -1,6 +1,7 @@
 #include "ase/KeywordIndex.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 

@@ -9,19 +9,32 @@ namespace ASE {
 
 namespace {
 
+// The fewest bytes a line of the given keyword and count of numbers can take:
+// the keyword, then each number as one digit after one blank.
+constexpr std::size_t lineBytes(std::string_view keyword, std::size_t numbers)
+{
+    return keyword.size() + 2 * numbers;
+}
+
 // Room for count lines of perLine entries each, but never for more lines
-// than the rest of the text could hold, since every line begins with its
-// keyword: a count written in a tiny file cannot claim gigabytes.
+// than the rest of the text could hold: a count written in a tiny file
+// cannot claim gigabytes. Too little room only costs a reallocation.
 template <class T>
 void reserveLines(std::vector<T>& list, const Cursor& in, long long count, std::size_t perLine,
-                  std::string_view keyword)
+                  std::size_t bytesPerLine)
 {
     if (count <= 0)
         return;
     const std::size_t remaining = in.text().size() - in.position();
-    const std::size_t lines = std::min(static_cast<std::size_t>(count), remaining / keyword.size());
+    const std::size_t lines = std::min(static_cast<std::size_t>(count), remaining / bytesPerLine);
     list.reserve(lines * perLine);
 }
+
+constexpr std::size_t VERTEX_LINE = lineBytes("*MESH_VERTEX", 4);
+constexpr std::size_t FACE_LINE = lineBytes("*MESH_FACE", 7);
+constexpr std::size_t TEXTURE_VERTEX_LINE = lineBytes("*MESH_TVERT", 4);
+constexpr std::size_t TEXTURE_FACE_LINE = lineBytes("*MESH_TFACE", 4);
+constexpr std::size_t FACE_NORMAL_LINE = lineBytes("*MESH_FACENORMAL", 4);
 
 // Codes are computed wide and wrap into an int, as every code is a plain int.
 int code(long long value)
@@ -32,7 +45,7 @@ int code(long long value)
 void readVertices(Cursor& in, Mesh& mesh)
 {
     const int count = mesh.numVertices;
-    reserveLines(mesh.vertices, in, count, 1, "*MESH_VERTEX");
+    reserveLines(mesh.vertices, in, count, 1, VERTEX_LINE);
     for (int i = 0; i < count; ++i) {
         requireNumbered(in, "*MESH_VERTEX", GEOMOBJECT, i, "vertex line", code(-(5LL + i)));
         mesh.vertices.push_back(readVec3(in));
@@ -51,9 +64,9 @@ void readFaces(Cursor& in, Mesh& mesh)
 {
     const int count = mesh.numFaces;
     const long long v = mesh.numVertices;
-    reserveLines(mesh.faceVertices, in, count, 3, "*MESH_FACE");
-    reserveLines(mesh.faceEdges, in, count, 3, "*MESH_FACE");
-    reserveLines(mesh.faceMaterialIds, in, count, 1, "*MESH_FACE");
+    reserveLines(mesh.faceVertices, in, count, 3, FACE_LINE);
+    reserveLines(mesh.faceEdges, in, count, 3, FACE_LINE);
+    reserveLines(mesh.faceMaterialIds, in, count, 1, FACE_LINE);
     requireKeyword(in, "*MESH_FACE_LIST", GEOMOBJECT, code(-(6 + v)));
     for (int i = 0; i < count; ++i) {
         requireNumbered(in, "*MESH_FACE", GEOMOBJECT, i, "face line", code(-(6 + v + i)));
@@ -75,13 +88,13 @@ void readTextureData(Cursor& in, Mesh& mesh)
     mesh.flags |= MESH_HAS_TVERTS;
     const long long f = mesh.numFaces;
     requireKeyword(in, "*MESH_TVERTLIST", GEOMOBJECT, NO_TEXTURE_VERTICES);
-    reserveLines(mesh.textureVertices, in, count, 1, "*MESH_TVERT");
+    reserveLines(mesh.textureVertices, in, count, 1, TEXTURE_VERTEX_LINE);
     for (int j = 0; j < count; ++j) {
         requireNumbered(in, "*MESH_TVERT", GEOMOBJECT, j, "texture vertex line", code(-(6 + f + j)));
         mesh.textureVertices.push_back(readVec3(in));
     }
     requireKeyword(in, "*MESH_TFACELIST", GEOMOBJECT, NO_TEXTURE_FACES);
-    reserveLines(mesh.textureFaces, in, f, 3, "*MESH_TFACE");
+    reserveLines(mesh.textureFaces, in, f, 3, TEXTURE_FACE_LINE);
     for (int i = 0; i < mesh.numFaces; ++i) {
         requireNumbered(in, "*MESH_TFACE", GEOMOBJECT, i, "texture face line", code(-(6 + f + count + i)));
         for (int k = 0; k < 3; ++k)
@@ -94,8 +107,8 @@ void readNormals(Cursor& in, Mesh& mesh)
     if (!findKeywordBefore(in, "*MESH_NORMALS", GEOMOBJECT))
         return;
     mesh.flags |= MESH_HAS_NORMALS;
-    reserveLines(mesh.faceNormals, in, mesh.numFaces, 1, "*MESH_FACENORMAL");
-    reserveLines(mesh.vertexNormals, in, mesh.numFaces, 3, "*MESH_FACENORMAL");
+    reserveLines(mesh.faceNormals, in, mesh.numFaces, 1, FACE_NORMAL_LINE);
+    reserveLines(mesh.vertexNormals, in, mesh.numFaces, 3, FACE_NORMAL_LINE);
     for (int i = 0; i < mesh.numFaces; ++i) {
         requireNumbered(in, "*MESH_FACENORMAL", GEOMOBJECT, i, "face normal", INVALID_NORMALS);
         mesh.faceNormals.push_back(readVec3(in));

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <system_error>
 
 #include "ase/Cursor.h"
