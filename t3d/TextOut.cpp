@@ -2,44 +2,53 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <unistd.h>
 
 #include "t3d/NumberFormat.h"
 
 namespace T3D {
 
-TextOut::TextOut(int fd) : m_fd(fd)
+TextOut::TextOut() : m_buffer(FLUSH_SIZE) {}
+
+TextOut::TextOut(int fd) : m_fd(fd), m_buffer(2 * FLUSH_SIZE) {}
+
+char* TextOut::reserve(std::size_t count)
 {
-    m_buffer.reserve(FLUSH_SIZE + 4096);
+    if (m_buffer.size() - m_length < count)
+        m_buffer.resize(2 * (m_length + count));
+    return m_buffer.data() + m_length;
 }
 
 void TextOut::append(std::string_view text)
 {
-    m_buffer.append(text);
+    std::memcpy(reserve(text.size()), text.data(), text.size());
+    m_length += text.size();
 }
 
 void TextOut::append(char c)
 {
-    m_buffer.push_back(c);
+    *reserve(1) = c;
+    ++m_length;
 }
 
 void TextOut::appendNumber(double value)
 {
-    char digits[MAX_NUMBER_LENGTH];
-    m_buffer.append(digits, formatNumber(value, digits));
+    char* start = reserve(MAX_NUMBER_LENGTH);
+    m_length += static_cast<std::size_t>(formatNumber(value, start) - start);
 }
 
 void TextOut::appendInteger(long long value)
 {
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    m_buffer.append(digits, result.ptr);
+    constexpr std::size_t MAX_DIGITS = 24;
+    char* start = reserve(MAX_DIGITS);
+    m_length += static_cast<std::size_t>(std::to_chars(start, start + MAX_DIGITS, value).ptr - start);
 }
 
 void TextOut::endLine()
 {
-    m_buffer.append("\r\n", 2);
-    m_completeLength = m_buffer.size();
+    append(std::string_view("\r\n", 2));
+    m_completeLength = m_length;
     flushWhenFull();
 }
 
@@ -63,14 +72,16 @@ bool TextOut::flush()
         else
             m_errno = count < 0 ? errno : EIO;
     }
-    m_buffer.erase(0, m_completeLength);
+    // Keep the line begun but not ended, at the front.
+    std::memmove(m_buffer.data(), m_buffer.data() + m_completeLength, m_length - m_completeLength);
+    m_length -= m_completeLength;
     m_completeLength = 0;
     return m_errno == 0;
 }
 
 std::string_view TextOut::text() const
 {
-    return std::string_view(m_buffer).substr(0, m_completeLength);
+    return std::string_view(m_buffer.data(), m_completeLength);
 }
 
 } // namespace T3D

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace T3D {
 
@@ -11,7 +12,7 @@ namespace T3D {
 class TextOut {
 public:
     // Collects the text in memory; see text().
-    TextOut() = default;
+    TextOut();
 
     // Writes to fd. Precondition: fd is open for writing.
     explicit TextOut(int fd);
@@ -37,13 +38,16 @@ public:
     std::string_view text() const;
 
 private:
+    // Room for count more bytes at the end of the buffer.
+    char* reserve(std::size_t count);
     void flushWhenFull();
 
     static constexpr std::size_t FLUSH_SIZE = 1 << 16;
 
     int m_fd = -1;
-    std::string m_buffer;
-    std::size_t m_completeLength = 0;  // bytes of m_buffer up to the last line end
+    std::vector<char> m_buffer;        // its size is the capacity in use
+    std::size_t m_length = 0;          // bytes held
+    std::size_t m_completeLength = 0;  // bytes up to the last line end
     int m_errno = 0;
 };
 

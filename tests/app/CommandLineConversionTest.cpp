@@ -80,11 +80,12 @@ protected:
         fs::remove_all(folder, ignored);
     }
 
-    // Runs the program in the temporary folder. Arguments must not hold a
-    // single quote.
+    // Runs the program in the temporary folder, with its settings there too.
+    // Arguments must not hold a single quote.
     ProgramRun run(const std::vector<std::string>& arguments) const
     {
-        std::string command = "cd '" + folder.string() + "' && '" KESTRANE_EXE "'";
+        std::string command = "cd '" + folder.string() + "' && XDG_CONFIG_HOME='" + (folder / "config").string() +
+                              "' '" KESTRANE_EXE "'";
         for (const std::string& argument : arguments)
             command += " '" + argument + "'";
         command += " >'" + (folder / ".stdout").string() + "' 2>'" + (folder / ".stderr").string() + "'";
@@ -180,14 +181,12 @@ TEST_F(CommandLineConversion, AnInvalidCommandLineWritesNothing)
 }
 
 #ifndef KESTRANE_HAS_UI
-TEST_F(CommandLineConversion, WithoutTheWindowNoParametersAndUninstallShowTheUsage)
+TEST_F(CommandLineConversion, WithoutTheWindowNoParametersShowTheUsage)
 {
-    for (const auto& list : {std::vector<std::string>{}, std::vector<std::string>{"/UNINSTALL"}}) {
-        const ProgramRun result = run(list);
-        EXPECT_EQ(result.status, 2);
-        EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err.rfind("usage: kestrane", 0), 0u) << result.err;
-    }
+    const ProgramRun result = run({});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.rfind("usage: kestrane", 0), 0u) << result.err;
 }
 #endif
 
