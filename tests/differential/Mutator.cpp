@@ -195,14 +195,21 @@ private:
         text_.resize(cut);
     }
 
+    // A stray piece, sometimes glued to its neighbour with no white space
+    // between, so that searches must start inside a token.
     void insertStray(const std::vector<Span>& spans)
     {
+        static constexpr std::array<std::string_view, 20> strays = {
+            "\"", "{", "}", "*MATERIAL", "*GEOMOBJECT", "*MESH_FACE", "*MESH_MTLID", "*MESH_NORMALS",
+            "*MAP_DIFFUSE", "*MESH_FACENORMAL", "*MESH_VERTEXNORMAL", "*TIMEVALUE", "*BITMAP",
+            "*MESH_NUMTVERTEX", "*MATERIAL_NAME", std::string_view("\0", 1), "\xA0", "\x85", "\v", "\xFF",
+        };
         const Span& s = spans[below(spans.size())];
         std::size_t at = below(2) ? s.begin : s.end;
-        static constexpr std::array<std::string_view, 5> strays = {"\"", "{", "}", "*MATERIAL", "*GEOMOBJECT"};
-        std::string_view stray = strays[below(strays.size())];
-        describe("inserted '" + std::string(stray) + "' at byte " + std::to_string(at));
-        text_.insert(at, std::string(stray) + " ");
+        std::string piece(strays[below(strays.size())]);
+        bool glued = below(2) == 0;
+        describe("inserted '" + piece + "'" + (glued ? " glued" : "") + " at byte " + std::to_string(at));
+        text_.insert(at, glued ? piece : " " + piece + " ");
     }
 
     std::string text_;
