@@ -1,5 +1,6 @@
 #include "app/CConvertorCommandLineInfo.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -22,19 +23,13 @@ std::int32_t ReadDecimalFlags(const char* text)
     const bool negative = *text == '-';
     if (*text == '-' || *text == '+')
         ++text;
-    constexpr std::int64_t limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-    std::int64_t value = 0;
-    for (; *text >= '0' && *text <= '9'; ++text) {
-        if (value < limit)
-            value = value * 10 + (*text - '0');
-    }
-    if (negative)
-        value = -value;
-    if (value > std::numeric_limits<std::int32_t>::max())
-        return std::numeric_limits<std::int32_t>::max();
-    if (value < std::numeric_limits<std::int32_t>::min())
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(value);
+    constexpr std::uint64_t largest = std::numeric_limits<std::uint32_t>::max();
+    std::uint64_t magnitude = 0;
+    for (; *text >= '0' && *text <= '9'; ++text)
+        magnitude = std::min(magnitude * 10 + static_cast<std::uint64_t>(*text - '0'), largest);
+    // The bits of a flag set: 2147483648 to 4294967295 are sets with bit 31.
+    const std::uint32_t bits = static_cast<std::uint32_t>(negative ? 0 - magnitude : magnitude);
+    return static_cast<std::int32_t>(bits);
 }
 
 void CConvertorCommandLineInfo::ParseParam(const char* param, bool flag, bool)

@@ -7,6 +7,7 @@ name=${1:-room}
 input=examples/$name.ase
 [ -f "$input" ] || { echo "demo: no sample scene $input" >&2; exit 2; }
 
+echo "demo: building in build/" >&2
 configure_and_build build Debug >/dev/null
 mkdir -p build/demo
 output=build/demo/$name.t3d

@@ -151,6 +151,9 @@ TEST_F(CommandLineConversion, GivenPathAndCustomFlags)
     const std::string text = readBytes(folder / "out.t3d");
     EXPECT_EQ(countOf(text, "Flags=1024 "), 12u);
     EXPECT_FALSE(fs::exists(folder / "room.t3d"));
+
+    ASSERT_EQ(run({"room.ase", "out.t3d", "/2147483648"}).status, 0);
+    EXPECT_EQ(countOf(readBytes(folder / "out.t3d"), "Flags=2147483648 "), 12u);
 }
 
 TEST_F(CommandLineConversion, TheSameTextTwiceIsInvalidButCaseCounts)

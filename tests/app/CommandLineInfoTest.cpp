@@ -65,11 +65,14 @@ TEST(CommandLine, ChoosesTheModeAndPathsOfEveryParameterList)
         {{"/home/me/room.ase", "/tmp/out.t3d", "/7"}, M::Convert, "/home/me/room.ase", "/tmp/out.t3d", 7, false},
         {{"/"}, M::Invalid},
         {{"-"}, M::Invalid},
-        // The flag value is read like atoi, kept inside the 32-bit range.
+        // The flag value is read like atoi; values of 2^31 and above keep
+        // their bits, larger magnitudes count as 2^32 - 1.
         {{"a", "b", "/ +12x"}, M::Convert, "a", "b", 12, false},
         {{"a", "b", "/-3"}, M::Convert, "a", "b", -3, false},
-        {{"a", "b", "/99999999999"}, M::Convert, "a", "b", INT_MAX, false},
-        {{"a", "b", "/-99999999999"}, M::Convert, "a", "b", INT_MIN, false},
+        {{"a", "b", "/2147483647"}, M::Convert, "a", "b", INT_MAX, false},
+        {{"a", "b", "/2147483648"}, M::Convert, "a", "b", INT_MIN, false},
+        {{"a", "b", "/4294967295"}, M::Convert, "a", "b", -1, false},
+        {{"a", "b", "/99999999999999999999999"}, M::Convert, "a", "b", -1, false},
         {{"a", "b", "/"}, M::Convert, "a", "b", 0, false},
     };
     for (const ParameterCase& c : cases) {
