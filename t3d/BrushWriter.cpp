@@ -37,17 +37,34 @@ PolyFlagSet derivedFlags(const ASE::Mesh& mesh, const ASE::Material* texture)
     return flags;
 }
 
-void writePolygonLine(TextOut& out, const ASE::Material* texture, PolyFlagSet flags, int linkNumber)
+// What every polygon of one object shares.
+struct ObjectStyle {
+    const ASE::Material* texture = nullptr;  // textures the polygons, or nullptr
+    std::string textureName;
+    PolyFlagSet flags = 0;
+};
+
+ObjectStyle styleOf(const ASE::Scene& scene, const ASE::Mesh& mesh, PolyFlagSet customFlags, bool deriveFlags)
+{
+    ObjectStyle style;
+    style.texture = textureMaterial(scene, mesh);
+    if (style.texture != nullptr)
+        style.textureName = CutAtFirstDot(style.texture->bitmap);
+    style.flags = deriveFlags ? derivedFlags(mesh, style.texture) : customFlags;
+    return style;
+}
+
+void writePolygonLine(TextOut& out, const ObjectStyle& style, int linkNumber)
 {
     out.append("      Begin Polygon ");
-    if (texture != nullptr) {
+    if (style.texture != nullptr) {
         out.append("Texture=");
-        out.append(CutAtFirstDot(texture->bitmap));
+        out.append(style.textureName);
         out.append(' ');
     }
-    if (flags != 0) {
+    if (style.flags != 0) {
         out.append("Flags=");
-        out.appendInteger(flags);
+        out.appendInteger(style.flags);
         out.append(' ');
     }
     out.append("Link=");
@@ -55,19 +72,18 @@ void writePolygonLine(TextOut& out, const ASE::Material* texture, PolyFlagSet fl
     out.endLine();
 }
 
-void writeFace(const ASE::Scene& scene, const std::vector<TextureSize>& textureSizes, PolyFlagSet customFlags,
-               bool deriveFlags, TextOut& out, int objectIndex, int face)
+void writeFace(const ASE::Scene& scene, const std::vector<TextureSize>& textureSizes, const ObjectStyle& style,
+               TextOut& out, int objectIndex, int face)
 {
     const ASE::Mesh& mesh = scene.objects[static_cast<std::size_t>(objectIndex)].mesh;
-    const ASE::Material* texture = textureMaterial(scene, mesh);
-    writePolygonLine(out, texture, deriveFlags ? derivedFlags(mesh, texture) : customFlags, face);
+    writePolygonLine(out, style, face);
     const int firstCorner = 3 * face;
     if (mesh.textureVertices.empty()) {
         writePlainPolygon(scene, out, objectIndex, firstCorner);
         return;
     }
     TextureSize size{256, 256};
-    if (texture != nullptr) {
+    if (style.texture != nullptr) {
         size = lookUp(textureSizes, mesh.materialRef, [&] {
             return "has no texture size for material " + std::to_string(mesh.materialRef);
         });
@@ -88,9 +104,12 @@ void writeBrush(const ASE::Scene& scene, const std::vector<TextureSize>& texture
     const int objectCount = static_cast<int>(scene.objects.size());
     for (int objectIndex = 0; objectIndex < objectCount; ++objectIndex) {
         const ASE::GeomObject& object = scene.objects[static_cast<std::size_t>(objectIndex)];
+        ObjectStyle style;
         for (int face = 0; face < object.mesh.numFaces; ++face) {
             try {
-                writeFace(scene, textureSizes, customFlags, deriveFlags, out, objectIndex, face);
+                if (face == 0)
+                    style = styleOf(scene, object.mesh, customFlags, deriveFlags);
+                writeFace(scene, textureSizes, style, out, objectIndex, face);
             } catch (const LookupError& error) {
                 throw FaceLookupError(object.name, face, error.what());
             }
