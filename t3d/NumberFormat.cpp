@@ -77,6 +77,10 @@ bool tryFastMicros(double magnitude, std::uint64_t& micros)
     const int biasedExponent = static_cast<int>(bits >> 52);
     std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
     int shift;  // magnitude = mantissa * 2^-shift
+    if (bits == 0) {
+        micros = 0;
+        return true;
+    }
     if (biasedExponent == 0) {
         shift = 1074;
     } else {
