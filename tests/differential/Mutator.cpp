@@ -68,7 +68,7 @@ public:
             describe("replaced empty text");
             return;
         }
-        switch (below(9)) {
+        switch (below(10)) {
         case 0: deleteToken(spans); break;
         case 1: duplicateToken(spans); break;
         case 2: swapTokens(spans); break;
@@ -77,6 +77,7 @@ public:
         case 5: deleteLine(spans); break;
         case 6: truncate(); break;
         case 7: insertStray(spans); break;
+        case 8: lengthen(spans); break;
         default: corruptNumber(spans); break;
         }
     }
@@ -210,6 +211,20 @@ private:
         bool glued = below(2) == 0;
         describe("inserted '" + piece + "'" + (glued ? " glued" : "") + " at byte " + std::to_string(at));
         text_.insert(at, glued ? piece : " " + piece + " ");
+    }
+
+    // Past the fixed buffers of older readers: tokens and quoted texts of a
+    // few hundred characters.
+    void lengthen(const std::vector<Span>& spans)
+    {
+        const Span& s = spans[below(spans.size())];
+        std::string longer = at(s);
+        std::size_t extra = 100 + below(300);
+        if (longer.front() == '"')
+            longer.insert(1, std::string(extra, 'q'));
+        else
+            longer.append(extra, below(2) ? 'Z' : '5');
+        replace(s, longer);
     }
 
     std::string text_;
