@@ -5,8 +5,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
-#include <QToolButton>
-#include <QVBoxLayout>
+#include <QAbstractButton>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QResizeEvent>
 
 #include <algorithm>
 #include <string>
@@ -14,29 +16,43 @@
 namespace tk {
 namespace {
 
-QToolButton* makeArrow(QWidget* parent, Qt::ArrowType arrow)
-{
-    auto* button = new QToolButton(parent);
-    button->setArrowType(arrow);
-    button->setAutoRepeat(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    return button;
-}
+// One arrow of the control: a bevelled button that draws its arrow itself,
+// so that it stays visible however small the edit beside it is.
+class ArrowButton final : public QAbstractButton {
+public:
+    ArrowButton(QWidget* parent, bool up) : QAbstractButton(parent), m_up(up)
+    {
+        setAutoRepeat(true);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QStyleOptionButton panel;
+        panel.initFrom(this);
+        panel.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
+        style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &panel, &painter, this);
+        QStyleOption arrow;
+        arrow.initFrom(this);
+        arrow.rect = rect().adjusted(3, 2, -3, -2);
+        style()->drawPrimitive(m_up ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &arrow,
+                               &painter, this);
+    }
+
+private:
+    bool m_up;
+};
 
 } // namespace
 
 CSpinButtonCtrl::CSpinButtonCtrl(QWidget* parent)
-    : QWidget(parent), m_up(makeArrow(this, Qt::UpArrow)), m_down(makeArrow(this, Qt::DownArrow))
+    : QWidget(parent), m_up(new ArrowButton(this, true)), m_down(new ArrowButton(this, false))
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_up);
-    layout->addWidget(m_down);
     setFocusPolicy(Qt::NoFocus);
-    connect(m_up, &QToolButton::clicked, this, [this] { Step(+1); });
-    connect(m_down, &QToolButton::clicked, this, [this] { Step(-1); });
+    connect(m_up, &QAbstractButton::clicked, this, [this] { Step(+1); });
+    connect(m_down, &QAbstractButton::clicked, this, [this] { Step(-1); });
 }
 
 void CSpinButtonCtrl::SetBuddy(QLineEdit* buddy)
@@ -94,6 +110,16 @@ void CSpinButtonCtrl::writeBuddy()
 {
     if (m_buddy != nullptr && m_setsBuddyInt)
         m_buddy->setText(QString::number(m_pos));
+}
+
+void CSpinButtonCtrl::resizeEvent(QResizeEvent* event)
+{
+    // The arrows share the height, the upper one taking the smaller half,
+    // however small the control is.
+    const int w = event->size().width();
+    const int h = event->size().height();
+    m_up->setGeometry(0, 0, w, h / 2);
+    m_down->setGeometry(0, h / 2, w, h - h / 2);
 }
 
 bool CSpinButtonCtrl::eventFilter(QObject* watched, QEvent* event)

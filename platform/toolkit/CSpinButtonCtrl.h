@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class QLineEdit;
-class QToolButton;
+class QAbstractButton;
 
 namespace tk {
 
@@ -41,14 +41,15 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     short limited(int value) const;
     void writeBuddy();
 
     QLineEdit* m_buddy = nullptr;
-    QToolButton* m_up = nullptr;
-    QToolButton* m_down = nullptr;
+    QAbstractButton* m_up = nullptr;
+    QAbstractButton* m_down = nullptr;
     short m_lower = 0;
     short m_upper = 100;
     short m_pos = 0;

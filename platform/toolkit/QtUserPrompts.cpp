@@ -2,7 +2,9 @@
 
 #include "platform/toolkit/MessageBox.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
+#include <QIcon>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -60,6 +62,9 @@ int QtUserPrompts::showMessageBox(const MessageBoxRequest& request)
     QMessageBox box(iconOf(request.type), QString::fromLocal8Bit(request.caption),
                     QString::fromLocal8Bit(request.text), buttonsOf(request.type), request.owner);
     box.setTextFormat(Qt::PlainText);
+    // Message-box buttons carry their words only.
+    for (QAbstractButton* button : box.buttons())
+        button->setIcon(QIcon());
     return resultOf(box.exec());
 }
 

@@ -1,0 +1,110 @@
+// Renders every dialog and message box of the program into PNG files, for a
+// person to look at. Usage: kestrane_dialog_screenshots OUTPUT_FOLDER
+// Run it on a real display (scripts/screenshots.sh uses Xvfb).
+#include "platform/toolkit/CDialog.h"
+#include "platform/toolkit/CWinApp.h"
+#include "platform/toolkit/DataExchange.h"
+#include "platform/toolkit/MessageBox.h"
+#include "resources/Images.h"
+#include "resources/ResourceIds.h"
+#include "resources/UninstallMessage.h"
+#include "texture/CTextureSizeDlg.h"
+#include "ui/CAboutDlg.h"
+#include "ui/CResultsDlg.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace {
+
+std::string g_folder;
+int g_failures = 0;
+
+void save(QWidget* window, const std::string& name)
+{
+    const std::string path = g_folder + "/" + name + ".png";
+    if (window == nullptr || !window->grab().save(QString::fromLocal8Bit(path), "PNG")) {
+        std::fprintf(stderr, "kestrane_dialog_screenshots: cannot write %s\n", path.c_str());
+        ++g_failures;
+        return;
+    }
+    std::printf("%s\n", path.c_str());
+}
+
+// Opens the dialog, lets prepare change it, saves its picture and closes it.
+void shoot(tk::CDialog& dialog, const std::string& name, const std::function<void(tk::CDialog&)>& prepare = {})
+{
+    tk::setDialogShownHook([&](tk::CDialog& open) {
+        if (prepare)
+            prepare(open);
+        QApplication::processEvents();
+        save(open.GetSafeHwnd(), name);
+        open.EndDialog(tk::IDCANCEL);
+    });
+    dialog.DoModal();
+    tk::setDialogShownHook(nullptr);
+}
+
+// Shows a real message box and saves its picture once it is up.
+void shootMessageBox(const std::string& name, const std::function<void()>& show)
+{
+    QTimer::singleShot(100, [name] {
+        QWidget* box = QApplication::activeModalWidget();
+        save(box, name);
+        if (box)
+            box->close();
+    });
+    show();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: kestrane_dialog_screenshots OUTPUT_FOLDER\n");
+        return 2;
+    }
+    g_folder = argv[1];
+    tk::CWinApp app(argc, argv, Res::kProgramName);
+
+    tk::CDialog main(Res::IDD_CONVERTOR);
+    shoot(main, "102-main", [](tk::CDialog& d) {
+        d.SetIcon(Res::loadIcon(Res::IDI_MAINFRAME), true);
+        d.SetDlgItemText(1001, "empty");
+        d.SetDlgItemText(1002, "empty");
+        d.GotoDlgCtrl(1003);
+    });
+    tk::CDialog advanced(Res::IDD_ADVANCED);
+    shoot(advanced, "136-advanced", [](tk::CDialog& d) {
+        d.CheckRadioButton(1055, 1056, 1056);
+        d.CheckRadioButton(1057, 1059, 1059);
+        d.CheckRadioButton(1088, 1089, 1088);
+        for (int id : {1009, 1010, 1011, 1016, 1038})
+            d.CheckDlgButton(id, true);
+    });
+    CAboutDlg about;
+    shoot(about, "100-about");
+    CResultsDlg results;
+    results.fileName = "out.t3d";
+    results.brushName = "room";
+    results.polygonCount = 1000;
+    results.textureCount = 2;
+    results.warningCount = 1;
+    shoot(results, "137-results");
+    CTextureSizeDlg texture;
+    texture.caption = "wall.pcx";
+    shoot(texture, "140-texture-size");
+
+    shootMessageBox("uninstalled", [] {
+        tk::MessageBox(nullptr, Res::kUninstalledText, Res::kUninstalledCaption, tk::MB_OK);
+    });
+    shootMessageBox("range-warning", [] { tk::AfxMessageBox(tk::rangeWarning(32, 2048), tk::MB_OK | tk::MB_ICONEXCLAMATION); });
+    return g_failures == 0 ? 0 : 1;
+}
