@@ -1,10 +1,10 @@
 #include "app/WindowModes.h"
 
 #include "app/ExitStatus.h"
-#include "app/Usage.h"
 #include "platform/toolkit/CWinApp.h"
 #include "platform/toolkit/DisplayCheck.h"
 #include "resources/ResourceIds.h"
+#include "ui/CConvertorDlg.h"
 #include "ui/Uninstall.h"
 
 #include <cstdio>
@@ -21,9 +21,9 @@ int runWindowMode(int argc, char** argv)
         return EXIT_INVALID_COMMAND_LINE;
     }
     tk::CWinApp app(argc, argv, Res::kProgramName);
-    // The conversion window is not part of this build yet.
-    printUsage();
-    return EXIT_INVALID_COMMAND_LINE;
+    CConvertorDlg dialog;
+    dialog.DoModal();
+    return EXIT_CONVERTED;
 }
 
 int runUninstallMode(int argc, char** argv)
