@@ -2,9 +2,11 @@
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/testing/DialogScript.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
+#include "platform/toolkit/DialogUnits.h"
 #include "resources/ResourceIds.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QPushButton>
 #include <QToolTip>
@@ -70,6 +72,24 @@ TEST(Dialog, ControlsAreAddressedByNumberAndTabInTemplateOrder)
     EXPECT_EQ(dialog.DoModal(), 77);
     EXPECT_FALSE(dialog.IsOpen());
     EXPECT_EQ(dialog.GetDlgItem(1002), nullptr);
+}
+
+TEST(Dialog, WindowAndControlsArePlacedInDialogUnitsOfItsFont)
+{
+    tk::testing::DialogScript script;
+    tk::CDialog dialog(Res::IDD_RESULTS);
+    script.then([](tk::CDialog& open) {
+        const QFontMetrics metrics(open.GetSafeHwnd()->font());
+        const tk::DialogBaseUnits units = tk::baseUnitsFromFont(
+            metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"), metrics.height());
+        ASSERT_GT(units.cx, 0);
+        // 152 x 86 units; OK at 50, 65, 50, 14.
+        EXPECT_EQ(open.GetSafeHwnd()->size(), QSize(tk::mulDiv(152, units.cx, 4), tk::mulDiv(86, units.cy, 8)));
+        const tk::PixelRect ok = tk::mapDialogRect(50, 65, 50, 14, units);
+        EXPECT_EQ(open.GetDlgItem(tk::IDOK)->geometry(), QRect(ok.x, ok.y, ok.width, ok.height));
+        open.EndDialog(tk::IDOK);
+    });
+    dialog.DoModal();
 }
 
 TEST(Dialog, RadioButtonsFormOneGroupPerGroupStart)
