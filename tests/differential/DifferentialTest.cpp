@@ -140,7 +140,7 @@ public:
         case 1: cursorSide << "int " << cursor_.readInt(); streamSide << "int " << streamInt(); break;
         case 2: cursorSide << "double " << cursor_.readDouble(); streamSide << "double " << streamDouble(); break;
         case 3: cursorSide << "quoted " << ASE::readQuoted(cursor_); streamSide << "quoted " << Reference::readQuoted(stream_); break;
-        case 4: cursorSide << "char"; cursor_.readChar(); streamSide << "char"; streamChar(); break;
+        case 4: cursorSide << "char " << int{cursor_.readChar()}; streamSide << "char " << int{streamChar()}; break;
         case 5:
             cursorSide << "find " << keyword << ' ' << ASE::findKeyword(cursor_, keyword);
             streamSide << "find " << keyword << ' ' << Reference::findKeyword(stream_, keyword);
@@ -183,10 +183,11 @@ private:
         double value = 0.0;
         return (stream_ >> value) ? value : 0.0;
     }
-    void streamChar()
+    char streamChar()
     {
         char c = 0;
         stream_ >> c;
+        return c;
     }
 
     ASE::Cursor cursor_;
