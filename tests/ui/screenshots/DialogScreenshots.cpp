@@ -2,6 +2,7 @@
 // person to look at. Usage: kestrane_dialog_screenshots OUTPUT_FOLDER
 // Run it on a real display (scripts/screenshots.sh uses Xvfb).
 #include "platform/toolkit/CDialog.h"
+#include "platform/toolkit/CFileDialog.h"
 #include "platform/toolkit/CWinApp.h"
 #include "platform/toolkit/DataExchange.h"
 #include "platform/toolkit/MessageBox.h"
@@ -51,10 +52,11 @@ void shoot(tk::CDialog& dialog, const std::string& name, const std::function<voi
     tk::setDialogShownHook(nullptr);
 }
 
-// Shows a real message box and saves its picture once it is up.
-void shootMessageBox(const std::string& name, const std::function<void()>& show)
+// Shows a real message box or file dialog and saves its picture once it is
+// up and filled.
+void shootModal(const std::string& name, const std::function<void()>& show)
 {
-    QTimer::singleShot(100, [name] {
+    QTimer::singleShot(500, [name] {
         QWidget* box = QApplication::activeModalWidget();
         save(box, name);
         if (box)
@@ -102,9 +104,15 @@ int main(int argc, char** argv)
     texture.caption = "wall.pcx";
     shoot(texture, "140-texture-size");
 
-    shootMessageBox("uninstalled", [] {
+    shootModal("uninstalled", [] {
         tk::MessageBox(nullptr, Res::kUninstalledText, Res::kUninstalledCaption, tk::MB_OK);
     });
-    shootMessageBox("range-warning", [] { tk::AfxMessageBox(tk::rangeWarning(32, 2048), tk::MB_OK | tk::MB_ICONEXCLAMATION); });
+    shootModal("range-warning",
+               [] { tk::AfxMessageBox(tk::rangeWarning(32, 2048), tk::MB_OK | tk::MB_ICONEXCLAMATION); });
+    shootModal("file-open-pcx", [] {
+        tk::CFileDialog dialog(true, "pcx", nullptr, tk::OFN_FILEMUSTEXIST,
+                               "Unreal PCX Files (*.pcx)|*.pcx|All Files (*.*)|*.*||");
+        dialog.DoModal();
+    });
     return g_failures == 0 ? 0 : 1;
 }
