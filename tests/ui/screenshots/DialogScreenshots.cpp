@@ -6,11 +6,12 @@
 #include "platform/toolkit/CWinApp.h"
 #include "platform/toolkit/DataExchange.h"
 #include "platform/toolkit/MessageBox.h"
-#include "resources/Images.h"
 #include "resources/ResourceIds.h"
 #include "resources/UninstallMessage.h"
 #include "texture/CTextureSizeDlg.h"
 #include "ui/CAboutDlg.h"
+#include "ui/CAdvancedDlg.h"
+#include "ui/CConvertorDlg.h"
 #include "ui/CResultsDlg.h"
 
 #include <QApplication>
@@ -76,21 +77,15 @@ int main(int argc, char** argv)
     g_folder = argv[1];
     tk::CWinApp app(argc, argv, Res::kProgramName);
 
-    tk::CDialog main(Res::IDD_CONVERTOR);
-    shoot(main, "102-main", [](tk::CDialog& d) {
-        d.SetIcon(Res::loadIcon(Res::IDI_MAINFRAME), true);
-        d.SetDlgItemText(1001, "empty");
-        d.SetDlgItemText(1002, "empty");
-        d.GotoDlgCtrl(1003);
-    });
-    tk::CDialog advanced(Res::IDD_ADVANCED);
-    shoot(advanced, "136-advanced", [](tk::CDialog& d) {
-        d.CheckRadioButton(1055, 1056, 1056);
-        d.CheckRadioButton(1057, 1059, 1059);
-        d.CheckRadioButton(1088, 1089, 1088);
-        for (int id : {1009, 1010, 1011, 1016, 1038})
-            d.CheckDlgButton(id, true);
-    });
+    CConvertorDlg main;
+    shoot(main, "102-main");
+    CAdvancedDlg advanced;
+    advanced.Options().useCustomFlags = true;
+    advanced.Options().polyFlags = 0x47;
+    advanced.Options().txOpt = TxCustom;
+    advanced.Options().txWidth = 512;
+    advanced.Options().txHeight = 128;
+    shoot(advanced, "136-advanced");
     CAboutDlg about;
     shoot(about, "100-about");
     CResultsDlg results;
