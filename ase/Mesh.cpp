@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 
 #include "ase/Cursor.h"
 #include "ase/FindKeyword.h"
@@ -36,10 +37,18 @@ constexpr std::size_t TEXTURE_VERTEX_LINE = lineBytes("*MESH_TVERT", 4);
 constexpr std::size_t TEXTURE_FACE_LINE = lineBytes("*MESH_TFACE", 4);
 constexpr std::size_t FACE_NORMAL_LINE = lineBytes("*MESH_FACENORMAL", 4);
 
-// Codes are computed wide and wrap into an int, as every code is a plain int.
+// A line code must stay below -5 whatever the counts say: taken literally, a
+// negative count could turn it into 0 (a failed object read as success) or
+// into 1 or 2 (a failed object skipped). Negative counts read no lines, so
+// they count as 0 here, and a code too low for an int stops at its floor.
+long long linesCounted(int count)
+{
+    return count < 0 ? 0 : count;
+}
+
 int code(long long value)
 {
-    return static_cast<int>(value);
+    return value < std::numeric_limits<int>::min() ? std::numeric_limits<int>::min() : static_cast<int>(value);
 }
 
 void readVertices(Cursor& in, Mesh& mesh)
@@ -63,7 +72,7 @@ void readLabelledInts(Cursor& in, std::vector<int>& list)
 void readFaces(Cursor& in, Mesh& mesh)
 {
     const int count = mesh.numFaces;
-    const long long v = mesh.numVertices;
+    const long long v = linesCounted(mesh.numVertices);
     reserveLines(mesh.faceVertices, in, count, 3, FACE_LINE);
     reserveLines(mesh.faceEdges, in, count, 3, FACE_LINE);
     reserveLines(mesh.faceMaterialIds, in, count, 1, FACE_LINE);
@@ -86,7 +95,7 @@ void readTextureData(Cursor& in, Mesh& mesh)
     if (count <= 0)
         return;
     mesh.flags |= MESH_HAS_TVERTS;
-    const long long f = mesh.numFaces;
+    const long long f = linesCounted(mesh.numFaces);
     requireKeyword(in, "*MESH_TVERTLIST", GEOMOBJECT, NO_TEXTURE_VERTICES);
     reserveLines(mesh.textureVertices, in, count, 1, TEXTURE_VERTEX_LINE);
     for (int j = 0; j < count; ++j) {
@@ -94,7 +103,7 @@ void readTextureData(Cursor& in, Mesh& mesh)
         mesh.textureVertices.push_back(readVec3(in));
     }
     requireKeyword(in, "*MESH_TFACELIST", GEOMOBJECT, NO_TEXTURE_FACES);
-    reserveLines(mesh.textureFaces, in, f, 3, TEXTURE_FACE_LINE);
+    reserveLines(mesh.textureFaces, in, mesh.numFaces, 3, TEXTURE_FACE_LINE);
     for (int i = 0; i < mesh.numFaces; ++i) {
         requireNumbered(in, "*MESH_TFACE", GEOMOBJECT, i, "texture face line", code(-(6 + f + count + i)));
         for (int k = 0; k < 3; ++k)

@@ -115,12 +115,36 @@ TEST(SceneCodes, ATimeValueBorrowedFromALaterObjectKindMissesTheVertexCount)
     EXPECT_EQ(scene.parse(text), -2);
 }
 
-TEST(SceneCodes, ANegativeVertexCountReadsNoVerticesAndShiftsTheFaceCodes)
+// Taken literally, -(6 + V) and -(6 + F + j) with a negative count can come
+// out as 0 (a broken object loaded as success), as 1 or 2 (a broken object
+// skipped as empty), or overflow. A negative count reads no lines, so it
+// counts as 0 in the code, which then stays a failure.
+struct NegativeCountCase {
+    const char* name;
+    const char* countLine;    // the fixture's count line...
+    const char* negativeLine; // ...made negative
+    const char* removed;      // the fixture's text taken out to make a line read fail
+    int code;
+};
+
+const NegativeCountCase NEGATIVE_COUNT_CASES[] = {
+    {"V = -6 without a face list, literally 0", "*MESH_NUMVERTEX 4", "*MESH_NUMVERTEX -6", "*MESH_FACE_LIST", -6},
+    {"V = -7 without a face list, literally 1", "*MESH_NUMVERTEX 4", "*MESH_NUMVERTEX -7", "*MESH_FACE_LIST", -6},
+    {"V = -8 without a face list, literally 2", "*MESH_NUMVERTEX 4", "*MESH_NUMVERTEX -8", "*MESH_FACE_LIST", -6},
+    {"V = -2147483647 without a face list, literally 2147483641", "*MESH_NUMVERTEX 4",
+     "*MESH_NUMVERTEX -2147483647", "*MESH_FACE_LIST", -6},
+    {"F = -7 without texture vertex 0, literally 1", "*MESH_NUMFACES 2", "*MESH_NUMFACES -7", "*MESH_TVERT 0", -6},
+};
+
+TEST(SceneCodes, NegativeCountInALineCodeNoLongerTurnsAFailureIntoSuccessOrASkip)
 {
-    // -(6 + V) with V = -2147483647 is 2147483641.
-    ASE::Scene scene;
-    const std::string text = edited(edited("*MESH_NUMVERTEX 4", "*MESH_NUMVERTEX -2147483647"), "*MESH_FACE_LIST {", "{");
-    EXPECT_EQ(scene.parse(text), 2147483641);
+    for (const NegativeCountCase& c : NEGATIVE_COUNT_CASES) {
+        SCOPED_TRACE(c.name);
+        const std::string text = edited(edited(c.countLine, c.negativeLine), c.removed, "");
+        ASE::Scene scene;
+        EXPECT_EQ(scene.parse(text), c.code);
+        EXPECT_EQ(scene.skippedObjects, 0);
+    }
 }
 
 } // namespace

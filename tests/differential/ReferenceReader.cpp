@@ -215,14 +215,27 @@ void readVertices(std::istream& in, ASE::Mesh& mesh)
     }
 }
 
+// Line codes count a negative count as 0 and stop at the lowest int, so
+// that they always stay failures.
+int lineCode(long long sum)
+{
+    const long long code = -sum;
+    return code < std::numeric_limits<int>::min() ? std::numeric_limits<int>::min() : static_cast<int>(code);
+}
+
+long long counted(int count)
+{
+    return count < 0 ? 0 : count;
+}
+
 void readFaces(std::istream& in, ASE::Mesh& mesh)
 {
-    const int v = mesh.numVertices;
+    const long long v = counted(mesh.numVertices);
     if (!findInObject(in, "*MESH_FACE_LIST"))
-        throw -(6 + v);
+        throw lineCode(6 + v);
     for (int i = 0; i < mesh.numFaces; ++i) {
         if (!findInObject(in, "*MESH_FACE") || readInt(in) != i)
-            throw -(6 + v + i);
+            throw lineCode(6 + v + i);
         char colon = 0;
         in >> colon;
         for (int k = 0; k < 3; ++k) {
@@ -240,20 +253,20 @@ void readFaces(std::istream& in, ASE::Mesh& mesh)
 
 void readTexture(std::istream& in, ASE::Mesh& mesh, int t)
 {
-    const int f = mesh.numFaces;
+    const long long f = counted(mesh.numFaces);
     mesh.flags |= ASE::MESH_HAS_TVERTS;
     if (!findInObject(in, "*MESH_TVERTLIST"))
         throw ASE::NO_TEXTURE_VERTICES;
     for (int j = 0; j < t; ++j) {
         if (!findInObject(in, "*MESH_TVERT") || readInt(in) != j)
-            throw -(6 + f + j);
+            throw lineCode(6 + f + j);
         mesh.textureVertices.push_back(readVec3(in));
     }
     if (!findInObject(in, "*MESH_TFACELIST"))
         throw ASE::NO_TEXTURE_FACES;
-    for (int i = 0; i < f; ++i) {
+    for (int i = 0; i < mesh.numFaces; ++i) {
         if (!findInObject(in, "*MESH_TFACE") || readInt(in) != i)
-            throw -(6 + f + t + i);
+            throw lineCode(6 + f + t + i);
         for (int k = 0; k < 3; ++k)
             mesh.textureFaces.push_back(readInt(in));
     }
