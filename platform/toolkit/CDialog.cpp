@@ -2,6 +2,7 @@
 
 #include "platform/toolkit/CSpinButtonCtrl.h"
 #include "platform/toolkit/ControlFactory.h"
+#include "platform/toolkit/Cursors.h"
 #include "platform/toolkit/DataExchange.h"
 #include "platform/toolkit/MessageBox.h"
 #include "resources/DialogTemplate.h"
@@ -161,6 +162,7 @@ int CDialog::DoModal()
             if (g_shownHook && !m_bEnded)
                 g_shownHook(*this);
         });
+        const ModalCursorScope arrow;
         m_window->exec();
     }
     std::erase(g_openDialogs, this);

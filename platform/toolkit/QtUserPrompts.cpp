@@ -1,5 +1,6 @@
 #include "platform/toolkit/QtUserPrompts.h"
 
+#include "platform/toolkit/Cursors.h"
 #include "platform/toolkit/MessageBox.h"
 
 #include <QAbstractButton>
@@ -65,6 +66,7 @@ int QtUserPrompts::showMessageBox(const MessageBoxRequest& request)
     // Message-box buttons carry their words only.
     for (QAbstractButton* button : box.buttons())
         button->setIcon(QIcon());
+    const ModalCursorScope arrow;
     return resultOf(box.exec());
 }
 
@@ -85,6 +87,7 @@ std::optional<std::string> QtUserPrompts::chooseFile(const FileDialogRequest& re
         dialog.setNameFilters(nameFilters);
     if (!request.initialFileName.empty())
         dialog.selectFile(QString::fromLocal8Bit(request.initialFileName));
+    const ModalCursorScope arrow;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst().toLocal8Bit().toStdString();

@@ -1,4 +1,8 @@
+#include "platform/toolkit/CDialog.h"
 #include "platform/toolkit/Cursors.h"
+#include "platform/toolkit/MessageBox.h"
+#include "platform/toolkit/testing/DialogScript.h"
+#include "resources/ResourceIds.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -7,18 +11,45 @@
 
 namespace {
 
+using tk::StandardCursor;
+
+bool waitShown()
+{
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+}
+
 TEST(Cursors, WaitShowsOnceAndArrowRemovesIt)
 {
-    using tk::StandardCursor;
     ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
     tk::SetCursor(StandardCursor::IDC_WAIT);
     tk::SetCursor(StandardCursor::IDC_WAIT); // a second wait does not stack
-    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    EXPECT_TRUE(waitShown());
     EXPECT_EQ(tk::CurrentCursor(), StandardCursor::IDC_WAIT);
     tk::SetCursor(StandardCursor::IDC_ARROW);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(tk::CurrentCursor(), StandardCursor::IDC_ARROW);
+}
+
+TEST(Cursors, ADialogOpenedDuringAWaitShowsTheArrow)
+{
+    tk::testing::DialogScript script;
+    tk::CDialog first(Res::IDD_RESULTS);
+    tk::CDialog second(Res::IDD_RESULTS);
+    script.then([](tk::CDialog& open) {
+        EXPECT_FALSE(waitShown());
+        open.EndDialog(tk::IDOK);
+    });
+    script.then([](tk::CDialog& open) {
+        tk::SetCursor(StandardCursor::IDC_ARROW); // the wait ends while it is open
+        open.EndDialog(tk::IDOK);
+    });
+
+    tk::SetCursor(StandardCursor::IDC_WAIT);
+    first.DoModal();
+    EXPECT_TRUE(waitShown()); // the work goes on after the dialog
+    second.DoModal();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 } // namespace
