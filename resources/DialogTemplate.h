@@ -29,7 +29,7 @@ enum ControlStyle : std::uint32_t {
     StyleDisabled = 1u << 2,     // created disabled
     StyleReadOnly = 1u << 3,     // edit: text cannot be typed into
     StyleDigitsOnly = 1u << 4,   // edit: only 0 to 9 can be typed
-    StyleCentered = 1u << 5,     // edit or picture: content centred
+    StyleCentered = 1u << 5,     // edit, static or picture: content centred
     StyleAutoHScroll = 1u << 6,  // edit: scrolls horizontally when typed past its end
     StyleSunken = 1u << 7,       // picture: sunken edge
     StyleBorder = 1u << 8,       // picture: thin border

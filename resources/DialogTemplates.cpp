@@ -10,6 +10,9 @@ namespace {
 
 using K = ControlKind;
 
+// The version line of the about box, from the project's version.
+constexpr const char* kVersionLine = "Kestrane Convertor Version " KESTRANE_VERSION;
+
 constexpr std::uint32_t kNumberEdit = StyleCentered | StyleDigitsOnly | StyleAutoHScroll;
 constexpr std::uint32_t kSpinner =
     StyleAutoBuddy | StyleAlignRight | StyleArrowKeys | StyleSetBuddyInt | StyleNoThousands | StyleNoTabStop;
@@ -17,6 +20,7 @@ constexpr std::uint32_t kFileNameEdit = StyleReadOnly | StyleNoTabStop | StyleAu
 
 constexpr ControlTemplate kAboutControls[] = {
     {K::Picture, -1, "", 25, 5, 60, 55, StyleBorder | StyleCentered, IDB_ABOUT},
+    {K::StaticText, -1, kVersionLine, 5, 70, 110, 8, StyleCentered},
     {K::DefPushButton, 1, "OK", 34, 100, 50, 14, StyleGroup},
 };
 

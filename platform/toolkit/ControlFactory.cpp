@@ -71,7 +71,7 @@ QWidget* createStatic(const Res::ControlTemplate& control, QWidget* parent)
     auto* label = new QLabel(QString::fromLocal8Bit(control.text), parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setAlignment((has(control, Res::StyleCentered) ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
     return label;
 }
 

@@ -92,6 +92,21 @@ TEST(Dialog, WindowAndControlsArePlacedInDialogUnitsOfItsFont)
     dialog.DoModal();
 }
 
+TEST(Dialog, AMissingTemplateFailsAndAClosedDialogIgnoresControlCalls)
+{
+    tk::CDialog missing(999);
+    EXPECT_EQ(missing.DoModal(), -1);
+    tk::CDialog closed(Res::IDD_RESULTS);
+    closed.SetDlgItemText(1040, "x");
+    closed.CheckDlgButton(1, true);
+    closed.EnableWindow(1, false);
+    closed.SetWindowText("x");
+    EXPECT_EQ(closed.GetDlgItemText(1040), "");
+    EXPECT_FALSE(closed.IsWindowEnabled(1));
+    EXPECT_EQ(closed.GetWindowText(), "");
+    EXPECT_FALSE(closed.UpdateData(true));
+}
+
 TEST(Dialog, RadioButtonsFormOneGroupPerGroupStart)
 {
     tk::testing::DialogScript script;

@@ -88,9 +88,17 @@ TEST(AboutDialog, ShowsThePictureEachTimeAndClosesOnOkEscapeOrCloseBox)
         script.then([&](tk::CDialog& d) {
             EXPECT_EQ(d.GetWindowText(), "About Kestrane");
             EXPECT_TRUE(d.HasSystemMenu());
-            const auto pictures = d.GetSafeHwnd()->findChildren<QLabel*>();
-            ASSERT_EQ(pictures.size(), 1);
-            EXPECT_EQ(pictures[0]->pixmap().size(), QSize(77, 76));
+            int pictures = 0;
+            std::string lines;
+            for (const QLabel* label : d.GetSafeHwnd()->findChildren<QLabel*>()) {
+                if (!label->pixmap().isNull()) {
+                    EXPECT_EQ(label->pixmap().size(), QSize(77, 76));
+                    ++pictures;
+                }
+                lines += label->text().toStdString();
+            }
+            EXPECT_EQ(pictures, 1);
+            EXPECT_EQ(lines, "Kestrane Convertor Version 1.0");
             close(d);
         });
         dialog.DoModal();
