@@ -22,8 +22,6 @@ public:
 
     // The range; the lower bound may exceed the upper one, then Up counts down.
     void SetRange(short lower, short upper);
-    short lower() const { return m_lower; }
-    short upper() const { return m_upper; }
 
     // Takes the low 16 bits of pos as a signed value, limits it to the range,
     // stores it and writes it into the buddy. Returns the previous position.

@@ -75,6 +75,12 @@ TEST(SpinButton, ArrowKeysOfTheBuddyStepFromWhatItShows)
         type(open, 1060, "5000");
         pressKey(open, 1060, Qt::Key_Down);
         EXPECT_EQ(open.GetDlgItemText(1060), "2047");
+
+        // Up moves towards the second bound, also when it is the smaller one.
+        spinner->SetRange(100, 10);
+        spinner->SetPos(50);
+        pressKey(open, 1060, Qt::Key_Up);
+        EXPECT_EQ(open.GetDlgItemText(1060), "49");
     });
 }
 
