@@ -1,0 +1,461 @@
+#include "tests/ui/MainDialogTest.h"
+
+#include "app/CConvertorCommandLineInfo.h"
+#include "app/UnattendedConversion.h"
+#include "ase/ResultCodes.h"
+#include "platform/toolkit/Cursors.h"
+#include "platform/toolkit/MessageBox.h"
+#include "settings/SettingsStore.h"
+#include "t3d/Writer.h"
+#include "tests/ase/SceneFixture.h"
+#include "ui/ConvertCommand.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tk::testing::click;
+using tk::testing::type;
+
+constexpr int IDC_TEXTURE_HEIGHT = 1060;
+constexpr int IDC_TEXTURE_WIDTH = 1061;
+
+// The fixture scene with one material per bitmap name and one object per
+// material, object i using material i, so that every entry of the size
+// list shows in the T3D text. An empty name gives a material without a
+// *MAP_DIFFUSE block.
+std::string sceneWithBitmaps(const std::vector<std::string>& bitmaps)
+{
+    const std::string_view scene = fixture::SCENE;
+    const std::size_t materialStart = scene.find(" *MATERIAL 0 {");
+    const std::size_t materialEnd = scene.find("\n}\n*GEOMOBJECT");
+    const std::size_t objectStart = scene.find("*GEOMOBJECT {");
+    const std::string material(scene.substr(materialStart, materialEnd - materialStart));
+    const std::string object(scene.substr(objectStart));
+    const std::string mapStart = "  *MAP_DIFFUSE {";
+    const std::string mapBlock = material.substr(material.find(mapStart), material.rfind("\n }") -
+                                                                              material.find(mapStart));
+
+    std::string text(scene.substr(0, materialStart));
+    text = fixture::edited(text, "*MATERIAL_COUNT 1", "*MATERIAL_COUNT " + std::to_string(bitmaps.size()));
+    std::string objects;
+    for (std::size_t i = 0; i < bitmaps.size(); ++i) {
+        const std::string number = std::to_string(i);
+        std::string block = fixture::edited(material, "*MATERIAL 0 {", "*MATERIAL " + number + " {");
+        block = bitmaps[i].empty() ? fixture::edited(block, mapBlock, "")
+                                   : fixture::edited(block, "c:\\maps\\wall\\brick.bmp", bitmaps[i]);
+        text += block + "\n";
+        objects += fixture::edited(fixture::edited(object, "*MATERIAL_REF 0", "*MATERIAL_REF " + number), "Box 01",
+                                   "Box " + number);
+    }
+    return text + "}\n" + objects;
+}
+
+ASE::Scene loaded(const std::string& path)
+{
+    ASE::Scene scene;
+    EXPECT_EQ(scene.load(path), ASE::LOAD_OK);
+    return scene;
+}
+
+struct ResultsShown {
+    std::string fileName, brushName, polygons, textures, warnings;
+    friend bool operator==(const ResultsShown&, const ResultsShown&) = default;
+};
+
+class ConvertCommandTest : public MainDialogTest {
+protected:
+    // Stores the options the Advanced dialog would have left.
+    static void storeOptions(const ConversionOptions& options) { SettingsStore::save(options); }
+
+    // A step for the Results dialog: notes what it shows and closes it.
+    std::function<void(tk::CDialog&)> noteResults()
+    {
+        return [this](tk::CDialog& results) {
+            EXPECT_EQ(results.GetWindowText(), "Results");
+            m_results.push_back({results.GetDlgItemText(1046), results.GetDlgItemText(1040),
+                                 results.GetDlgItemText(1044), results.GetDlgItemText(1045),
+                                 results.GetDlgItemText(1048)});
+            click(results, tk::IDOK);
+        };
+    }
+
+    // A step for a texture prompt: notes its caption and the size it
+    // shows, types width x height and closes with OK, or with Escape.
+    std::function<void(tk::CDialog&)> answerPrompt(const char* width, const char* height, bool escape = false)
+    {
+        return [this, width, height, escape](tk::CDialog& prompt) {
+            m_captions.push_back(prompt.GetWindowText());
+            m_promptShown.push_back(prompt.GetDlgItemText(IDC_TEXTURE_WIDTH) + " x " +
+                                    prompt.GetDlgItemText(IDC_TEXTURE_HEIGHT));
+            type(prompt, IDC_TEXTURE_WIDTH, width);
+            type(prompt, IDC_TEXTURE_HEIGHT, height);
+            if (escape)
+                tk::testing::pressKey(prompt, IDC_TEXTURE_WIDTH, Qt::Key_Escape);
+            else
+                click(prompt, tk::IDOK);
+        };
+    }
+
+    // What T3D::writeFile gives for this scene and these sizes.
+    std::string writtenDirectly(const std::string& asePath, const std::vector<TextureSize>& sizes,
+                                PolyFlagSet customFlags = 0, bool deriveFlags = true)
+    {
+        const std::string path = pathOf("direct.t3d");
+        EXPECT_EQ(T3D::writeFile(loaded(asePath), path, sizes, customFlags, deriveFlags), T3D::WRITE_OK);
+        return readFile(path);
+    }
+
+    // One conversion from the window: choose, convert, exit. The steps of
+    // the dialogs that open on the way must be queued after this call.
+    void queueConversion(const std::string& asePath, const std::string& t3dPath, int conversions = 1)
+    {
+        script.then([this, asePath, t3dPath, conversions](tk::CDialog& main) {
+            chooseFiles(main, asePath, t3dPath);
+            for (int i = 0; i < conversions; ++i)
+                click(main, IDC_CONVERT);
+            m_cursorAfter = tk::CurrentCursor();
+            click(main, tk::IDCANCEL);
+        });
+    }
+
+    std::vector<ResultsShown> m_results;
+    std::vector<std::string> m_captions;
+    std::vector<std::string> m_promptShown;
+    tk::StandardCursor m_cursorAfter = tk::StandardCursor::IDC_WAIT;
+};
+
+TEST_F(ConvertCommandTest, WritesTheSameFileAsTheCommandLine)
+{
+    const std::string asePath = writeFile("room.ase", readFile(KESTRANE_SOURCE_DIR "/examples/room.ase"));
+    struct Case {
+        const char* what;
+        ConversionOptions options;
+        std::vector<const char*> flagArgument;
+    };
+    ConversionOptions custom;
+    custom.useCustomFlags = true;
+    custom.polyFlags = PF_AutoVPan;
+    const Case cases[] = {
+        {"derived flags", ConversionOptions{}, {}},
+        {"custom flags", custom, {"/1024"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        storeOptions(c.options);
+        const std::string windowPath = pathOf("window.t3d");
+        queueConversion(asePath, windowPath);
+        script.then(noteResults());
+        runMainDialog();
+
+        const std::string cliPath = pathOf("cli.t3d");
+        std::vector<const char*> arguments{"kestrane", asePath.c_str(), cliPath.c_str()};
+        arguments.insert(arguments.end(), c.flagArgument.begin(), c.flagArgument.end());
+        CConvertorCommandLineInfo info;
+        ParseCommandLine(static_cast<int>(arguments.size()), const_cast<char**>(arguments.data()), info);
+        ASSERT_EQ(info.GetRunMode(), RunMode::Convert);
+        ASSERT_EQ(runUnattendedConversion(info).exitStatus, 0);
+
+        const std::string written = readFile(windowPath);
+        EXPECT_NE(written.find("Begin Brush"), std::string::npos);
+        EXPECT_EQ(written, readFile(cliPath));
+        EXPECT_EQ(m_cursorAfter, tk::StandardCursor::IDC_ARROW);
+    }
+    // room.ase: objects of 2, 6 and 4 faces, two materials, none left out.
+    const ResultsShown expected{"window.t3d", "room", "12", "2", "0"};
+    EXPECT_EQ(m_results, (std::vector<ResultsShown>{expected, expected}));
+    EXPECT_TRUE(prompts.boxes().empty());
+}
+
+TEST_F(ConvertCommandTest, ResultsNameTheT3dFileAndTheBrushAndCountWhatWasLeftOut)
+{
+    // The second object has no faces and is left out with a warning.
+    std::string text = sceneWithBitmaps({"wall.tga", "floor.bmp"});
+    const std::size_t second = text.find("*MESH_NUMFACES 2", text.find("*NODE_NAME \"Box 1\""));
+    text.replace(second, std::string("*MESH_NUMFACES 2").size(), "*MESH_NUMFACES 0");
+    const std::string asePath = writeFile("room.old.ase", text);
+    queueConversion(asePath, pathOf("out"));
+    script.then(noteResults());
+    runMainDialog();
+    EXPECT_EQ(m_results, (std::vector<ResultsShown>{{"out.t3d", "room", "2", "2", "1"}}));
+}
+
+TEST_F(ConvertCommandTest, EveryLoadFailureHasItsMessageAndResetsTheWindow)
+{
+    const char* const anonymous = "Anonynous error.";
+    struct Case {
+        const char* what;
+        std::string text;
+        int code;
+        const char* message;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"no texture vertices", fixture::edited("*MESH_TVERTLIST {", "{"), ASE::NO_TEXTURE_VERTICES,
+         "The ASE file contains at least one object that does not have\ntexture vertices. Aborting conversion.",
+         "Invalid ASE file"},
+        {"no texture faces", fixture::edited("*MESH_TFACELIST {", "{"), ASE::NO_TEXTURE_FACES,
+         "The ASE file contains at least one object that does not have\ntexture faces. Aborting conversion.",
+         "Invalid ASE file"},
+        {"invalid normals", fixture::edited("*MESH_FACENORMAL 1 0 0 -1", ""), ASE::INVALID_NORMALS,
+         "The ASE file contains at least one object that does not have\nvalid mesh normals. Aborting conversion.",
+         "Invalid ASE file"},
+        {"no ASE header", "just some text\r\n", ASE::NOT_ASE_FILE,
+         "The file does not appear to be a valid ASE file.\nAborting conversion.", "Invalid ASE file"},
+        {"invalid vertex normals", fixture::edited("*MESH_VERTEXNORMAL 2 0 0 1", ""), ASE::INVALID_VERTEX_NORMALS,
+         anonymous, "ASE Read Error"},
+        {"no object properties", fixture::edited("*PROP_MOTIONBLUR 0", ""), ASE::NO_OBJECT_PROPERTIES, anonymous,
+         "ASE Read Error"},
+        {"a missing keyword", fixture::edited("*NODE_NAME \"Box 01\"", ""), -1, anonymous, "ASE Read Error"},
+        {"a file that is gone", "", ASE::LOAD_CANNOT_OPEN, anonymous, "ASE Read Error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string asePath = writeFile("broken.ase", c.text);
+        const std::string t3dPath = pathOf("broken.t3d");
+        if (c.code == ASE::LOAD_CANNOT_OPEN) {
+            std::filesystem::remove(asePath);
+        } else {
+            ASE::Scene scene;
+            ASSERT_EQ(scene.load(asePath), c.code);
+        }
+        prompts.onBox([](const tk::testing::ScriptedPrompts::Box&) {
+            EXPECT_EQ(tk::CurrentCursor(), tk::StandardCursor::IDC_ARROW);
+        });
+        // "Re-Use files" is chosen, and the window is reset all the same.
+        script.then([&](tk::CDialog& main) {
+            if (c.code == ASE::LOAD_CANNOT_OPEN) {
+                prompts.answerNextFile(asePath);
+                click(main, IDC_BROWSE_ASE);
+                prompts.answerNextFile(t3dPath);
+                click(main, IDC_BROWSE_T3D);
+            } else {
+                chooseFiles(main, asePath, t3dPath);
+            }
+            click(main, IDC_CONVERT);
+            expectInitialFileControls(main);
+            click(main, tk::IDCANCEL);
+        });
+        const std::size_t boxesBefore = prompts.boxes().size();
+        runMainDialog();
+        ASSERT_EQ(prompts.boxes().size(), boxesBefore + 1);
+        const auto& box = prompts.boxes().back();
+        EXPECT_EQ(box.text, c.message);
+        EXPECT_EQ(box.caption, c.caption);
+        EXPECT_EQ(box.type, tk::MB_OK | tk::MB_ICONWARNING);
+        EXPECT_FALSE(box.hasOwner);
+        EXPECT_FALSE(std::filesystem::exists(t3dPath));
+    }
+}
+
+TEST_F(ConvertCommandTest, PromptsOncePerDistinctBitmapAndReusesTheEarlierAnswer)
+{
+    const std::string asePath = writeFile("prompt.ase", sceneWithBitmaps({"wall.tga", "floor.bmp", "wall.tga"}));
+    ConversionOptions options;
+    options.txOpt = TxPrompt;
+    options.txWidth = 999; // the custom size plays no part in prompt mode
+    storeOptions(options);
+    const std::string t3dPath = pathOf("prompt.t3d");
+    queueConversion(asePath, t3dPath);
+    script.then(answerPrompt("512", "128"));
+    script.then(answerPrompt("64", "1024"));
+    script.then(noteResults());
+    runMainDialog();
+
+    EXPECT_EQ(m_captions, (std::vector<std::string>{"wall.pcx", "floor.pcx"}));
+    EXPECT_EQ(m_promptShown, (std::vector<std::string>{"256 x 256", "512 x 128"}));
+    EXPECT_EQ(readFile(t3dPath), writtenDirectly(asePath, {{512, 128}, {64, 1024}, {512, 128}}));
+}
+
+TEST_F(ConvertCommandTest, EscapeAtAPromptKeepsWhatTheDialogHeld)
+{
+    const std::string asePath = writeFile("prompt.ase", sceneWithBitmaps({"wall.tga", "floor.bmp"}));
+    ConversionOptions options;
+    options.txOpt = TxPrompt;
+    storeOptions(options);
+    const std::string t3dPath = pathOf("prompt.t3d");
+    // Two conversions of the same files under "Re-Use files": the dialog
+    // keeps its last values between them.
+    queueConversion(asePath, t3dPath, 2);
+    script.then(answerPrompt("512", "128", true));
+    script.then(answerPrompt("64", "96"));
+    std::string firstConversion;
+    script.then([&, results = noteResults()](tk::CDialog& dialog) {
+        firstConversion = readFile(t3dPath);
+        results(dialog);
+    });
+    script.then(answerPrompt("1024", "2048", true));
+    script.then(answerPrompt("128", "128", true));
+    script.then(noteResults());
+    runMainDialog();
+
+    EXPECT_EQ(m_promptShown, (std::vector<std::string>{"256 x 256", "256 x 256", "64 x 96", "64 x 96"}));
+    // The first prompt of the run was escaped while it held 256 x 256.
+    EXPECT_EQ(firstConversion, writtenDirectly(asePath, {{256, 256}, {64, 96}}));
+    EXPECT_EQ(readFile(t3dPath), writtenDirectly(asePath, {{64, 96}, {64, 96}}));
+}
+
+TEST_F(ConvertCommandTest, CustomSizeAppliesToEveryMaterialWithoutAPrompt)
+{
+    const std::string asePath = writeFile("custom.ase", sceneWithBitmaps({"wall.tga", "", "floor.bmp"}));
+    ConversionOptions options;
+    options.txOpt = TxCustom;
+    options.txWidth = 512;
+    options.txHeight = 128;
+    storeOptions(options);
+    const std::string t3dPath = pathOf("custom.t3d");
+    queueConversion(asePath, t3dPath);
+    script.then(noteResults());
+    runMainDialog();
+    EXPECT_EQ(readFile(t3dPath), writtenDirectly(asePath, {{512, 128}, {512, 128}, {512, 128}}));
+    EXPECT_NE(readFile(t3dPath), writtenDirectly(asePath, {{256, 256}, {256, 256}, {256, 256}}));
+}
+
+TEST_F(ConvertCommandTest, AfterASuccessTheFilesAreReusedOrReset)
+{
+    const std::string asePath = writeFile("room.ase", std::string(fixture::SCENE));
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "Reset files" : "Re-Use files");
+        ConversionOptions options;
+        options.resetFiles = reset;
+        storeOptions(options);
+        script.then([&](tk::CDialog& main) {
+            chooseFiles(main, asePath, pathOf("out.t3d"));
+            click(main, IDC_CONVERT);
+            if (reset) {
+                expectInitialFileControls(main);
+                // The old paths are kept but a new ASE file does not bring
+                // Convert back: a T3D file must be chosen again.
+                prompts.answerNextFile(asePath);
+                click(main, IDC_BROWSE_ASE);
+                EXPECT_FALSE(main.IsWindowEnabled(IDC_CONVERT));
+            } else {
+                EXPECT_EQ(main.GetDlgItemText(IDC_ASE_NAME), "room.ase");
+                EXPECT_EQ(main.GetDlgItemText(IDC_T3D_NAME), "out.t3d");
+                EXPECT_TRUE(main.IsWindowEnabled(IDC_CONVERT));
+                std::filesystem::remove(pathOf("out.t3d"));
+                click(main, IDC_CONVERT);
+                EXPECT_TRUE(std::filesystem::exists(pathOf("out.t3d")));
+            }
+            click(main, tk::IDCANCEL);
+        });
+        script.then(noteResults());
+        if (!reset)
+            script.then(noteResults());
+        runMainDialog();
+    }
+}
+
+TEST_F(ConvertCommandTest, AWriteFailureIsReportedOverTheWindowAndTheOptionStillApplies)
+{
+    const std::string asePath = writeFile("room.ase", std::string(fixture::SCENE));
+    const std::string unwritable = pathOf("no-such-folder/out.t3d");
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "Reset files" : "Re-Use files");
+        ConversionOptions options;
+        options.resetFiles = reset;
+        storeOptions(options);
+        prompts.answerNextBox(tk::IDCANCEL); // either button does the same
+        script.then([&](tk::CDialog& main) {
+            chooseFiles(main, asePath, unwritable);
+            click(main, IDC_CONVERT);
+            if (reset) {
+                expectInitialFileControls(main);
+            } else {
+                EXPECT_EQ(main.GetDlgItemText(IDC_T3D_NAME), "out.t3d");
+                EXPECT_TRUE(main.IsWindowEnabled(IDC_CONVERT));
+            }
+            click(main, tk::IDCANCEL);
+        });
+        const std::size_t boxesBefore = prompts.boxes().size();
+        runMainDialog(); // no Results dialog: the script has no step for one
+        ASSERT_EQ(prompts.boxes().size(), boxesBefore + 1);
+        const auto& box = prompts.boxes().back();
+        EXPECT_EQ(box.text, "Unable to perform conversion. The ASE file may not contain the required data.");
+        EXPECT_EQ(box.caption, "Conversion Error");
+        EXPECT_EQ(box.type, tk::MB_OKCANCEL);
+        EXPECT_TRUE(box.hasOwner);
+        EXPECT_EQ(box.ownerTitle, "Kestrane Convertor");
+    }
+}
+
+TEST_F(ConvertCommandTest, OptionsChangedInAdvancedApplyToTheNextConversion)
+{
+    const std::string asePath = writeFile("room.ase", sceneWithBitmaps({"wall.tga"}));
+    const std::string t3dPath = pathOf("out.t3d");
+    script.then([&](tk::CDialog& main) {
+        chooseFiles(main, asePath, t3dPath);
+        click(main, IDC_ADVANCED);
+        click(main, IDC_CONVERT);
+        click(main, tk::IDCANCEL);
+    });
+    script.then([](tk::CDialog& advanced) {
+        click(advanced, 1056); // Use Custom Flags
+        click(advanced, 1018); // PF_TwoSided
+        click(advanced, 1059); // Use Custom Size
+        advanced.SetDlgItemText(1061, "1024");
+        advanced.SetDlgItemText(1060, "64");
+        click(advanced, tk::IDOK);
+    });
+    script.then(noteResults());
+    runMainDialog();
+    EXPECT_EQ(readFile(t3dPath), writtenDirectly(asePath, {{1024, 64}}, PF_TwoSided, false));
+}
+
+// The list builder on its own, for what the window cannot show apart.
+TEST(TextureSizeList, FollowsTheModeAndAsksOncePerDistinctBitmap)
+{
+    const auto material = [](const char* bitmap, std::uint32_t flags) {
+        ASE::Material m;
+        m.bitmap = bitmap;
+        m.flags = flags;
+        return m;
+    };
+    constexpr std::uint32_t textured = ASE::MAT_MAP_DIFFUSE | ASE::MAT_BITMAP;
+    const std::vector<ASE::Material> materials{
+        material("my.wall.tga", textured),
+        material("stone", textured),
+        material("plain.tga", ASE::MAT_MAP_DIFFUSE), // no *BITMAP read
+        material("NO_BITMAP", textured),             // named so in the file
+        material("plain.tga", textured),             // nearest earlier: the untextured one
+        material("stone", ASE::MAT_NAME),            // untextured, asked nothing
+        material("my.wall.tga", textured),
+    };
+    const auto mode = [](std::int32_t txOpt) {
+        ConversionOptions options;
+        options.txOpt = static_cast<TextureSizeMode>(txOpt);
+        options.txWidth = 512;
+        options.txHeight = 128;
+        return options;
+    };
+    struct Case {
+        const char* what;
+        ConversionOptions options;
+        std::vector<std::string> captions;
+        std::vector<TextureSize> sizes;
+    };
+    const TextureSize a{256, 256}, c{512, 128};
+    const TextureSize first{100, 200}, second{300, 400};
+    const Case cases[] = {
+        {"assume 256 x 256", mode(TxAssume256), {}, {a, a, a, a, a, a, a}},
+        {"custom size", mode(TxCustom), {}, {c, c, c, c, c, c, c}},
+        {"an unknown mode counts as custom", mode(7), {}, {c, c, c, c, c, c, c}},
+        {"prompt", mode(TxPrompt), {"my.pcx", "stone.pcx"}, {first, second, a, a, a, a, first}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        std::vector<std::string> captions;
+        const std::vector<TextureSize> answers{first, second};
+        const auto sizes = buildTextureSizeList(materials, each.options, [&](const std::string& caption) {
+            captions.push_back(caption);
+            return answers.at(captions.size() - 1);
+        });
+        EXPECT_EQ(captions, each.captions);
+        EXPECT_EQ(sizes, each.sizes);
+    }
+    EXPECT_TRUE(buildTextureSizeList({}, mode(TxPrompt), nullptr).empty());
+}
+
+} // namespace

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "tests/ui/DialogTestFolder.h"
+#include "ui/CConvertorDlg.h"
+
+#include <string>
+
+// Tests of the main window: a test queues the person's steps with
+// script.then, the first one for the main dialog itself, then those of the
+// dialogs that open inside it in their order, and calls runMainDialog.
+class MainDialogTest : public DialogTestFolder {
+protected:
+    static constexpr int IDC_T3D_NAME = 1001;
+    static constexpr int IDC_ASE_NAME = 1002;
+    static constexpr int IDC_BROWSE_ASE = 1003;
+    static constexpr int IDC_ADVANCED = 1004;
+    static constexpr int IDC_CONVERT = 1006;
+    static constexpr int IDC_BROWSE_T3D = 1008;
+
+    // Runs the main dialog until a step closes it; returns its result.
+    int runMainDialog()
+    {
+        CConvertorDlg dialog;
+        const int result = dialog.DoModal();
+        expectScriptPlayed();
+        return result;
+    }
+
+    // Picks the two files with the "..." buttons as a person would.
+    void chooseFiles(tk::CDialog& main, const std::string& asePath, const std::string& t3dPath)
+    {
+        prompts.answerNextFile(asePath);
+        tk::testing::click(main, IDC_BROWSE_ASE);
+        prompts.answerNextFile(t3dPath);
+        tk::testing::click(main, IDC_BROWSE_T3D);
+    }
+
+    // The file controls are in their first state: nothing chosen to be seen.
+    static void expectInitialFileControls(const tk::CDialog& main)
+    {
+        EXPECT_EQ(main.GetDlgItemText(IDC_ASE_NAME), "empty");
+        EXPECT_EQ(main.GetDlgItemText(IDC_T3D_NAME), "empty");
+        EXPECT_TRUE(main.IsWindowEnabled(IDC_BROWSE_ASE));
+        EXPECT_FALSE(main.IsWindowEnabled(IDC_BROWSE_T3D));
+        EXPECT_FALSE(main.IsWindowEnabled(IDC_CONVERT));
+        EXPECT_EQ(main.GetFocusId(), IDC_BROWSE_ASE);
+    }
+};
