@@ -1,0 +1,115 @@
+// Input files that change under the reader: cut short, emptied, deleted and
+// written again while loads run, and one larger than 2 GiB.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fcntl.h>
+#include <set>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "ase/Scene.h"
+#include "tests/hostile/Scratch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every result a load can give for some prefix of text: a file being cut and
+// written again only ever shows the reader a prefix of its bytes.
+std::set<int> resultsOfPrefixes(const std::string& text)
+{
+    std::set<int> results;
+    for (std::size_t length = 0; length <= text.size(); ++length) {
+        ASE::Scene scene;
+        results.insert(scene.parse(std::string_view(text).substr(0, length)));
+    }
+    return results;
+}
+
+// Rewrites the file over and over until stop is set: cut to nothing and
+// written again in pieces, or deleted and made anew.
+void keepChanging(const fs::path& file, const std::string& text, const std::atomic<bool>& stop)
+{
+    for (unsigned round = 0; !stop.load(); ++round) {
+        if (round % 2 == 0) {
+            const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            for (std::size_t at = 0; fd >= 0 && at < text.size(); at += 97)
+                if (::write(fd, text.data() + at, std::min<std::size_t>(97, text.size() - at)) < 0)
+                    break;
+            if (fd >= 0)
+                ::close(fd);
+        } else {
+            ::unlink(file.c_str());
+            Hostile::writeBytes(file, text);
+        }
+    }
+}
+
+TEST(ChangingInput, AFileCutShortOrDeletedWhileItIsReadGivesTheResultOfWhatWasRead)
+{
+    Hostile::ScratchFolder folder;
+    const fs::path file = folder / "room.ase";
+    const std::string text = Hostile::TriangleScene().text();
+    std::set<int> possible = resultsOfPrefixes(text);
+    possible.insert(ASE::LOAD_CANNOT_OPEN);  // deleted between two rounds
+    Hostile::writeBytes(file, text);
+
+    std::atomic<bool> stop{false};
+    std::thread writer(keepChanging, file, text, std::cref(stop));
+    for (int load = 0; load < 3000; ++load) {
+        ASE::Scene scene;
+        const int result = scene.load(file.string());
+        EXPECT_TRUE(possible.count(result)) << "load " << load << " gave " << result;
+        if (result == ASE::LOAD_OK && scene.objects.size() == 1) {
+            EXPECT_EQ(scene.objects[0].mesh.vertices.size(), 3u);
+        }
+    }
+    stop = true;
+    writer.join();
+}
+
+// A sparse file: the header, a hole of 2 GiB and a little (NUL bytes, one
+// token), then a whole object, so that the object's keywords and lines lie
+// beyond every 32-bit position.
+TEST(ChangingInput, AnInputLargerThanTwoGibibytesIsReadToItsEnd)
+{
+    if (std::getenv("KESTRANE_LONG_TESTS") == nullptr)
+        GTEST_SKIP() << "needs 3 GiB of memory and a minute; set KESTRANE_LONG_TESTS=1 to run it";
+    Hostile::ScratchFolder folder;
+    const fs::path file = folder / "huge.ase";
+    const std::string scene = Hostile::TriangleScene().text();
+    const std::string header = "*3DSMAX_ASCIIEXPORT\t200\n";
+    const std::string object = "\n" + scene.substr(scene.find("*GEOMOBJECT"));
+    const off_t holeEnd = (off_t{1} << 31) + 4096;
+    {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, header.data(), header.size()), static_cast<ssize_t>(header.size()));
+        ASSERT_EQ(::pwrite(fd, object.data(), object.size(), holeEnd), static_cast<ssize_t>(object.size()));
+        ::close(fd);
+    }
+    ASE::Scene loaded;
+    ASE::LoadFailure failure;
+    ASSERT_EQ(loaded.load(file.string(), &failure), ASE::LOAD_OK) << failure.reason;
+    ASSERT_EQ(loaded.objects.size(), 1u);
+    EXPECT_EQ(loaded.objects[0].name, "Tri");
+    EXPECT_EQ(loaded.objects[0].mesh.vertices.size(), 3u);
+    EXPECT_EQ(loaded.objects[0].mesh.vertices[1], (ASE::Vec3{64, 0, 0}));
+
+    // The same object without its last property: the failure is found there.
+    const std::string broken = object.substr(0, object.find("\t*PROP_RECVSHADOW"));
+    {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, holeEnd), 0);
+        ASSERT_EQ(::pwrite(fd, broken.data(), broken.size(), holeEnd), static_cast<ssize_t>(broken.size()));
+        ::close(fd);
+    }
+    ASE::Scene failed;
+    EXPECT_EQ(failed.load(file.string(), &failure), ASE::NO_OBJECT_PROPERTIES);
+}
+
+} // namespace

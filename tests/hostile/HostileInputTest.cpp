@@ -1,0 +1,203 @@
+// Input no exporter writes: absurd counts, huge tokens, NUL bytes, files cut
+// short inside a name, binary garbage and paths that name no readable file.
+// Each gives its own result code and nothing worse.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <random>
+#include <string>
+
+#include "ase/Scene.h"
+#include "tests/hostile/Scratch.h"
+
+namespace {
+
+using Hostile::TriangleScene;
+
+struct LoadCase {
+    const char* what;
+    std::string text;
+    int expected;
+    std::size_t objects;  // objects in the scene when the load succeeds
+};
+
+int loadText(const Hostile::ScratchFolder& folder, const std::string& text, ASE::Scene& scene)
+{
+    Hostile::writeBytes(folder / "input.ase", text);
+    return scene.load((folder / "input.ase").string());
+}
+
+void expectLoads(const std::vector<LoadCase>& cases)
+{
+    Hostile::ScratchFolder folder;
+    for (const LoadCase& c : cases) {
+        ASE::Scene scene;
+        EXPECT_EQ(loadText(folder, c.text, scene), c.expected) << c.what;
+        if (c.expected == ASE::LOAD_OK) {
+            EXPECT_EQ(scene.objects.size(), c.objects) << c.what;
+        }
+    }
+}
+
+TriangleScene withCounts(std::string materials, std::string vertices, std::string faces, std::string tvertices)
+{
+    TriangleScene scene;
+    scene.materialCount = std::move(materials);
+    scene.numVertex = std::move(vertices);
+    scene.numFaces = std::move(faces);
+    scene.numTVertex = std::move(tvertices);
+    return scene;
+}
+
+std::string cutAfter(const std::string& text, const std::string& part)
+{
+    return text.substr(0, text.find(part) + part.size());
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+std::string garbage(std::size_t size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(random() & 0xFF);
+    return bytes;
+}
+
+// The scene holds three vertex, three texture-vertex lines and one face line,
+// so a count above that misses line 3 (vertices: -(5+3); texture vertices:
+// -(6+F+3) with F = 1) or face line 1 (-(6+V+1) with V = 3); a negative
+// count reads no lines and counts as 0 in those codes, so a code never turns
+// into success. A count that claims 2^31-1 lines must cost no more memory
+// than the lines that are there.
+TEST(HostileInput, CountsOfTwoToTheThirtyOneMinusOneAndNegativeCountsGiveTheirCodes)
+{
+    const std::string max = std::to_string(INT_MAX);
+    const std::string min = std::to_string(INT_MIN);
+    expectLoads({
+        {"intact", withCounts("1", "3", "1", "3").text(), ASE::LOAD_OK, 1},
+        {"2^31-1 materials", withCounts(max, "3", "1", "3").text(), ASE::NOT_ASE_FILE, 0},
+        {"2^31-1 vertices", withCounts("1", max, "1", "3").text(), -8, 0},
+        {"2^31-1 faces", withCounts("1", "3", max, "3").text(), -10, 0},
+        {"2^31-1 texture vertices", withCounts("1", "3", "1", max).text(), -10, 0},
+        {"negative materials", withCounts(min, "3", "1", "3").text(), ASE::LOAD_OK, 1},
+        {"-1 vertices", withCounts("1", "-1", "1", "3").text(), ASE::LOAD_OK, 1},
+        {"-2^31 vertices", withCounts("1", min, "1", "3").text(), ASE::LOAD_OK, 1},
+        {"-1 faces", withCounts("1", "3", "-1", "3").text(), ASE::LOAD_OK, 1},
+        {"-2^31 faces", withCounts("1", "3", min, "3").text(), ASE::LOAD_OK, 1},
+        {"-2^31 faces, 2^31-1 texture vertices", withCounts("1", "3", min, max).text(), -9, 0},
+        {"negative texture vertices", withCounts("1", "3", "1", "-5").text(), ASE::LOAD_OK, 1},
+    });
+}
+
+TEST(HostileInput, NegativeCountsLeaveTheirListsEmpty)
+{
+    Hostile::ScratchFolder folder;
+    ASE::Scene scene;
+    ASSERT_EQ(loadText(folder, withCounts("1", "-1", "-1", "3").text(), scene), ASE::LOAD_OK);
+    const ASE::Mesh& mesh = scene.objects.at(0).mesh;
+    EXPECT_EQ(mesh.numVertices, -1);
+    EXPECT_EQ(mesh.numFaces, -1);
+    EXPECT_TRUE(mesh.vertices.empty());
+    EXPECT_TRUE(mesh.faceVertices.empty());
+    EXPECT_TRUE(mesh.textureFaces.empty());
+}
+
+TEST(HostileInput, ATenMegabyteTokenIsPassedOverOrRejected)
+{
+    const std::string token(10'000'000, 'x');
+    TriangleScene commented;
+    commented.beforeObject = "*COMMENT " + token + "\n";
+    TriangleScene longName;
+    longName.nodeName = "\"" + token + "\"";
+    TriangleScene lookalike;
+    lookalike.beforeObject = "*GEOMOBJECT" + token + "\n";
+    expectLoads({
+        {"before the header", token + " " + TriangleScene().text(), ASE::NOT_ASE_FILE, 0},
+        {"glued to the header", "*3DSMAX_ASCIIEXPORT" + token, ASE::NOT_ASE_FILE, 0},
+        {"between the blocks", commented.text(), ASE::LOAD_OK, 1},
+        {"as the object's name", longName.text(), ASE::LOAD_OK, 1},
+        {"a keyword with a long tail", lookalike.text(), ASE::LOAD_OK, 1},
+    });
+}
+
+TEST(HostileInput, NulBytesAreOrdinaryCharacters)
+{
+    const std::string nul(1, '\0');
+    const std::string intact = TriangleScene().text();
+    TriangleScene nulTokens;
+    nulTokens.beforeObject = nul + nul + nul + "\n";
+    expectLoads({
+        {"after the header keyword", replaced(intact, "\t200", nul + "\t200"), ASE::NOT_ASE_FILE, 0},
+        {"tokens of their own", nulTokens.text(), ASE::LOAD_OK, 1},
+        {"inside the object keyword", replaced(intact, "*GEOMOBJECT", "*GEOM" + nul + "OBJECT"), ASE::LOAD_OK, 0},
+        {"inside a required keyword", replaced(intact, "*PROP_CASTSHADOW", "*PROP_CAST" + nul + "SHADOW"),
+         ASE::NO_OBJECT_PROPERTIES, 0},
+    });
+
+    Hostile::ScratchFolder folder;
+    TriangleScene nulName;
+    nulName.nodeName = "\"T" + nul + "ri\"";
+    ASE::Scene scene;
+    ASSERT_EQ(loadText(folder, nulName.text(), scene), ASE::LOAD_OK);
+    EXPECT_EQ(scene.objects.at(0).name, std::string("T\0ri", 4));
+}
+
+TEST(HostileInput, AFileThatEndsInsideAQuotedName)
+{
+    const std::string intact = TriangleScene().text();
+    expectLoads({
+        {"inside the node name", cutAfter(intact, "*NODE_NAME \"Tr"), -2, 0},
+        {"just after the opening quote", cutAfter(intact, "*NODE_NAME \""), -2, 0},
+        {"just before the opening quote", cutAfter(intact, "*NODE_NAME "), -2, 0},
+        {"inside the material name", cutAfter(intact, "*MATERIAL_NAME \"Wa"), ASE::LOAD_OK, 0},
+        {"inside the bitmap path", cutAfter(intact, "*BITMAP \"c:\\maps\\br"), ASE::LOAD_OK, 0},
+    });
+}
+
+TEST(HostileInput, BinaryGarbage)
+{
+    expectLoads({
+        {"garbage alone", garbage(65536, 1), ASE::NOT_ASE_FILE, 0},
+        {"garbage after the header", "*3DSMAX_ASCIIEXPORT 200\n" + garbage(65536, 2), ASE::LOAD_OK, 0},
+        {"UTF-16 text", std::string("\xFF\xFE*\0" "3\0D\0", 8), ASE::NOT_ASE_FILE, 0},
+        {"empty", "", ASE::NOT_ASE_FILE, 0},
+    });
+}
+
+TEST(HostileInput, PathsThatNameNoReadableFileCannotBeOpened)
+{
+    Hostile::ScratchFolder folder;
+    Hostile::writeBytes(folder / "file", "not a folder");
+    const std::string paths[] = {
+        folder.path().string(),            // a directory
+        "",                                // empty
+        (folder / "missing.ase").string(),  // missing
+        (folder / "file" / "room.ase").string(),  // through a regular file
+    };
+    for (const std::string& path : paths) {
+        ASE::Scene scene;
+        EXPECT_EQ(scene.load(path), ASE::LOAD_CANNOT_OPEN) << '"' << path << '"';
+        EXPECT_EQ(scene.name, "NO_NAME") << '"' << path << '"';
+    }
+}
+
+TEST(HostileInput, TheProgramRefusesADirectoryOrAnEmptyPathAndWritesNothing)
+{
+    Hostile::ScratchFolder folder;
+    std::filesystem::create_directory(folder / "maps.ase");
+    EXPECT_EQ(Hostile::runProgram(folder.path(), {"maps.ase"}), 1);
+    EXPECT_EQ(Hostile::runProgram(folder.path(), {"maps.ase", "out.t3d"}), 1);
+    EXPECT_EQ(Hostile::runProgram(folder.path(), {""}), 1);
+    EXPECT_EQ(Hostile::runProgram(folder.path(), {"", "out.t3d"}), 1);
+    EXPECT_FALSE(std::filesystem::exists(folder / "maps.t3d"));
+    EXPECT_FALSE(std::filesystem::exists(folder / ".t3d"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "out.t3d"));
+}
+
+} // namespace
