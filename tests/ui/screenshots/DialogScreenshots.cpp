@@ -6,6 +6,8 @@
 #include "platform/toolkit/CWinApp.h"
 #include "platform/toolkit/DataExchange.h"
 #include "platform/toolkit/MessageBox.h"
+#include "platform/toolkit/testing/DialogScript.h"
+#include "platform/toolkit/testing/ScriptedPrompts.h"
 #include "resources/ResourceIds.h"
 #include "resources/UninstallMessage.h"
 #include "texture/CTextureSizeDlg.h"
@@ -15,6 +17,7 @@
 #include "ui/CResultsDlg.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -66,6 +69,31 @@ void shootModal(const std::string& name, const std::function<void()>& show)
     show();
 }
 
+// The main window after both files were chosen through its buttons, and its
+// right-click menu with the About entry.
+void shootMainWithFilesAndMenu()
+{
+    CConvertorDlg main;
+    shoot(main, "102-main-files-chosen", [](tk::CDialog& open) {
+        {
+            tk::testing::ScriptedPrompts files;
+            files.answerNextFile("/maps/room.ase");
+            tk::testing::click(open, 1003);
+            files.answerNextFile("/maps/out");
+            tk::testing::click(open, 1008);
+        }
+        QTimer::singleShot(200, [] {
+            QWidget* menu = QApplication::activePopupWidget();
+            save(menu, "102-main-menu");
+            if (menu)
+                menu->close();
+        });
+        QWidget* window = open.GetSafeHwnd();
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(60, 60), window->mapToGlobal(QPoint(60, 60)));
+        QApplication::sendEvent(window, &rightClick);
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -79,6 +107,7 @@ int main(int argc, char** argv)
 
     CConvertorDlg main;
     shoot(main, "102-main");
+    shootMainWithFilesAndMenu();
     CAdvancedDlg advanced;
     advanced.Options().useCustomFlags = true;
     advanced.Options().polyFlags = 0x47;
@@ -86,6 +115,10 @@ int main(int argc, char** argv)
     advanced.Options().txWidth = 512;
     advanced.Options().txHeight = 128;
     shoot(advanced, "136-advanced");
+    CAdvancedDlg derived;
+    derived.Options().polyFlags = 0x400091;
+    derived.Options().resetFiles = true;
+    shoot(derived, "136-advanced-derived");
     CAboutDlg about;
     shoot(about, "100-about");
     CResultsDlg results;
