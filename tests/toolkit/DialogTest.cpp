@@ -240,6 +240,17 @@ TEST(Dialog, EndingDuringInitialisationReturnsAtOnce)
     EXPECT_EQ(script.unexpectedDialogs(), 0);
 }
 
+TEST(Dialog, AScriptCancelsDialogsNobodyWouldClose)
+{
+    tk::testing::DialogScript script;
+    tk::CDialog forgotten(Res::IDD_RESULTS);
+    script.then([](tk::CDialog&) {});
+    EXPECT_EQ(forgotten.DoModal(), tk::IDCANCEL);
+    EXPECT_EQ(forgotten.DoModal(), tk::IDCANCEL);
+    EXPECT_EQ(script.dialogsLeftOpen(), 1);
+    EXPECT_EQ(script.unexpectedDialogs(), 1);
+}
+
 TEST(Dialog, ADialogOpenedFromAnotherIsOwnedByIt)
 {
     tk::testing::DialogScript script;

@@ -30,6 +30,10 @@ void DialogScript::play(CDialog& dialog)
     auto step = std::move(m_steps.front());
     m_steps.pop_front();
     step(dialog);
+    if (dialog.IsOpen()) {
+        ++m_leftOpen;
+        dialog.EndDialog(IDCANCEL);
+    }
 }
 
 void click(CDialog& dialog, int controlId)

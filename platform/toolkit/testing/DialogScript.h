@@ -12,8 +12,8 @@ namespace tk::testing {
 // Plays the part of the person in front of modal dialogs: each dialog that
 // opens while the script is alive runs the next queued step, inside its
 // modal loop. A step usually reads or sets controls and ends with
-// EndDialog or a click. A dialog that opens with no step left is cancelled
-// and counted, so a test cannot hang on it.
+// EndDialog or a click. A dialog that opens with no step left, or that its
+// step left open, is cancelled and counted, so a test cannot hang on it.
 class DialogScript {
 public:
     DialogScript();
@@ -24,12 +24,14 @@ public:
     void then(std::function<void(CDialog&)> step) { m_steps.push_back(std::move(step)); }
     int stepsLeft() const { return static_cast<int>(m_steps.size()); }
     int unexpectedDialogs() const { return m_unexpected; }
+    int dialogsLeftOpen() const { return m_leftOpen; }
 
 private:
     void play(CDialog& dialog);
 
     std::deque<std::function<void(CDialog&)>> m_steps;
     int m_unexpected = 0;
+    int m_leftOpen = 0;
 };
 
 // Clicks a button as a person would (the click runs its handler).
