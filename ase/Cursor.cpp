@@ -4,7 +4,7 @@
 #include <charconv>
 #include <system_error>
 
-#include "ase/NumberSpan.h"
+#include "ase/NumberScan.h"
 #include "ase/WhiteSpace.h"
 
 namespace ASE {
@@ -88,35 +88,35 @@ char Cursor::readChar()
     return text_[pos_++];
 }
 
-std::string_view Cursor::numberText(std::size_t (*span)(std::string_view))
-{
-    skipSpace();
-    const std::size_t length = span(text_.substr(pos_));
-    const std::string_view number = text_.substr(pos_, length);
-    pos_ += length;
-    return number;
-}
-
 int Cursor::readInt()
 {
     if (failed_)
         return 0;
-    const std::string_view number = withoutPlus(numberText(integerSpan));
-    int value = 0;
-    const char* end = number.data() + number.size();
-    const auto [stop, ec] = std::from_chars(number.data(), end, value);
-    if (number.empty() || ec != std::errc() || stop != end) {
+    skipSpace();
+    const IntegerScan scan = scanInteger(text_.substr(pos_));
+    pos_ += scan.length;
+    if (!scan.valid) {
         failed_ = true;
         return 0;
     }
-    return value;
+    return scan.value;
 }
 
 double Cursor::readDouble()
 {
     if (failed_)
         return 0.0;
-    const std::string_view number = withoutPlus(numberText(realSpan));
+    skipSpace();
+    const RealScan scan = scanReal(text_.substr(pos_));
+    const std::string_view number = text_.substr(pos_, scan.length);
+    pos_ += scan.length;
+    if (scan.exact)
+        return scan.value;
+    return convertReal(withoutPlus(number));
+}
+
+double Cursor::convertReal(std::string_view number)
+{
     double value = 0.0;
     const char* end = number.data() + number.size();
     const auto [stop, ec] = std::from_chars(number.data(), end, value, std::chars_format::general);

@@ -72,7 +72,8 @@ public:
 
 private:
     void skipSpace();
-    std::string_view numberText(std::size_t (*span)(std::string_view));
+    // The long way for a numeral the exact path does not take.
+    double convertReal(std::string_view number);
 
     std::string_view text_;
     Position pos_ = 0;

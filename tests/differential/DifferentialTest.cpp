@@ -4,6 +4,8 @@
 // from the reading primitives on random sequences of reads.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -204,6 +206,7 @@ std::string numeralSoup(std::uint64_t seed)
         "1e-400", "4.9e-324", "nan", "inf", "2147483648", "-2147483649", "0.", "-.e", "+-1", "1e+", "007",
         "\"", "*MESH_FACE", "*MATERIAL", "12", "-3.25", "2.2250738585072011e-308", "1.7976931348623159e308",
         "00000000000000000000000000000001.5", "0.1e-2147483649", "9e2147483648", "\t", " ", "\r\n",
+        "9007199254740993", "1e22", "1e23", "1e-22", "1e-23", "12345678901234567890", "1234567890123456789e-3",
     };
     std::string text;
     std::uint64_t state = seed * 0x2545f4914f6cdd1dULL + 3;
@@ -216,6 +219,52 @@ std::string numeralSoup(std::uint64_t seed)
             text += (state >> 24) % 2 ? " " : "\t";
     }
     return text;
+}
+
+// A numeral of 1 to 22 digits with a point somewhere or nowhere, and now and
+// then an exponent between -26 and 26: around the edges of the reader's exact
+// path for decimals.
+std::string randomNumeral(std::uint64_t& state)
+{
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    std::string numeral = next() % 4 == 0 ? "-" : "";
+    const int digits = 1 + static_cast<int>(next() % 22);
+    const int point = static_cast<int>(next() % (digits + 2));
+    for (int i = 0; i < digits; ++i) {
+        if (i == point)
+            numeral += '.';
+        const std::uint64_t kind = next() % 8;
+        numeral += kind == 0 ? '0' : kind == 1 ? '9' : static_cast<char>('0' + next() % 10);
+    }
+    if (next() % 2 == 0)
+        numeral += "e" + std::to_string(static_cast<int>(next() % 53) - 26);
+    return numeral;
+}
+
+TEST(Differential, DecimalNumeralsConvertLikeTheStream)
+{
+    std::uint64_t state = 0x9e3779b97f4a7c15ULL;
+    int reported = 0;
+    for (int i = 0; i < 200000 && reported < 8; ++i) {
+        const std::string numeral = randomNumeral(state);
+        std::istringstream stream(numeral);
+        stream.imbue(std::locale::classic());
+        double expected = 0.0;
+        if (!(stream >> expected))
+            expected = 0.0;
+        ASE::Cursor cursor(numeral);
+        const double actual = cursor.readDouble();
+        if (std::bit_cast<std::uint64_t>(actual) != std::bit_cast<std::uint64_t>(expected)
+            || cursor.failed() != stream.fail()) {
+            ADD_FAILURE() << numeral << ": reader " << actual << ", stream " << expected;
+            ++reported;
+        }
+    }
 }
 
 TEST(Differential, PrimitivesAnswerLikeTheStream)

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// One pass over the leading characters of a text that a formatted stream
+// extraction in the classic locale takes for an int (decimal base) or for a
+// double, gathering the value on the way. The length is what the stream
+// consumes, whether or not the characters then convert.
+// Precondition for both: leading white space has already been skipped.
+namespace ASE {
+
+struct IntegerScan {
+    std::size_t length = 0;
+    bool valid = false;  // the characters convert to an int
+    int value = 0;
+};
+
+struct RealScan {
+    std::size_t length = 0;
+    // The characters convert whole and value is their correctly rounded
+    // double. When false, the characters still have to be converted the long
+    // way: they may be malformed, out of range, or beyond the exact path.
+    bool exact = false;
+    double value = 0.0;
+};
+
+namespace detail {
+
+inline bool isDigit(char c)
+{
+    return static_cast<unsigned char>(c - '0') < 10;
+}
+
+// Steps n over a sign standing there; true when it is a minus.
+inline bool skipSign(std::string_view text, std::size_t& n)
+{
+    if (n == text.size() || (text[n] != '+' && text[n] != '-'))
+        return false;
+    return text[n++] == '-';
+}
+
+// Every power of ten up to 10^22 is a double exactly.
+inline constexpr double EXACT_POWERS_OF_TEN[] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
+};
+inline constexpr int MAX_EXACT_POWER = 22;
+inline constexpr std::uint64_t MAX_EXACT_MANTISSA = std::uint64_t{1} << 53;
+inline constexpr int MAX_GATHERED_DIGITS = 19;  // they all fit a uint64
+inline constexpr int EXPONENT_CAP = 100000;       // far past any exact case
+
+} // namespace detail
+
+inline IntegerScan scanInteger(std::string_view text)
+{
+    using namespace detail;
+    IntegerScan scan;
+    std::size_t n = 0;
+    const bool negative = skipSign(text, n);
+    const std::size_t firstDigit = n;
+    std::uint64_t magnitude = 0;
+    const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
+    bool inRange = true;
+    for (; n < text.size() && isDigit(text[n]); ++n) {
+        magnitude = magnitude * 10 + static_cast<unsigned>(text[n] - '0');
+        if (magnitude > limit) {
+            inRange = false;
+            magnitude = limit;
+        }
+    }
+    scan.length = n;
+    scan.valid = n > firstDigit && inRange;
+    if (scan.valid)
+        scan.value = negative ? static_cast<int>(-static_cast<std::int64_t>(magnitude)) : static_cast<int>(magnitude);
+    return scan;
+}
+
+// The stream accepts digits and one decimal point in any order, then one
+// exponent letter once a digit has been seen, with an optional sign right
+// after it; digits may follow the exponent but no second point.
+// The value is exact when at most 19 significant digits give a mantissa of at
+// most 2^53 and the decimal exponent is within +-22: the mantissa and the
+// power of ten are then both doubles exactly, and one multiplication or
+// division rounds correctly.
+inline RealScan scanReal(std::string_view text)
+{
+    using namespace detail;
+    RealScan scan;
+    std::size_t n = 0;
+    const bool negative = skipSign(text, n);
+    std::uint64_t mantissa = 0;
+    // Wide enough that no run of digits in memory can overflow them.
+    std::int64_t significant = 0;
+    std::int64_t exponent = 0;  // of the last digit gathered
+    bool digitSeen = false;
+    bool pointSeen = false;
+    for (; n < text.size(); ++n) {
+        const char c = text[n];
+        if (isDigit(c)) {
+            digitSeen = true;
+            if (mantissa != 0 || c != '0')
+                ++significant;
+            mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+            exponent -= pointSeen ? 1 : 0;
+        } else if (c == '.' && !pointSeen) {
+            pointSeen = true;
+        } else {
+            break;
+        }
+    }
+    bool converts = digitSeen;
+    int written = 0;
+    if (digitSeen && n < text.size() && (text[n] == 'e' || text[n] == 'E')) {
+        ++n;
+        const bool negativeExponent = skipSign(text, n);
+        const std::size_t firstDigit = n;
+        for (; n < text.size() && isDigit(text[n]); ++n) {
+            if (written < EXPONENT_CAP)
+                written = written * 10 + (text[n] - '0');
+        }
+        converts = n > firstDigit;
+        exponent += negativeExponent ? -written : written;
+    }
+    scan.length = n;
+    scan.exact = converts && significant <= MAX_GATHERED_DIGITS && written < EXPONENT_CAP;
+    if (!scan.exact)
+        return scan;
+    if (mantissa > MAX_EXACT_MANTISSA || exponent < -MAX_EXACT_POWER || exponent > MAX_EXACT_POWER) {
+        scan.exact = false;
+        return scan;
+    }
+    double value = static_cast<double>(mantissa);
+    value = exponent < 0 ? value / EXACT_POWERS_OF_TEN[-exponent] : value * EXACT_POWERS_OF_TEN[exponent];
+    scan.value = negative ? -value : value;
+    return scan;
+}
+
+} // namespace ASE
