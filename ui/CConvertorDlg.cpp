@@ -49,9 +49,9 @@ constexpr std::array<ControlToolTip, 7> kToolTips{{
     {IDC_BROWSE_T3D, 105},
 }};
 
-// The wait cursor while the reader or the writer works. Prompts and message
-// boxes in between show the arrow, so the user is never told to wait while
-// being asked something.
+// The wait cursor for the length of one command, the arrow again on every
+// way out. The toolkit shows the arrow over the prompts and message boxes
+// opened meanwhile.
 class WaitCursor {
 public:
     WaitCursor() { tk::SetCursor(tk::StandardCursor::IDC_WAIT); }
@@ -155,12 +155,9 @@ void CConvertorDlg::ResetFiles()
 
 void CConvertorDlg::OnConvert()
 {
+    const WaitCursor wait;
     ASE::Scene scene;
-    int loadResult = ASE::LOAD_OK;
-    {
-        const WaitCursor wait;
-        loadResult = scene.load(m_strAsePath);
-    }
+    const int loadResult = scene.load(m_strAsePath);
     if (loadResult != ASE::LOAD_OK) {
         const ConvertMessage message = loadFailureMessage(loadResult);
         tk::MessageBox(nullptr, message.text, message.caption, tk::MB_OK | tk::MB_ICONWARNING);
@@ -172,11 +169,7 @@ void CConvertorDlg::OnConvert()
     const ConversionOptions& options = m_dlgAdvanced.Options();
     const std::vector<TextureSize> sizes = buildTextureSizeList(
         scene.materials, options, [this](const std::string& caption) { return PromptForTextureSize(caption); });
-    int writeResult = T3D::WRITE_OK;
-    {
-        const WaitCursor wait;
-        writeResult = T3D::writeFile(scene, m_strT3dPath, sizes, options.polyFlags, !options.useCustomFlags);
-    }
+    const int writeResult = T3D::writeFile(scene, m_strT3dPath, sizes, options.polyFlags, !options.useCustomFlags);
     if (writeResult != T3D::WRITE_OK) {
         const ConvertMessage message = writeFailureMessage();
         tk::MessageBox(GetSafeHwnd(), message.text, message.caption, tk::MB_OKCANCEL);

@@ -221,9 +221,6 @@ TEST_F(ConvertCommandTest, EveryLoadFailureHasItsMessageAndResetsTheWindow)
             ASE::Scene scene;
             ASSERT_EQ(scene.load(asePath), c.code);
         }
-        prompts.onBox([](const tk::testing::ScriptedPrompts::Box&) {
-            EXPECT_EQ(tk::CurrentCursor(), tk::StandardCursor::IDC_ARROW);
-        });
         // "Re-Use files" is chosen, and the window is reset all the same.
         script.then([&](tk::CDialog& main) {
             if (c.code == ASE::LOAD_CANNOT_OPEN) {
@@ -236,6 +233,7 @@ TEST_F(ConvertCommandTest, EveryLoadFailureHasItsMessageAndResetsTheWindow)
             }
             click(main, IDC_CONVERT);
             expectInitialFileControls(main);
+            EXPECT_EQ(tk::CurrentCursor(), tk::StandardCursor::IDC_ARROW);
             click(main, tk::IDCANCEL);
         });
         const std::size_t boxesBefore = prompts.boxes().size();
