@@ -1,0 +1,137 @@
+// The T3D file cannot be written: a full device, a folder that is a file, a
+// folder without write permission, a directory in the file's place, a file
+// locked against every change. Each failure has its code and exit status, and
+// whatever stood at the path before stays as it was.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "ase/Scene.h"
+#include "t3d/Writer.h"
+#include "tests/hostile/Scratch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class OutputFault : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Hostile::writeBytes(folder / "room.ase", Hostile::TriangleScene().text());
+        ASSERT_EQ(scene.load((folder / "room.ase").string()), ASE::LOAD_OK);
+    }
+
+    int write(const fs::path& path, T3D::WriteFailure* failure = nullptr) const
+    {
+        const std::vector<TextureSize> sizes(scene.materials.size());
+        return T3D::writeFile(scene, path.string(), sizes, 0, true, failure);
+    }
+
+    // The program's exit status converting room.ase into output.
+    int convert(const std::string& output) const { return Hostile::runProgram(folder.path(), {"room.ase", output}); }
+
+    Hostile::ScratchFolder folder;
+    ASE::Scene scene;
+};
+
+// Sets the immutable attribute, which stops even root from writing; false
+// where the file system or the rights do not allow it.
+bool makeImmutable(const fs::path& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    const bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                      (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    ::close(fd);
+    return done;
+}
+
+TEST_F(OutputFault, AFullDeviceIsAFailedWriteNotASuccess)
+{
+    T3D::WriteFailure failure;
+    EXPECT_EQ(write("/dev/full", &failure), T3D::WRITE_UNEXPECTED);
+    EXPECT_NE(failure.reason.find("No space left on device"), std::string::npos) << failure.reason;
+    EXPECT_EQ(convert("/dev/full"), 1);
+}
+
+TEST_F(OutputFault, AFolderThatIsARegularFileCannotBeOpened)
+{
+    Hostile::writeBytes(folder / "notes", "a file, not a folder");
+    EXPECT_EQ(write(folder / "notes" / "room.t3d"), T3D::WRITE_CANNOT_OPEN);
+    EXPECT_EQ(convert("notes/room.t3d"), 1);
+    EXPECT_EQ(Hostile::readBytes(folder / "notes"), "a file, not a folder");
+}
+
+// Root writes into any folder whatever its permission bits say, so as root
+// the write runs in a child process that has given up root for "nobody".
+TEST_F(OutputFault, AFolderWithoutWritePermissionCannotBeWrittenInto)
+{
+    fs::create_directory(folder / "locked");
+    fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::others_exec);
+    fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                           fs::perms::others_exec);
+    const fs::path output = folder / "locked" / "room.t3d";
+    if (!Hostile::runsAsRoot()) {
+        EXPECT_EQ(write(output), T3D::WRITE_CANNOT_OPEN);
+        EXPECT_EQ(convert("locked/room.t3d"), 1);
+    } else {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            constexpr uid_t NOBODY = 65534;
+            if (::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0)
+                ::_exit(2);
+            ::_exit(write(output) == T3D::WRITE_CANNOT_OPEN ? 0 : 1);
+        }
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_NE(WEXITSTATUS(status), 2) << "cannot give up root";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the write did not fail with WRITE_CANNOT_OPEN";
+    }
+    EXPECT_FALSE(fs::exists(output));
+}
+
+TEST_F(OutputFault, ADirectoryInTheFilesPlaceIsLeftAsItIs)
+{
+    fs::create_directory(folder / "room.t3d");
+    Hostile::writeBytes(folder / "room.t3d" / "keep.txt", "kept");
+    EXPECT_EQ(write(folder / "room.t3d"), T3D::WRITE_CANNOT_OPEN);
+    EXPECT_EQ(convert("room.t3d"), 1);
+    EXPECT_TRUE(fs::is_directory(folder / "room.t3d"));
+    EXPECT_EQ(Hostile::readBytes(folder / "room.t3d" / "keep.txt"), "kept");
+}
+
+TEST_F(OutputFault, AnEmptyPathCannotBeOpened)
+{
+    EXPECT_EQ(write(""), T3D::WRITE_CANNOT_OPEN);
+    EXPECT_EQ(convert(""), 1);
+}
+
+TEST_F(OutputFault, AFileLockedAgainstChangesKeepsItsContent)
+{
+    Hostile::writeBytes(folder / "room.t3d", "locked content");
+    if (!makeImmutable(folder / "room.t3d"))
+        GTEST_SKIP() << "this file system or these rights do not allow the immutable attribute";
+    EXPECT_EQ(write(folder / "room.t3d"), T3D::WRITE_CANNOT_OPEN);
+    EXPECT_EQ(convert("room.t3d"), 1);
+    EXPECT_EQ(Hostile::readBytes(folder / "room.t3d"), "locked content");
+}
+
+TEST_F(OutputFault, AReadOnlyFileIsReplacedAndMadeWritable)
+{
+    Hostile::writeBytes(folder / "room.t3d", "old content that is longer than nothing");
+    fs::permissions(folder / "room.t3d", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(convert("room.t3d"), 0);
+    EXPECT_EQ(Hostile::readBytes(folder / "room.t3d").rfind("Begin Brush Name=room\r\n", 0), 0u);
+    EXPECT_NE(fs::status(folder / "room.t3d").permissions() & fs::perms::owner_write, fs::perms::none);
+}
+
+} // namespace

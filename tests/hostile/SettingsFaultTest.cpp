@@ -1,0 +1,128 @@
+// The settings store when its files are not what it left: a root it cannot
+// write, a value file replaced by a folder or cut short, a key that is a
+// file, a save that stopped between its temporary file and the rename. No
+// crash, and no setting that was stored whole is lost.
+#include <gtest/gtest.h>
+
+#include "platform/registry/RegistryPaths.h"
+#include "settings/SettingsStore.h"
+#include "tests/hostile/Scratch.h"
+#include "tests/platform/TemporaryConfigHome.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* PRODUCT_KEY = "Software\\Orbisle\\Kestrane";
+
+ConversionOptions someOptions()
+{
+    ConversionOptions options;
+    options.resetFiles = true;
+    options.txWidth = 512;
+    options.txHeight = 128;
+    options.txOpt = TxCustom;
+    options.polyFlags = 0x8421;
+    options.useCustomFlags = true;
+    return options;
+}
+
+class SettingsFault : public ::testing::Test {
+protected:
+    fs::path keyFolder() const { return *RegistryPaths::keyFolder(config.localMachine(), PRODUCT_KEY); }
+    fs::path valueFile(const char* name) const { return *RegistryPaths::valueFile(keyFolder(), name); }
+
+    TemporaryConfigHome config;
+};
+
+TEST_F(SettingsFault, ARootThatCannotBeMadeLeavesTheDefaultsAndCrashesNothing)
+{
+    Hostile::writeBytes(config.folder() / "kestrane", "a file where the registry folder would go");
+    ConversionOptions options = someOptions();
+    SettingsStore::load(options);
+    EXPECT_EQ(options, ConversionOptions());
+    SettingsStore::save(someOptions());
+    SettingsStore::removeAll();
+    EXPECT_EQ(Hostile::readBytes(config.folder() / "kestrane"), "a file where the registry folder would go");
+}
+
+TEST_F(SettingsFault, AKeyThatIsAFileIsLeftAlone)
+{
+    SettingsStore::save(someOptions());
+    fs::remove_all(keyFolder());
+    Hostile::writeBytes(keyFolder(), "not a key");
+    ConversionOptions options = someOptions();
+    SettingsStore::load(options);
+    EXPECT_EQ(options, ConversionOptions());
+    SettingsStore::save(someOptions());
+    EXPECT_EQ(Hostile::readBytes(keyFolder()), "not a key");
+}
+
+TEST_F(SettingsFault, AValueFileReplacedByAFolderLosesOnlyThatValue)
+{
+    SettingsStore::save(someOptions());
+    fs::remove(valueFile("TxWidth"));
+    fs::create_directory(valueFile("TxWidth"));
+    Hostile::writeBytes(valueFile("TxWidth") / "inside", "kept");
+
+    ConversionOptions expected = someOptions();
+    expected.txWidth = 256;
+    ConversionOptions options;
+    EXPECT_TRUE(SettingsStore::load(options));
+    EXPECT_EQ(options, expected);
+
+    ConversionOptions changed = someOptions();
+    changed.txHeight = 64;
+    changed.polyFlags = 1;
+    SettingsStore::save(changed);
+    changed.txWidth = 256;
+    EXPECT_TRUE(SettingsStore::load(options));
+    EXPECT_EQ(options, changed);
+    EXPECT_EQ(Hostile::readBytes(valueFile("TxWidth") / "inside"), "kept");
+}
+
+TEST_F(SettingsFault, AValueFileCutShortLosesOnlyThatValue)
+{
+    SettingsStore::save(someOptions());
+    Hostile::writeBytes(valueFile("TxHeight"), "KRV1\x04");
+    ConversionOptions expected = someOptions();
+    expected.txHeight = 256;
+    ConversionOptions options;
+    EXPECT_FALSE(SettingsStore::load(options));  // the last value read failed
+    EXPECT_EQ(options, expected);
+}
+
+// A save writes "~<value file>.XXXXXX" and renames it over the value file;
+// one that stopped in between leaves the temporary file behind, here holding
+// a complete new value that was never put in place.
+TEST_F(SettingsFault, ASaveInterruptedBeforeItsRenameKeepsTheEarlierValue)
+{
+    SettingsStore::save(someOptions());
+    const fs::path value = valueFile("TxWidth");
+    const fs::path leftOver = value.parent_path() / (RegistryPaths::TEMPORARY_PREFIX + value.filename().string() + ".a1b2c3");
+    Hostile::writeBytes(leftOver, std::string("KRV1\x04\0\0\0\x00\x04\0\0", 12));
+
+    ConversionOptions options;
+    EXPECT_TRUE(SettingsStore::load(options));
+    EXPECT_EQ(options, someOptions());
+
+    ConversionOptions changed = someOptions();
+    changed.txWidth = 32;
+    SettingsStore::save(changed);
+    EXPECT_TRUE(SettingsStore::load(options));
+    EXPECT_EQ(options, changed);
+
+    SettingsStore::removeAll();
+    EXPECT_FALSE(fs::exists(keyFolder()));
+    EXPECT_TRUE(fs::exists(keyFolder().parent_path()));
+}
+
+TEST_F(SettingsFault, UninstallWithARootThatCannotBeMadeStillSucceeds)
+{
+    Hostile::ScratchFolder folder;
+    Hostile::writeBytes(folder / ".config", "a file where the configuration folder would go");
+    EXPECT_EQ(Hostile::runProgram(folder.path(), {"/UNINSTALL"}), 0);
+    EXPECT_EQ(Hostile::readBytes(folder / ".config"), "a file where the configuration folder would go");
+}
+
+} // namespace
