@@ -1,10 +1,7 @@
 #include "ase/Scene.h"
 
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-
 #include "ase/Cursor.h"
+#include "ase/FileText.h"
 #include "ase/FindKeyword.h"
 #include "ase/ReadChecks.h"
 #include "ase/StripDirectory.h"
@@ -67,23 +64,6 @@ void describe(const Cursor& in, std::string objectName, LoadFailure& failure)
     failure.reason = note.reason;
 }
 
-bool readWholeFile(const std::string& path, std::string& text)
-{
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return false;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!ec)
-        text.reserve(size);
-    char chunk[1 << 16];
-    while (file.read(chunk, sizeof chunk) || file.gcount() > 0)
-        text.append(chunk, static_cast<std::size_t>(file.gcount()));
-    return !file.bad();
-}
-
 } // namespace
 
 int Scene::parse(std::string_view text, LoadFailure* failure)
@@ -123,9 +103,9 @@ int Scene::parse(std::string_view text, LoadFailure* failure)
 
 int Scene::load(const std::string& path, LoadFailure* failure)
 {
-    std::string text;
+    FileText file;
     try {
-        if (!readWholeFile(path, text)) {
+        if (!file.read(path)) {
             if (failure)
                 *failure = LoadFailure{0, {}, "cannot open file"};
             return LOAD_CANNOT_OPEN;
@@ -138,7 +118,7 @@ int Scene::load(const std::string& path, LoadFailure* failure)
             *failure = LoadFailure{0, {}, "out of memory"};
         return PARSE_UNEXPECTED;
     }
-    return parse(text, failure);
+    return parse(file.text(), failure);
 }
 
 int Scene::totalFaceCount() const
