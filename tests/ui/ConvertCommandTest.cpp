@@ -182,6 +182,23 @@ TEST_F(ConvertCommandTest, ResultsNameTheT3dFileAndTheBrushAndCountWhatWasLeftOu
     EXPECT_EQ(m_results, (std::vector<ResultsShown>{{"out.t3d", "room", "2", "2", "1"}}));
 }
 
+TEST_F(ConvertCommandTest, ASceneWithoutMaterialsIsWrittenWithAnEmptySizeList)
+{
+    // Without materials the object has neither texture coordinates nor a
+    // material reference.
+    std::string text = fixture::edited("*MATERIAL_LIST {", "{");
+    text = fixture::edited(text, "*MESH_NUMTVERTEX 3", "*MESH_NUMTVERTEX 0");
+    text = fixture::edited(text, "*MATERIAL_REF 0", "");
+    const std::string asePath = writeFile("bare.ase", text);
+    ASSERT_TRUE(loaded(asePath).materials.empty());
+    const std::string t3dPath = pathOf("bare.t3d");
+    queueConversion(asePath, t3dPath);
+    script.then(noteResults());
+    runMainDialog();
+    EXPECT_EQ(m_results, (std::vector<ResultsShown>{{"bare.t3d", "bare", "2", "0", "0"}}));
+    EXPECT_EQ(readFile(t3dPath), writtenDirectly(asePath, {}));
+}
+
 TEST_F(ConvertCommandTest, EveryLoadFailureHasItsMessageAndResetsTheWindow)
 {
     const char* const anonymous = "Anonynous error.";
