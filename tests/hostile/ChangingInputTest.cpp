@@ -33,11 +33,12 @@ std::set<int> resultsOfPrefixes(const std::string& text)
 // written again in pieces, or deleted and made anew.
 void keepChanging(const fs::path& file, const std::string& text, const std::atomic<bool>& stop)
 {
+    const std::size_t piece = std::max<std::size_t>(97, text.size() / 64);
     for (unsigned round = 0; !stop.load(); ++round) {
         if (round % 2 == 0) {
             const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-            for (std::size_t at = 0; fd >= 0 && at < text.size(); at += 97)
-                if (::write(fd, text.data() + at, std::min<std::size_t>(97, text.size() - at)) < 0)
+            for (std::size_t at = 0; fd >= 0 && at < text.size(); at += piece)
+                if (::write(fd, text.data() + at, std::min(piece, text.size() - at)) < 0)
                     break;
             if (fd >= 0)
                 ::close(fd);
@@ -48,18 +49,21 @@ void keepChanging(const fs::path& file, const std::string& text, const std::atom
     }
 }
 
-TEST(ChangingInput, AFileCutShortOrDeletedWhileItIsReadGivesTheResultOfWhatWasRead)
+// Loads file loads times while another thread keeps changing it; every
+// result must be one that some prefix of text gives. The results are those
+// of the prefixes of small, a scene that only differs from text in the
+// length of a token that no prefix cut can turn into another result.
+void expectResultsOfPrefixesWhileChanging(const std::string& text, const std::string& small, int loads)
 {
     Hostile::ScratchFolder folder;
     const fs::path file = folder / "room.ase";
-    const std::string text = Hostile::TriangleScene().text();
-    std::set<int> possible = resultsOfPrefixes(text);
+    std::set<int> possible = resultsOfPrefixes(small);
     possible.insert(ASE::LOAD_CANNOT_OPEN);  // deleted between two rounds
     Hostile::writeBytes(file, text);
 
     std::atomic<bool> stop{false};
     std::thread writer(keepChanging, file, text, std::cref(stop));
-    for (int load = 0; load < 3000; ++load) {
+    for (int load = 0; load < loads; ++load) {
         ASE::Scene scene;
         const int result = scene.load(file.string());
         EXPECT_TRUE(possible.count(result)) << "load " << load << " gave " << result;
@@ -69,6 +73,22 @@ TEST(ChangingInput, AFileCutShortOrDeletedWhileItIsReadGivesTheResultOfWhatWasRe
     }
     stop = true;
     writer.join();
+}
+
+TEST(ChangingInput, AFileCutShortOrDeletedWhileItIsReadGivesTheResultOfWhatWasRead)
+{
+    const std::string text = Hostile::TriangleScene().text();
+    expectResultsOfPrefixesWhileChanging(text, text, 3000);
+}
+
+// Large enough to be read in several pieces at once.
+TEST(ChangingInput, ALargeFileCutShortWhileItIsReadGivesTheResultOfWhatWasRead)
+{
+    Hostile::TriangleScene large;
+    large.beforeObject = "*COMMENT " + std::string(20'000'000, 'x') + "\n";
+    Hostile::TriangleScene small;
+    small.beforeObject = "*COMMENT x\n";
+    expectResultsOfPrefixesWhileChanging(large.text(), small.text(), 40);
 }
 
 // A sparse file: the header, a hole of 2 GiB and a little (NUL bytes, one
