@@ -23,7 +23,9 @@
 #endif
 #endif
 #ifdef KESTRANE_HEAP_FROM_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count of the bytes held on the heap; declared here
+// because GCC does not install the header that declares it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
