@@ -119,6 +119,11 @@ int runProgram(const fs::path& folder, const std::vector<std::string>& arguments
         if (devNull < 0 || ::dup2(devNull, 1) < 0 || ::dup2(devNull, 2) < 0 || ::chdir(folder.c_str()) != 0)
             ::_exit(127);
         ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        // No display: a mode that would open a window (uninstall's message
+        // box) then prints instead of waiting for a person.
+        ::unsetenv("QT_QPA_PLATFORM");
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
