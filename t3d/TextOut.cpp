@@ -58,20 +58,43 @@ void TextOut::flushWhenFull()
         flush();
 }
 
+void TextOut::appendLines(std::string_view lines)
+{
+    if (m_fd >= 0 && lines.size() >= FLUSH_SIZE) {
+        flush();
+        writeOut(lines.data(), lines.size());
+        return;
+    }
+    append(lines);
+    m_completeLength = m_length;
+    flushWhenFull();
+}
+
+void TextOut::discard()
+{
+    m_length = 0;
+    m_completeLength = 0;
+}
+
+void TextOut::writeOut(const char* bytes, std::size_t count)
+{
+    std::size_t written = 0;
+    while (m_errno == 0 && written < count) {
+        const ssize_t done = ::write(m_fd, bytes + written, count - written);
+        if (done > 0)
+            written += static_cast<std::size_t>(done);
+        else if (done < 0 && errno == EINTR)
+            continue;
+        else
+            m_errno = done < 0 ? errno : EIO;
+    }
+}
+
 bool TextOut::flush()
 {
     if (m_fd < 0)
         return true;
-    std::size_t written = 0;
-    while (m_errno == 0 && written < m_completeLength) {
-        const ssize_t count = ::write(m_fd, m_buffer.data() + written, m_completeLength - written);
-        if (count > 0)
-            written += static_cast<std::size_t>(count);
-        else if (count < 0 && errno == EINTR)
-            continue;
-        else
-            m_errno = count < 0 ? errno : EIO;
-    }
+    writeOut(m_buffer.data(), m_completeLength);
     // Keep the line begun but not ended, at the front.
     std::memmove(m_buffer.data(), m_buffer.data() + m_completeLength, m_length - m_completeLength);
     m_length -= m_completeLength;

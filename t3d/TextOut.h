@@ -28,6 +28,14 @@ public:
     // Ends the line with CR LF.
     void endLine();
 
+    // Appends lines that are all complete. Precondition: the lines held are
+    // complete too, and lines is empty or ends with CR LF.
+    void appendLines(std::string_view lines);
+
+    // Forgets the lines held, keeping the memory for the next ones (memory
+    // output only).
+    void discard();
+
     // Writes the complete lines held so far; false once any write failed,
     // with errorNumber() telling why.
     bool flush();
@@ -41,6 +49,8 @@ private:
     // Room for count more bytes at the end of the buffer.
     char* reserve(std::size_t count);
     void flushWhenFull();
+    // Writes bytes to the file unless a write has failed before.
+    void writeOut(const char* bytes, std::size_t count);
 
     static constexpr std::size_t FLUSH_SIZE = 1 << 16;
 
