@@ -1,10 +1,12 @@
 #include "t3d/PolygonWriter.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "t3d/LookupError.h"
+#include "t3d/NumberFormat.h"
 #include "t3d/TextureAxes.h"
 
 namespace T3D {
@@ -68,17 +70,29 @@ ASE::Vec3 mirrorY(const ASE::Vec3& p)
     return {p.x, -p.y, p.z};
 }
 
-// label is padded so that the first number starts in column 19.
+char* copyText(std::string_view text, char* out)
+{
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+// label is padded so that the first number starts in column 19. The line
+// is formatted straight into the output buffer: these lines are nearly all
+// of the text.
 void writeVectorLine(TextOut& out, std::string_view label, const ASE::Vec3& p)
 {
-    out.append("         ");
-    out.append(label);
-    out.appendNumber(p.x);
-    out.append(',');
-    out.appendNumber(p.y);
-    out.append(',');
-    out.appendNumber(p.z);
-    out.endLine();
+    constexpr std::string_view INDENT = "         ";
+    char* at = out.room(INDENT.size() + label.size() + 3 * MAX_NUMBER_LENGTH + 4);
+    at = copyText(INDENT, at);
+    at = copyText(label, at);
+    at = formatNumber(p.x, at);
+    *at++ = ',';
+    at = formatNumber(p.y, at);
+    *at++ = ',';
+    at = formatNumber(p.z, at);
+    *at++ = '\r';
+    *at++ = '\n';
+    out.endLineAt(at);
 }
 
 void writeVerticesAndEnd(TextOut& out, const Corners& corners)

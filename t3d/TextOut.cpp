@@ -13,10 +13,9 @@ TextOut::TextOut() : m_buffer(FLUSH_SIZE) {}
 
 TextOut::TextOut(int fd) : m_fd(fd), m_buffer(2 * FLUSH_SIZE) {}
 
-char* TextOut::reserve(std::size_t count)
+char* TextOut::grow(std::size_t count)
 {
-    if (m_buffer.size() - m_length < count)
-        m_buffer.resize(2 * (m_length + count));
+    m_buffer.resize(2 * (m_length + count));
     return m_buffer.data() + m_length;
 }
 
@@ -50,12 +49,6 @@ void TextOut::endLine()
     append(std::string_view("\r\n", 2));
     m_completeLength = m_length;
     flushWhenFull();
-}
-
-void TextOut::flushWhenFull()
-{
-    if (m_fd >= 0 && m_completeLength >= FLUSH_SIZE)
-        flush();
 }
 
 void TextOut::appendLines(std::string_view lines)

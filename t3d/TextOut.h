@@ -28,6 +28,22 @@ public:
     // Ends the line with CR LF.
     void endLine();
 
+    // For a line formatted straight into the buffer: room for count more
+    // bytes, to be written from the pointer returned and handed back to
+    // endLineAt, with nothing appended in between.
+    char* room(std::size_t count)
+    {
+        return m_buffer.size() - m_length >= count ? m_buffer.data() + m_length : grow(count);
+    }
+    // Takes the bytes written into the room up to end, the last of them
+    // ending a line with CR LF.
+    void endLineAt(const char* end)
+    {
+        m_length = static_cast<std::size_t>(end - m_buffer.data());
+        m_completeLength = m_length;
+        flushWhenFull();
+    }
+
     // Appends lines that are all complete. Precondition: the lines held are
     // complete too, and lines is empty or ends with CR LF.
     void appendLines(std::string_view lines);
@@ -47,8 +63,13 @@ public:
 
 private:
     // Room for count more bytes at the end of the buffer.
-    char* reserve(std::size_t count);
-    void flushWhenFull();
+    char* reserve(std::size_t count) { return room(count); }
+    char* grow(std::size_t count);
+    void flushWhenFull()
+    {
+        if (m_fd >= 0 && m_completeLength >= FLUSH_SIZE)
+            flush();
+    }
     // Writes bytes to the file unless a write has failed before.
     void writeOut(const char* bytes, std::size_t count);
 
