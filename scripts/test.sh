@@ -10,6 +10,8 @@ set -euo pipefail
 source scripts/common.sh
 
 fuzz_seconds=${FUZZ_SECONDS:-60}
+# A test that waits for input it will never get fails instead of holding CI.
+test_timeout=${TEST_TIMEOUT:-600}
 half_jobs=$(( ($(jobs) + 1) / 2 ))
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1}
@@ -43,9 +45,9 @@ wait_for "the sanitizer build" "$asan_build" build-asan/build.log || failed=1
 [ "$failed" -eq 0 ] || exit 1
 echo "test: built both in $((SECONDS - start)) s"
 
-ctest --test-dir build --output-on-failure -j "$half_jobs" >build/ctest.log 2>&1 &
+ctest --test-dir build --output-on-failure --timeout "$test_timeout" -j "$half_jobs" >build/ctest.log 2>&1 &
 plain_tests=$!
-ctest --test-dir build-asan --output-on-failure -j "$half_jobs" >build-asan/ctest.log 2>&1 &
+ctest --test-dir build-asan --output-on-failure --timeout "$test_timeout" -j "$half_jobs" >build-asan/ctest.log 2>&1 &
 asan_tests=$!
 wait_for "the tests" "$plain_tests" build/ctest.log || failed=1
 wait_for "the tests under the sanitizers" "$asan_tests" build-asan/ctest.log || failed=1
