@@ -45,9 +45,19 @@ wait_for "the sanitizer build" "$asan_build" build-asan/build.log || failed=1
 [ "$failed" -eq 0 ] || exit 1
 echo "test: built both in $((SECONDS - start)) s"
 
-ctest --test-dir build --output-on-failure --timeout "$test_timeout" -j "$half_jobs" >build/ctest.log 2>&1 &
+# run_tests DIR: the tests of one build, with a temporary folder of its own,
+# so that the two runs side by side never share a scratch file.
+run_tests() {
+  local scratch=$PWD/$1/tmp
+  rm -rf "$scratch" 2>/dev/null || true  # a crashed run may leave a locked file
+  mkdir -p "$scratch"
+  TMPDIR=$scratch TEST_TMPDIR=$scratch \
+    ctest --test-dir "$1" --output-on-failure --timeout "$test_timeout" -j "$half_jobs" >"$1/ctest.log" 2>&1
+}
+
+run_tests build &
 plain_tests=$!
-ctest --test-dir build-asan --output-on-failure --timeout "$test_timeout" -j "$half_jobs" >build-asan/ctest.log 2>&1 &
+run_tests build-asan &
 asan_tests=$!
 wait_for "the tests" "$plain_tests" build/ctest.log || failed=1
 wait_for "the tests under the sanitizers" "$asan_tests" build-asan/ctest.log || failed=1
