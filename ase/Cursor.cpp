@@ -55,7 +55,19 @@ bool overflowed(std::string_view number)
 
 } // namespace
 
-Cursor::Cursor(std::string_view text) : text_(text), index_(text) {}
+Cursor::Cursor(std::string_view text) : text_(text) {}
+
+Cursor::Cursor(Cursor& other, Position at) : text_(other.text_), pos_(at)
+{
+    index_ = other.index_ ? other.index_ : (other.index_ = std::make_shared<KeywordIndex>(text_));
+}
+
+KeywordIndex& Cursor::index()
+{
+    if (!index_)
+        index_ = std::make_shared<KeywordIndex>(text_);
+    return *index_;
+}
 
 void Cursor::skipSpace()
 {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,10 @@ public:
 
     // Precondition: text outlives the cursor and every view it hands out.
     explicit Cursor(std::string_view text);
+    // A cursor of its own at position at that shares other's keyword index,
+    // so that far searches on either reuse what the other has found out.
+    // Precondition: at is a position of other's text.
+    Cursor(Cursor& other, Position at);
 
     std::string_view text() const { return text_; }
     Position position() const { return pos_; }
@@ -35,6 +40,20 @@ public:
     {
         pos_ = at;
         failed_ = false;
+    }
+
+    // Where the cursor stands and whether it has failed: what a run of reads
+    // leaves behind, for another cursor over the same text to take over.
+    struct State {
+        Position at = 0;
+        bool failed = false;
+    };
+    State state() const { return {pos_, failed_}; }
+    // Precondition: state.at is a position of this text.
+    void resume(State state)
+    {
+        pos_ = state.at;
+        failed_ = state.failed;
     }
 
     // The next run of non-white-space characters, whole; empty (and failed)
@@ -55,7 +74,7 @@ public:
     // The first place at or after from where keyword stands as a whole token
     // (white space or the text's edge on both sides), or npos; see
     // KeywordIndex for its cost. Precondition: keyword is not empty.
-    Position nextOccurrence(std::string_view keyword, Position from) { return index_.next(keyword, from); }
+    Position nextOccurrence(std::string_view keyword, Position from) { return index().next(keyword, from); }
 
     // The start of the next token from at, or the end of the text.
     Position nextTokenStart(Position at) const;
@@ -72,13 +91,15 @@ public:
 
 private:
     void skipSpace();
+    // Made on first need: most cursors never search far.
+    KeywordIndex& index();
     // The long way for a numeral the exact path does not take.
     double convertReal(std::string_view number);
 
     std::string_view text_;
     Position pos_ = 0;
     bool failed_ = false;
-    KeywordIndex index_;
+    std::shared_ptr<KeywordIndex> index_;  // may be shared with other cursors
     FailureNote note_;
 };
 

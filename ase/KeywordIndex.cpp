@@ -101,6 +101,7 @@ const std::vector<KeywordIndex::Position>& KeywordIndex::occurrencesOf(std::stri
 
 KeywordIndex::Position KeywordIndex::next(std::string_view keyword, Position from)
 {
+    const std::lock_guard lock(mutex_);
     if (keyword.front() == '*') {
         if (!censusTaken_)
             takeCensus();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@ namespace ASE {
 // of each, so that a keyword absent from the rest of the text is known at
 // once; a keyword that does stand ahead gets its positions listed on first
 // need, by one pass over the text, and is then found by binary search.
+// Cursors reading the same text on several threads may share one index.
 class KeywordIndex {
 public:
     using Position = std::size_t;
@@ -20,6 +22,9 @@ public:
 
     // Precondition: text outlives the index.
     explicit KeywordIndex(std::string_view text) : text_(text) {}
+
+    KeywordIndex(const KeywordIndex&) = delete;
+    KeywordIndex& operator=(const KeywordIndex&) = delete;
 
     // The first place at or after from where keyword stands as a whole token,
     // or npos. Precondition: keyword is not empty.
@@ -41,6 +46,7 @@ private:
     const std::vector<Position>& occurrencesOf(std::string_view keyword);
 
     std::string_view text_;
+    std::mutex mutex_;  // guards all that follows
     bool censusTaken_ = false;
     std::vector<CensusSlot> census_;
     std::size_t censusUsed_ = 0;

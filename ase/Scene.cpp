@@ -3,6 +3,7 @@
 #include "ase/Cursor.h"
 #include "ase/FileText.h"
 #include "ase/FindKeyword.h"
+#include "ase/ObjectReadAhead.h"
 #include "ase/ReadChecks.h"
 #include "ase/StripDirectory.h"
 
@@ -43,9 +44,10 @@ void readMaterials(Cursor& in, Scene& scene)
 // failedObject receives the name of the object that ends the load.
 void readObjects(Cursor& in, Scene& scene, std::string& failedObject)
 {
+    ObjectReadAhead ahead(in);
     while (findKeyword(in, GEOMOBJECT)) {
         GeomObject object;
-        if (object.read(in)) {
+        if (ahead.read(in, object)) {
             scene.objects.push_back(std::move(object));
         } else if (object.status == NO_FACES || object.status == NO_VERTICES) {
             ++scene.skippedObjects;

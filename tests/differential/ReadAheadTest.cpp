@@ -1,0 +1,149 @@
+// Texts large enough for the reader to read their objects ahead side by side,
+// whole and damaged where reading ahead can go wrong, hold to the reference
+// reader; failures are reported as the walk alone would report them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "ase/Scene.h"
+#include "bench/SceneGenerator.h"
+#include "tests/differential/Mutator.h"
+#include "tests/differential/ReferenceReader.h"
+#include "tests/differential/SceneDifference.h"
+
+namespace {
+
+// Over the 1 MiB of objects above which objects are read ahead, made of
+// many small objects so that the stretches read ahead cut through objects.
+std::string largeScene(Bench::SceneVariant variant, std::uint64_t seed)
+{
+    Bench::SceneSpec spec;
+    spec.variant = variant;
+    spec.seed = seed;
+    spec.maxGridSide = 5;
+    spec.targetBytes = 1400000;
+    return Bench::generateSceneText(spec);
+}
+
+std::string disagreement(std::string_view text)
+{
+    ASE::Scene expected;
+    ASE::Scene actual;
+    const int expectedCode = Reference::parseScene(text, expected);
+    const int actualCode = actual.parse(text);
+    if (expectedCode != actualCode)
+        return "result " + std::to_string(actualCode) + ", reference " + std::to_string(expectedCode);
+    return Reference::firstDifference(expected, actual);
+}
+
+// The place of the nth "*GEOMOBJECT" in text.
+std::size_t nthObject(const std::string& text, int n)
+{
+    std::size_t at = text.find("*GEOMOBJECT");
+    for (int i = 0; i < n; ++i)
+        at = text.find("*GEOMOBJECT", at + 1);
+    return at;
+}
+
+std::int64_t lineAt(const std::string& text, std::size_t at)
+{
+    return 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+}
+
+TEST(ReadAhead, LargeGeneratedScenesReadTheSame)
+{
+    for (const auto variant : {Bench::SceneVariant::Plain, Bench::SceneVariant::LastMaterialBare,
+                               Bench::SceneVariant::ManyMaterials, Bench::SceneVariant::NoNormalsNoTverts}) {
+        const std::string text = largeScene(variant, 3);
+        EXPECT_EQ(disagreement(text), "") << Bench::variantName(variant);
+    }
+}
+
+// Each damage makes what was read ahead differ from what the walk reads.
+struct Damage {
+    const char* name;
+    std::string (*apply)(std::string text);
+};
+
+const Damage DAMAGES[] = {
+    {"a name without its closing quote runs into the next object",
+     [](std::string text) {
+         const std::size_t name = text.find("*NODE_NAME \"", nthObject(text, 40));
+         text.erase(text.find('"', name + 12), 1);
+         return text;
+     }},
+    {"a keyword glued to the number before it is found by the walk alone",
+     [](std::string text) {
+         const std::size_t at = nthObject(text, 60);
+         const std::size_t lineEnd = text.rfind("\r\n}\r\n", at);
+         text.erase(lineEnd, at - lineEnd);
+         return text;
+     }},
+    {"an object without vertices in mid-text is skipped",
+     [](std::string text) {
+         const std::size_t count = text.find("*MESH_NUMVERTEX ", nthObject(text, 50)) + 16;
+         text.replace(count, text.find('\r', count) - count, "0");
+         return text;
+     }},
+    {"normals without their keyword make a far search on a shared index",
+     [](std::string text) {
+         for (int n : {30, 31, 90}) {
+             const std::size_t normals = text.find("*MESH_NORMALS", nthObject(text, n));
+             text.replace(normals, 13, "*MESH_NORMAL");
+         }
+         return text;
+     }},
+    {"every object keyword glued to a brace",
+     [](std::string text) {
+         for (std::size_t at = text.find("}\r\n*GEOMOBJECT"); at != std::string::npos;
+              at = text.find("}\r\n*GEOMOBJECT", at))
+             text.erase(at + 1, 2);
+         return text;
+     }},
+};
+
+TEST(ReadAhead, DamageThatMisleadsTheReadingAheadReadsTheSame)
+{
+    for (const Damage& damage : DAMAGES) {
+        SCOPED_TRACE(damage.name);
+        EXPECT_EQ(disagreement(damage.apply(largeScene(Bench::SceneVariant::Plain, 5))), "");
+    }
+}
+
+TEST(ReadAhead, RandomlyDamagedLargeScenesReadTheSame)
+{
+    const std::string base = largeScene(Bench::SceneVariant::Plain, 9);
+    int reported = 0;
+    for (std::uint64_t seed = 0; seed < 40 && reported < 5; ++seed) {
+        const Reference::Mutation damaged = Reference::mutate(base, seed);
+        const std::string difference = disagreement(damaged.text);
+        if (!difference.empty()) {
+            ADD_FAILURE() << "seed " << seed << " (" << damaged.description << "): " << difference;
+            ++reported;
+        }
+    }
+}
+
+// Vertex line 2 of object 70 is gone: the search for it finds vertex line 3
+// and the failure is noted there, naming the object.
+TEST(ReadAhead, AFailureFarIntoTheTextIsReportedWhereTheWalkMeetsIt)
+{
+    std::string text = largeScene(Bench::SceneVariant::Plain, 5);
+    const std::size_t object = nthObject(text, 70);
+    const std::size_t line = text.find("*MESH_VERTEX    2", object);
+    ASSERT_NE(line, std::string::npos);
+    text.erase(text.rfind('\n', line) + 1, text.find('\n', line) - text.rfind('\n', line));
+    const std::size_t nameStart = text.find('"', object) + 1;
+    const std::string name = text.substr(nameStart, text.find('"', nameStart) - nameStart);
+
+    ASE::Scene scene;
+    ASE::LoadFailure failure;
+    EXPECT_EQ(scene.parse(text, &failure), -(5 + 2));
+    EXPECT_EQ(failure.objectName, name);
+    EXPECT_EQ(failure.reason, "vertex line 2 missing or misnumbered");
+    EXPECT_EQ(failure.line, lineAt(text, line));
+    EXPECT_EQ(disagreement(text), "");
+}
+
+} // namespace
