@@ -62,17 +62,24 @@ std::size_t openDescriptors()
     return count;
 }
 
-// Scene n: a small generated scene, three times in four damaged by the mutator.
+// Scene n: a small generated scene, three times in four damaged by the
+// mutator; every 250th is large enough to be read and written in pieces side
+// by side (4.5 megabytes, over ten thousand faces).
 std::string sceneText(int n)
 {
-    Bench::SceneSpec spec;
-    spec.variant = VARIANTS[static_cast<std::size_t>(n) % VARIANTS.size()];
-    spec.seed = static_cast<std::uint64_t>(n);
-    spec.maxGridSide = 2 + n % 3;
-    spec.targetBytes = 1 + static_cast<std::size_t>(n % 4) * 3000;
-    if (spec.variant == Bench::SceneVariant::ManyMaterials && n % 16 != 3)
-        spec.variant = Bench::SceneVariant::Plain;  // 200 materials each: a few of them are enough
-    std::string text = Bench::generateSceneText(spec);
+    Bench::SceneRecipe recipe;
+    recipe.variant = VARIANTS[static_cast<std::size_t>(n) % VARIANTS.size()];
+    recipe.seed = static_cast<std::uint64_t>(n);
+    recipe.maxGridSide = 2 + n % 3;
+    recipe.targetBytes = 1 + static_cast<std::size_t>(n % 4) * 3000;
+    if (n % 250 == 0) {
+        recipe.variant = Bench::SceneVariant::Plain;
+        recipe.maxGridSide = 30;
+        recipe.targetBytes = 4'500'000;
+    }
+    if (recipe.variant == Bench::SceneVariant::ManyMaterials && n % 16 != 3)
+        recipe.variant = Bench::SceneVariant::Plain;  // 200 materials each: a few of them are enough
+    std::string text = Bench::generateSceneText(recipe);
     if (n % 4 != 0)
         text = Reference::mutate(text, static_cast<std::uint64_t>(n)).text;
     return text;
