@@ -40,11 +40,11 @@ int main(int argc, char** argv)
         std::cerr << "kestrane_gen: cannot write " << argv[4] << "\n";
         return 1;
     }
-    Bench::SceneSpec spec;
-    spec.variant = *variant;
-    spec.targetBytes = megabytes * 1000000;
-    spec.seed = seed;
-    Bench::generateScene(spec, [&out](std::string_view piece) {
+    Bench::SceneRecipe recipe;
+    recipe.variant = *variant;
+    recipe.targetBytes = megabytes * 1000000;
+    recipe.seed = seed;
+    Bench::generateScene(recipe, [&out](std::string_view piece) {
         out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
     });
     out.close();

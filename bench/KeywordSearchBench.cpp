@@ -11,9 +11,9 @@ namespace {
 const std::string& sceneText()
 {
     static const std::string text = [] {
-        Bench::SceneSpec spec;
-        spec.targetBytes = 16 << 20;
-        return Bench::generateSceneText(spec);
+        Bench::SceneRecipe recipe;
+        recipe.targetBytes = 16 << 20;
+        return Bench::generateSceneText(recipe);
     }();
     return text;
 }

@@ -178,11 +178,11 @@ bool materialIsBare(SceneVariant variant, int index, int count)
     return variant == SceneVariant::LastMaterialBare && index + 1 == count;
 }
 
-void writeHeader(AseText& out, const SceneSpec& spec, Random& random)
+void writeHeader(AseText& out, const SceneRecipe& recipe, Random& random)
 {
     out.text("*3DSMAX_ASCIIEXPORT\t200").line();
     out.text("*COMMENT \"AsciiExport-Version  2,00 - kestrane_gen seed ").integer(
-        static_cast<long long>(spec.seed)).text("\"").line();
+        static_cast<long long>(recipe.seed)).text("\"").line();
     out.text("*SCENE {").line();
     out.tabs(1).text("*SCENE_FILENAME \"bench.max\"").line();
     out.tabs(1).text("*SCENE_FIRSTFRAME 0").line();
@@ -218,9 +218,9 @@ void writeDiffuseMap(AseText& out, int index, Random& random)
     out.tabs(2).text("}").line();
 }
 
-void writeMaterial(AseText& out, const SceneSpec& spec, int index, int count, Random& random)
+void writeMaterial(AseText& out, const SceneRecipe& recipe, int index, int count, Random& random)
 {
-    bool bare = materialIsBare(spec.variant, index, count);
+    bool bare = materialIsBare(recipe.variant, index, count);
     out.tabs(1).text("*MATERIAL ").integer(index).text(" {").line();
     out.tabs(2).text("*MATERIAL_NAME \"Material #").integer(index).text("\"").line();
     out.tabs(2).text("*MATERIAL_CLASS \"Standard\"").line();
@@ -238,18 +238,18 @@ void writeMaterial(AseText& out, const SceneSpec& spec, int index, int count, Ra
     out.tabs(2).text("*MATERIAL_SELFILLUM 0.0000").line();
     out.tabs(2).text("*MATERIAL_FALLOFF In").line();
     out.tabs(2).text("*MATERIAL_XP_TYPE Filter").line();
-    if (materialHasMap(spec.variant, index, count))
+    if (materialHasMap(recipe.variant, index, count))
         writeDiffuseMap(out, index, random);
     out.tabs(1).text("}").line();
 }
 
-void writeMaterialList(AseText& out, const SceneSpec& spec, Random& random)
+void writeMaterialList(AseText& out, const SceneRecipe& recipe, Random& random)
 {
-    int count = materialCount(spec.variant);
+    int count = materialCount(recipe.variant);
     out.text("*MATERIAL_LIST {").line();
     out.tabs(1).text("*MATERIAL_COUNT ").integer(count).line();
     for (int index = 0; index < count; ++index)
-        writeMaterial(out, spec, index, count, random);
+        writeMaterial(out, recipe, index, count, random);
     out.text("}").line();
 }
 
@@ -328,10 +328,10 @@ void writeNormals(AseText& out, const Grid& grid)
     out.tabs(2).text("}").line();
 }
 
-void writeObject(AseText& out, const SceneSpec& spec, int index, Random& random)
+void writeObject(AseText& out, const SceneRecipe& recipe, int index, Random& random)
 {
-    int materials = materialCount(spec.variant);
-    Grid grid = makeGrid(random, spec.maxGridSide);
+    int materials = materialCount(recipe.variant);
+    Grid grid = makeGrid(random, recipe.maxGridSide);
     out.text("*GEOMOBJECT {").line();
     std::string name = "Object";
     name += std::to_string(index);
@@ -341,7 +341,7 @@ void writeObject(AseText& out, const SceneSpec& spec, int index, Random& random)
     out.tabs(2).text("*MESH_NUMVERTEX ").integer(static_cast<long long>(grid.vertices.size())).line();
     out.tabs(2).text("*MESH_NUMFACES ").integer(static_cast<long long>(grid.faces.size())).line();
     writeVerticesAndFaces(out, grid, materials, random);
-    bool full = spec.variant != SceneVariant::NoNormalsNoTverts;
+    bool full = recipe.variant != SceneVariant::NoNormalsNoTverts;
     if (full)
         writeTextureVertices(out, grid);
     out.tabs(2).text("*MESH_NUMCVERTEX 0").line();
@@ -377,22 +377,22 @@ std::optional<SceneVariant> variantFromName(std::string_view name)
     return std::nullopt;
 }
 
-std::size_t generateScene(const SceneSpec& spec, const std::function<void(std::string_view)>& sink)
+std::size_t generateScene(const SceneRecipe& recipe, const std::function<void(std::string_view)>& sink)
 {
-    Random random(spec.seed);
+    Random random(recipe.seed);
     AseText out(sink);
-    writeHeader(out, spec, random);
-    writeMaterialList(out, spec, random);
-    for (int index = 0; index == 0 || out.size() < spec.targetBytes; ++index)
-        writeObject(out, spec, index, random);
+    writeHeader(out, recipe, random);
+    writeMaterialList(out, recipe, random);
+    for (int index = 0; index == 0 || out.size() < recipe.targetBytes; ++index)
+        writeObject(out, recipe, index, random);
     out.flush();
     return out.size();
 }
 
-std::string generateSceneText(const SceneSpec& spec)
+std::string generateSceneText(const SceneRecipe& recipe)
 {
     std::string text;
-    generateScene(spec, [&text](std::string_view piece) { text += piece; });
+    generateScene(recipe, [&text](std::string_view piece) { text += piece; });
     return text;
 }
 

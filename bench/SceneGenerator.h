@@ -9,7 +9,7 @@
 
 // Writes well-formed ASE scenes the way the 3ds Max exporter lays them out
 // (tabs, CR LF, four-decimal numbers), for benchmarks and differential tests.
-// The same spec always gives the same bytes.
+// The same recipe always gives the same bytes.
 namespace Bench {
 
 enum class SceneVariant {
@@ -19,7 +19,7 @@ enum class SceneVariant {
     NoNormalsNoTverts,  // meshes without texture vertices and without normals
 };
 
-struct SceneSpec {
+struct SceneRecipe {
     SceneVariant variant = SceneVariant::Plain;
     std::size_t targetBytes = 1 << 20;  // objects are added until this is reached
     std::uint64_t seed = 1;
@@ -31,10 +31,10 @@ std::string_view variantName(SceneVariant variant);
 std::optional<SceneVariant> variantFromName(std::string_view name);
 
 // Hands the scene text to sink in consecutive pieces; returns the total size.
-// Precondition: spec.maxGridSide >= 2.
-std::size_t generateScene(const SceneSpec& spec, const std::function<void(std::string_view)>& sink);
+// Precondition: recipe.maxGridSide >= 2.
+std::size_t generateScene(const SceneRecipe& recipe, const std::function<void(std::string_view)>& sink);
 
 // The whole scene text at once, for inputs that fit comfortably in memory.
-std::string generateSceneText(const SceneSpec& spec);
+std::string generateSceneText(const SceneRecipe& recipe);
 
 } // namespace Bench

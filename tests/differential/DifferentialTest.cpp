@@ -47,12 +47,12 @@ std::string disagreement(std::string_view text)
 
 std::string smallScene(Bench::SceneVariant variant, std::uint64_t seed)
 {
-    Bench::SceneSpec spec;
-    spec.variant = variant;
-    spec.seed = seed;
-    spec.maxGridSide = 3;
-    spec.targetBytes = variant == Bench::SceneVariant::ManyMaterials ? 1 : 2500 * (seed % 3);
-    return Bench::generateSceneText(spec);
+    Bench::SceneRecipe recipe;
+    recipe.variant = variant;
+    recipe.seed = seed;
+    recipe.maxGridSide = 3;
+    recipe.targetBytes = variant == Bench::SceneVariant::ManyMaterials ? 1 : 2500 * (seed % 3);
+    return Bench::generateSceneText(recipe);
 }
 
 std::vector<std::string> corpusTexts(std::size_t maxBytes)

@@ -58,13 +58,13 @@ void expectSameWriting(const Written& parallel, const Written& single)
 // A scene of well over the faces that are formatted side by side.
 ASE::Scene largeScene(Bench::SceneVariant variant)
 {
-    Bench::SceneSpec spec;
-    spec.variant = variant;
-    spec.targetBytes = 4 << 20;
-    spec.seed = 7;
+    Bench::SceneRecipe recipe;
+    recipe.variant = variant;
+    recipe.targetBytes = 4 << 20;
+    recipe.seed = 7;
     ASE::Scene scene;
     scene.name = "large.ase";
-    EXPECT_EQ(scene.parse(Bench::generateSceneText(spec)), ASE::LOAD_OK);
+    EXPECT_EQ(scene.parse(Bench::generateSceneText(recipe)), ASE::LOAD_OK);
     EXPECT_GT(scene.totalFaceCount(), 10000);
     return scene;
 }

@@ -18,12 +18,12 @@ namespace {
 // many small objects so that the stretches read ahead cut through objects.
 std::string largeScene(Bench::SceneVariant variant, std::uint64_t seed)
 {
-    Bench::SceneSpec spec;
-    spec.variant = variant;
-    spec.seed = seed;
-    spec.maxGridSide = 5;
-    spec.targetBytes = 1400000;
-    return Bench::generateSceneText(spec);
+    Bench::SceneRecipe recipe;
+    recipe.variant = variant;
+    recipe.seed = seed;
+    recipe.maxGridSide = 5;
+    recipe.targetBytes = 1400000;
+    return Bench::generateSceneText(recipe);
 }
 
 std::string disagreement(std::string_view text)

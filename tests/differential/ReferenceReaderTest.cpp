@@ -177,9 +177,9 @@ TEST(SceneGenerator, WritesScenesThatReadWhole)
     };
     for (const VariantCase& c : cases) {
         SCOPED_TRACE(std::string(Bench::variantName(c.variant)));
-        Bench::SceneSpec spec{c.variant, 250000, 3, 6};
-        std::string text = Bench::generateSceneText(spec);
-        EXPECT_EQ(text, Bench::generateSceneText(spec));
+        Bench::SceneRecipe recipe{c.variant, 250000, 3, 6};
+        std::string text = Bench::generateSceneText(recipe);
+        EXPECT_EQ(text, Bench::generateSceneText(recipe));
         EXPECT_NE(text.find("\t*MATERIAL_COUNT"), std::string::npos);
         EXPECT_NE(text.find("\r\n"), std::string::npos);
         ASE::Scene scene;
@@ -217,9 +217,9 @@ TEST(SceneGenerator, WritesScenesThatReadWhole)
 TEST(SceneGenerator, ReachesTheTargetSize)
 {
     for (std::size_t target : {1u << 16, 1u << 20}) {
-        Bench::SceneSpec spec;
-        spec.targetBytes = target;
-        std::size_t total = Bench::generateScene(spec, [](std::string_view) {});
+        Bench::SceneRecipe recipe;
+        recipe.targetBytes = target;
+        std::size_t total = Bench::generateScene(recipe, [](std::string_view) {});
         EXPECT_GE(total, target);
         EXPECT_LT(total, target + (1u << 20));
     }
