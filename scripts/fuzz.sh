@@ -21,6 +21,10 @@ if ! configure_and_build "$build" RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -D
   exit 1
 fi
 
+declare -A target_options=(
+  [parse]=-dict=tests/fuzz/ase.dict
+  [convert]=-dict=tests/fuzz/ase.dict
+)
 declare -A target_seeds=(
   [parse]=$ase_seeds
   [convert]=$ase_seeds
@@ -35,7 +39,7 @@ run_target() {
   # shellcheck disable=SC2086 # the seed folders are a word list
   "$build/tests/fuzz/kestrane_fuzz_$target" "$work" ${target_seeds[$target]} \
     -max_total_time="$seconds" -timeout=1 -rss_limit_mb=256 -malloc_limit_mb=256 \
-    -max_len=65536 -print_final_stats=1 -artifact_prefix="$artifacts" \
+    -max_len=65536 -print_final_stats=1 -artifact_prefix="$artifacts" ${target_options[$target]:-} \
     >"$build/$target.log" 2>&1
 }
 
