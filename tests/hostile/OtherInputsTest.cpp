@@ -1,0 +1,70 @@
+// The two other readers of files the user or the system hands in: the PCX
+// header reader and the registry's value files. Neither reads further than
+// its fixed size, whatever stands at the path.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "platform/registry/ValueFile.h"
+#include "tests/hostile/Scratch.h"
+#include "texture/PcxHeader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(OtherInputs, ThePcxReaderReadsOnlyTheHeaderOfWhateverItIsGiven)
+{
+    Hostile::ScratchFolder folder;
+    Hostile::writeBytes(folder / "notes", "a file, not a folder");
+    std::string large(20'000'000, '\xFF');
+    large[0] = 10;
+    Hostile::writeBytes(folder / "large.pcx", large);
+    struct Case {
+        std::string path;
+        PcxReadStatus expected;
+    } const cases[] = {
+        {folder.path().string(), PcxCannotOpen},
+        {"", PcxCannotOpen},
+        {(folder / "notes" / "wall.pcx").string(), PcxCannotOpen},
+        {"/dev/zero", PcxNotPcx},  // endless: only 128 bytes are taken
+        {(folder / "large.pcx").string(), PcxOk},
+    };
+    for (const Case& c : cases) {
+        PcxImageSize size{-7, -7};
+        EXPECT_EQ(readPcxImageSize(c.path, size), c.expected) << '"' << c.path << '"';
+        if (c.expected != PcxOk) {
+            EXPECT_EQ(size, (PcxImageSize{-7, -7})) << '"' << c.path << '"';
+        }
+    }
+    PcxImageSize size;
+    ASSERT_EQ(readPcxImageSize((folder / "large.pcx").string(), size), PcxOk);
+    EXPECT_EQ(size, (PcxImageSize{1, 1}));  // 0xFFFF - 0xFFFF + 1
+}
+
+TEST(OtherInputs, AValueFileIsReadNoFurtherThanTheLargestValue)
+{
+    Hostile::ScratchFolder folder;
+    std::string huge = "KRV1";
+    huge += std::string("\x03\0\0\0", 4);
+    huge += std::string(10'000'000, 'x');
+    Hostile::writeBytes(folder / "huge", huge);
+    fs::create_symlink("/dev/zero", folder / "endless");
+    fs::create_directory(folder / "folder");
+    struct Case {
+        const char* name;
+        ValueFile::ReadStatus expected;
+    } const cases[] = {
+        {"huge", ValueFile::ReadStatus::Unreadable},
+        {"endless", ValueFile::ReadStatus::Unreadable},
+        {"folder", ValueFile::ReadStatus::Unreadable},
+        {"missing", ValueFile::ReadStatus::Missing},
+    };
+    for (const Case& c : cases) {
+        ValueFile::StoredValue value;
+        EXPECT_EQ(ValueFile::read(folder / c.name, value), c.expected) << c.name;
+        EXPECT_TRUE(value.data.empty()) << c.name;
+    }
+}
+
+} // namespace
