@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <functional>
+#include <memory>
+#include <system_error>
+#include <thread>
 
 #include "ase/WhiteSpace.h"
 
@@ -25,54 +29,122 @@ std::uint64_t hashOf(std::string_view token)
 }
 
 constexpr std::size_t FIRST_CENSUS_SLOTS = 256;
+// A census of a text this large is taken in stretches side by side.
+constexpr std::size_t PARALLEL_CENSUS_BYTES = std::size_t{8} << 20;
+constexpr unsigned MAX_CENSUS_THREADS = 8;
 
 } // namespace
 
-KeywordIndex::CensusSlot& KeywordIndex::slotOf(std::string_view token)
+KeywordIndex::Census::Census() : slots_(FIRST_CENSUS_SLOTS) {}
+
+std::size_t KeywordIndex::Census::slotOf(std::string_view token) const
 {
-    const std::size_t mask = census_.size() - 1;
+    const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hashOf(token) & mask;; i = (i + 1) & mask) {
-        CensusSlot& slot = census_[i];
+        const Slot& slot = slots_[i];
         if (slot.token.data() == nullptr || slot.token == token)
-            return slot;
+            return i;
     }
 }
 
-void KeywordIndex::growCensus()
+void KeywordIndex::Census::grow()
 {
-    std::vector<CensusSlot> old(census_.size() * 2);
-    old.swap(census_);
-    for (const CensusSlot& kept : old) {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    for (const Slot& kept : old) {
         if (kept.token.data() != nullptr)
-            slotOf(kept.token) = kept;
+            slots_[slotOf(kept.token)] = kept;
     }
 }
 
-// Open addressing, kept at most half full; a file may hold any number of
-// distinct tokens, so the table grows with it.
-void KeywordIndex::takeCensus()
+void KeywordIndex::Census::note(std::string_view token, Position at)
 {
-    censusTaken_ = true;
-    census_.assign(FIRST_CENSUS_SLOTS, {});
-    for (Position at = text_.find('*'); at != std::string_view::npos; at = text_.find('*', at)) {
-        if (at > 0 && !isSpace(text_[at - 1])) {
+    Slot& slot = slots_[slotOf(token)];
+    if (slot.token.data() == nullptr) {
+        slot.token = token;
+        ++used_;
+    }
+    slot.last = at;
+    if (used_ * 2 > slots_.size())
+        grow();
+}
+
+KeywordIndex::Position KeywordIndex::Census::last(std::string_view token) const
+{
+    const Slot& slot = slots_[slotOf(token)];
+    return slot.token.data() == nullptr ? npos : slot.last;
+}
+
+void KeywordIndex::Census::take(std::string_view text, Position first, Position end)
+{
+    for (Position at = text.find('*', first); at < end; at = text.find('*', at)) {
+        if (at > 0 && !isSpace(text[at - 1])) {
             ++at;
             continue;
         }
-        Position end = at + 1;
-        while (end < text_.size() && !isSpace(text_[end]))
-            ++end;
-        const std::string_view token = text_.substr(at, end - at);
-        CensusSlot& slot = slotOf(token);
-        if (slot.token.data() == nullptr) {
-            slot.token = token;
-            ++censusUsed_;
-        }
-        slot.last = at;
-        if (censusUsed_ * 2 > census_.size())
-            growCensus();
-        at = end;
+        Position tokenEnd = at + 1;
+        while (tokenEnd < text.size() && !isSpace(text[tokenEnd]))
+            ++tokenEnd;
+        note(text.substr(at, tokenEnd - at), at);
+        at = tokenEnd;
     }
+}
+
+void KeywordIndex::Census::add(const Census& other)
+{
+    for (const Slot& slot : other.slots_) {
+        if (slot.token.data() != nullptr)
+            note(slot.token, slot.last);
+    }
+}
+
+// The census is only kept once it is whole. A stretch whose census could not
+// be taken on a thread of its own (no thread, no memory) is taken here.
+void KeywordIndex::takeCensus()
+{
+    Census census;
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, MAX_CENSUS_THREADS);
+    if (text_.size() < PARALLEL_CENSUS_BYTES || threads == 1) {
+        census.take(text_, 0, text_.size());
+    } else {
+        const std::size_t length = (text_.size() + threads - 1) / threads;
+        const auto startOf = [&](std::size_t i) { return std::min(text_.size(), i * length); };
+        std::vector<Census> stretches(threads);
+        std::unique_ptr<bool[]> taken(new bool[threads]());
+        std::vector<std::thread> workers;
+        workers.reserve(threads);
+        for (unsigned i = 1; i < threads; ++i) {
+            try {
+                workers.emplace_back([this, i, &stretches, &taken, &startOf]() noexcept {
+                    try {
+                        stretches[i].take(text_, startOf(i), startOf(i + 1));
+                        taken[i] = true;
+                    } catch (...) {
+                    }
+                });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        std::exception_ptr failure;
+        try {
+            census.take(text_, 0, startOf(1));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        for (std::thread& worker : workers)
+            worker.join();
+        if (failure)
+            std::rethrow_exception(failure);
+        for (unsigned i = 1; i < threads; ++i) {
+            if (taken[i])
+                census.add(stretches[i]);
+            else
+                census.take(text_, startOf(i), startOf(i + 1));
+        }
+    }
+    census_ = std::move(census);
+    censusTaken_ = true;
 }
 
 const std::vector<KeywordIndex::Position>& KeywordIndex::occurrencesOf(std::string_view keyword)
@@ -105,8 +177,8 @@ KeywordIndex::Position KeywordIndex::next(std::string_view keyword, Position fro
     if (keyword.front() == '*') {
         if (!censusTaken_)
             takeCensus();
-        const CensusSlot& slot = slotOf(keyword);
-        if (slot.token.data() == nullptr || slot.last < from)
+        const Position last = census_.last(keyword);
+        if (last == npos || last < from)
             return npos;
     }
     const std::vector<Position>& positions = occurrencesOf(keyword);

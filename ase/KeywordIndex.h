@@ -31,9 +31,31 @@ public:
     Position next(std::string_view keyword, Position from);
 
 private:
-    struct CensusSlot {
-        std::string_view token;
-        Position last = 0;
+    // The last place of every keyword token of a stretch of the text: open
+    // addressing, kept at most half full; a file may hold any number of
+    // distinct tokens, so the table grows with it.
+    class Census {
+    public:
+        Census();
+        // Notes token at position at; a later note of the same token wins.
+        void note(std::string_view token, Position at);
+        // The last place noted for token, or npos.
+        Position last(std::string_view token) const;
+        // Notes every keyword token that starts in [first, end) of text.
+        void take(std::string_view text, Position first, Position end);
+        // Notes all that other noted, as if its stretch followed this one's.
+        void add(const Census& other);
+
+    private:
+        struct Slot {
+            std::string_view token;
+            Position last = 0;
+        };
+        std::size_t slotOf(std::string_view token) const;
+        void grow();
+
+        std::vector<Slot> slots_;
+        std::size_t used_ = 0;
     };
     struct Occurrences {
         std::string keyword;
@@ -41,15 +63,12 @@ private:
     };
 
     void takeCensus();
-    void growCensus();
-    CensusSlot& slotOf(std::string_view token);
     const std::vector<Position>& occurrencesOf(std::string_view keyword);
 
     std::string_view text_;
     std::mutex mutex_;  // guards all that follows
     bool censusTaken_ = false;
-    std::vector<CensusSlot> census_;
-    std::size_t censusUsed_ = 0;
+    Census census_;
     std::vector<Occurrences> lists_;
 };
 
