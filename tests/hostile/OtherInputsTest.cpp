@@ -3,8 +3,6 @@
 // its fixed size, whatever stands at the path.
 #include <gtest/gtest.h>
 
-#include <climits>
-
 #include "platform/registry/ValueFile.h"
 #include "tests/hostile/Scratch.h"
 #include "texture/PcxHeader.h"
