@@ -8,7 +8,6 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "ase/Scene.h"
@@ -62,6 +61,17 @@ TEST_F(OutputFault, AFullDeviceIsAFailedWriteNotASuccess)
     EXPECT_EQ(convert("/dev/full"), 1);
 }
 
+// A disk that fills up part way through: the write fails and says so.
+TEST_F(OutputFault, ADiskThatFillsUpWhileWritingIsAFailedWrite)
+{
+    const int status = Hostile::runInChild([&] {
+        Hostile::limitFileSize(300);
+        return write(folder / "room.t3d") == T3D::WRITE_UNEXPECTED ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0) << "the write did not fail with WRITE_UNEXPECTED";
+    EXPECT_LE(fs::file_size(folder / "room.t3d"), 300u);
+}
+
 TEST_F(OutputFault, AFolderThatIsARegularFileCannotBeOpened)
 {
     Hostile::writeBytes(folder / "notes", "a file, not a folder");
@@ -83,18 +93,13 @@ TEST_F(OutputFault, AFolderWithoutWritePermissionCannotBeWrittenInto)
         EXPECT_EQ(write(output), T3D::WRITE_CANNOT_OPEN);
         EXPECT_EQ(convert("locked/room.t3d"), 1);
     } else {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            constexpr uid_t NOBODY = 65534;
-            if (::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0)
-                ::_exit(2);
-            ::_exit(write(output) == T3D::WRITE_CANNOT_OPEN ? 0 : 1);
-        }
-        int status = -1;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        ASSERT_NE(WEXITSTATUS(status), 2) << "cannot give up root";
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "the write did not fail with WRITE_CANNOT_OPEN";
+        const int status = Hostile::runInChild([&] {
+            if (!Hostile::becomeNobody())
+                return 2;
+            return write(output) == T3D::WRITE_CANNOT_OPEN ? 0 : 1;
+        });
+        ASSERT_NE(status, 2) << "cannot give up root";
+        EXPECT_EQ(status, 0) << "the write did not fail with WRITE_CANNOT_OPEN";
     }
     EXPECT_FALSE(fs::exists(output));
 }

@@ -4,9 +4,11 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <csignal>
 #include <linux/fs.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -131,6 +133,30 @@ int runProgram(const fs::path& folder, const std::vector<std::string>& arguments
     if (child < 0 || ::waitpid(child, &status, 0) != child)
         return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int runInChild(const std::function<int()>& body)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(body());
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool becomeNobody()
+{
+    constexpr uid_t NOBODY = 65534;
+    return ::setgid(NOBODY) == 0 && ::setuid(NOBODY) == 0;
+}
+
+void limitFileSize(std::size_t bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit {bytes, bytes};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 bool runsAsRoot()

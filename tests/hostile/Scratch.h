@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,21 @@ struct TriangleScene {
 // Runs the program with arguments in folder, output and errors thrown away;
 // the exit status, or -1 when it did not exit normally (a crash).
 int runProgram(const fs::path& folder, const std::vector<std::string>& arguments);
+
+// Runs body in a forked child process, so that it can give up rights or
+// take on limits without touching the test itself; body's result, or -1 when
+// the child did not exit normally. The child ends with _exit, running no
+// destructors of the parent's objects.
+int runInChild(const std::function<int()>& body);
+
+// Gives up root for the user "nobody"; false when that fails. Only for a
+// child of runInChild.
+bool becomeNobody();
+
+// Limits the size of every file this process writes to bytes; a write past
+// it fails with EFBIG, like a write to a full disk. Only for a child of
+// runInChild.
+void limitFileSize(std::size_t bytes);
 
 // Whether the process runs with the rights of root, which ignores the
 // permission bits that would otherwise make a folder read-only.

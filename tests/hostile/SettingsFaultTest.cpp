@@ -1,7 +1,7 @@
 // The settings store when its files are not what it left: a root it cannot
 // write, a value file replaced by a folder or cut short, a key that is a
-// file, a save that stopped between its temporary file and the rename. No
-// crash, and no setting that was stored whole is lost.
+// file, a save that stopped between its temporary file and the rename, a
+// full disk. No crash, and no setting that was stored whole is lost.
 #include <gtest/gtest.h>
 
 #include "platform/registry/RegistryPaths.h"
@@ -115,6 +115,23 @@ TEST_F(SettingsFault, ASaveInterruptedBeforeItsRenameKeepsTheEarlierValue)
     SettingsStore::removeAll();
     EXPECT_FALSE(fs::exists(keyFolder()));
     EXPECT_TRUE(fs::exists(keyFolder().parent_path()));
+}
+
+// Each value file is 12 bytes; with room for 4 every save fails part way.
+TEST_F(SettingsFault, ASaveOntoAFullDiskKeepsTheEarlierValues)
+{
+    SettingsStore::save(someOptions());
+    const int status = Hostile::runInChild([] {
+        Hostile::limitFileSize(4);
+        SettingsStore::save(ConversionOptions());
+        return 0;
+    });
+    EXPECT_EQ(status, 0);
+    ConversionOptions options;
+    EXPECT_TRUE(SettingsStore::load(options));
+    EXPECT_EQ(options, someOptions());
+    for (const auto& entry : fs::directory_iterator(keyFolder()))
+        EXPECT_NE(entry.path().filename().string().front(), RegistryPaths::TEMPORARY_PREFIX) << entry.path();
 }
 
 TEST_F(SettingsFault, UninstallWithARootThatCannotBeMadeStillSucceeds)
