@@ -156,7 +156,7 @@ void writeFaces(const Brush& brush, long long first, long long end, TextOut& out
 
 // Faces formatted together on one thread: enough to make the hand-over
 // cheap, few enough that the chunks in flight take little memory.
-constexpr long long CHUNK_FACES = 2048;
+constexpr long long CHUNK_FACES = 1024;
 // Fewer faces than this are written on the calling thread alone.
 constexpr long long PARALLEL_FACES = 4 * CHUNK_FACES;
 constexpr unsigned MAX_THREADS = 8;

@@ -50,7 +50,7 @@ public:
             const std::lock_guard lock(m_mutex);
             m_stop = true;
         }
-        m_changed.notify_all();
+        m_space.notify_all();
         for (std::thread& worker : m_workers)
             worker.join();
     }
@@ -75,7 +75,7 @@ public:
                 formatInto(m_format, chunk, slot);
             } else {
                 std::unique_lock lock(m_mutex);
-                m_changed.wait(lock, [&] { return slot.chunk == chunk; });
+                m_ready.wait(lock, [&] { return slot.chunk == chunk; });
             }
             deliver(slot.lines.text());
             if (slot.error)
@@ -84,7 +84,7 @@ public:
                 const std::lock_guard lock(m_mutex);
                 m_delivered = chunk + 1;
             }
-            m_changed.notify_all();
+            m_space.notify_one();
         }
     }
 
@@ -93,7 +93,7 @@ private:
     {
         std::unique_lock lock(m_mutex);
         for (;;) {
-            m_changed.wait(lock, [&] { return m_stop || m_next >= m_count || m_next < m_delivered + m_window; });
+            m_space.wait(lock, [&] { return m_stop || m_next >= m_count || m_next < m_delivered + m_window; });
             if (m_stop || m_next >= m_count)
                 return;
             const std::size_t chunk = m_next++;
@@ -102,7 +102,8 @@ private:
             formatInto(m_format, chunk, slot);
             lock.lock();
             slot.chunk = chunk;
-            m_changed.notify_all();
+            if (chunk == m_delivered)
+                m_ready.notify_one();
         }
     }
 
@@ -111,7 +112,8 @@ private:
     const std::function<void(std::size_t, TextOut&)>& m_format;
     std::unique_ptr<Slot[]> m_slots;
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::condition_variable m_ready;  // the chunk to deliver next is formatted
+    std::condition_variable m_space;  // a slot is free, or the end has come
     std::size_t m_next = 0;       // the next chunk to be formatted
     std::size_t m_delivered = 0;  // chunks delivered so far
     bool m_stop = false;

@@ -146,7 +146,7 @@ void damage(ASE::Scene& scene, std::vector<TextureSize>& sizes, long long at, Da
 
 TEST_F(ParallelWriter, AFailedLookupKeepsTheSameLinesFaceAndReason)
 {
-    // Chunks hold 2048 faces: the cases fall on both sides of chunk edges,
+    // Chunks hold 1024 faces: the cases fall on both sides of chunk edges,
     // at the very start and in the middle of the brush.
     const DamageCase cases[] = {
         {"vertex index at the first face", 0, Damage::VertexIndex},
