@@ -19,7 +19,7 @@ namespace {
 // than they save. Above it the pieces fault their pages in side by side,
 // which is what the copy into fresh memory spends its time on.
 constexpr std::size_t PIECE_THRESHOLD = std::size_t{8} << 20;
-constexpr std::size_t MAX_PIECES = 4;
+constexpr std::size_t MAX_PIECES = 8;
 constexpr std::size_t GROWTH_STEP = std::size_t{1} << 16;
 
 class Descriptor {
