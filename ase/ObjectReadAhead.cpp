@@ -33,15 +33,17 @@ std::vector<ObjectReadAhead::Early> readStretch(Cursor& walk, std::size_t first,
     Cursor in(walk, first);
     const std::string_view text = in.text();
     const std::boyer_moore_horspool_searcher searcher(GEOMOBJECT.begin(), GEOMOBJECT.end());
-    const auto searchEnd = text.begin() + static_cast<std::ptrdiff_t>(std::min(text.size(), last + GEOMOBJECT.size() - 1));
+    const std::size_t searchSize = std::min(text.size(), last + GEOMOBJECT.size() - 1);
+    const auto searchEnd = text.begin() + static_cast<std::ptrdiff_t>(searchSize);
     for (auto from = text.begin() + static_cast<std::ptrdiff_t>(first);;) {
         const auto found = std::search(from, searchEnd, searcher);
         const auto at = static_cast<std::size_t>(found - text.begin());
         if (at >= last)
             break;
-        from = found + 1;
-        if (!standsAlone(text, at, GEOMOBJECT.size()))
+        if (!standsAlone(text, at, GEOMOBJECT.size())) {
+            from = found + 1;
             continue;
+        }
         ObjectReadAhead::Early& object = early.emplace_back();
         object.start = at + GEOMOBJECT.size();
         in.restore(object.start);
@@ -49,8 +51,11 @@ std::vector<ObjectReadAhead::Early> readStretch(Cursor& walk, std::size_t first,
         object.read = object.object.read(in);
         object.end = in.state();
         object.note = in.failureNote();
-        if (!object.read)
+        // The walk goes on from where the object ends: a keyword before
+        // that is no place it starts an object from.
+        if (!object.read || object.end.at >= last)
             break;
+        from = text.begin() + static_cast<std::ptrdiff_t>(std::max(object.end.at, at + 1));
     }
     return early;
 }
