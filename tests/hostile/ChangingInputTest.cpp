@@ -11,7 +11,8 @@
 #include <unistd.h>
 
 #include "ase/Scene.h"
-#include "tests/hostile/Scratch.h"
+#include "tests/hostile/ScratchFolder.h"
+#include "tests/hostile/TriangleScene.h"
 
 namespace {
 

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "ase/Scene.h"
-#include "tests/hostile/Scratch.h"
+#include "tests/hostile/ChildProcess.h"
+#include "tests/hostile/ScratchFolder.h"
+#include "tests/hostile/TriangleScene.h"
 
 namespace {
 

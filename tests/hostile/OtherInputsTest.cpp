@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/registry/ValueFile.h"
-#include "tests/hostile/Scratch.h"
+#include "tests/hostile/ScratchFolder.h"
 #include "texture/PcxHeader.h"
 
 namespace {

@@ -12,7 +12,9 @@
 
 #include "ase/Scene.h"
 #include "t3d/Writer.h"
-#include "tests/hostile/Scratch.h"
+#include "tests/hostile/ChildProcess.h"
+#include "tests/hostile/ScratchFolder.h"
+#include "tests/hostile/TriangleScene.h"
 
 namespace {
 

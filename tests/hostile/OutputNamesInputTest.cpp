@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
-#include "tests/hostile/Scratch.h"
+#include "tests/hostile/ChildProcess.h"
+#include "tests/hostile/ScratchFolder.h"
+#include "tests/hostile/TriangleScene.h"
 
 namespace {
 

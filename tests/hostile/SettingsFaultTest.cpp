@@ -6,7 +6,8 @@
 
 #include "platform/registry/RegistryPaths.h"
 #include "settings/SettingsStore.h"
-#include "tests/hostile/Scratch.h"
+#include "tests/hostile/ChildProcess.h"
+#include "tests/hostile/ScratchFolder.h"
 #include "tests/platform/TemporaryConfigHome.h"
 
 namespace {

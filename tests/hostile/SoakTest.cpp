@@ -13,7 +13,7 @@
 #include "bench/SceneGenerator.h"
 #include "t3d/Writer.h"
 #include "tests/differential/Mutator.h"
-#include "tests/hostile/Scratch.h"
+#include "tests/hostile/ScratchFolder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KESTRANE_HEAP_FROM_ASAN 1

@@ -1,0 +1,65 @@
+#include "tests/hostile/ChildProcess.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace Hostile {
+
+int runProgram(const std::filesystem::path& folder, const std::vector<std::string>& arguments)
+{
+    std::string program = KESTRANE_EXE;
+    std::vector<std::string> copies = arguments;
+    std::vector<char*> argv{program.data()};
+    for (std::string& argument : copies)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const std::string config = (folder / ".config").string();
+    return runInChild([&] {
+        const int devNull = ::open("/dev/null", O_WRONLY);
+        if (devNull < 0 || ::dup2(devNull, 1) < 0 || ::dup2(devNull, 2) < 0 || ::chdir(folder.c_str()) != 0)
+            return 127;
+        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        // No display: a mode that would open a window (uninstall's message
+        // box) then prints instead of waiting for a person.
+        ::unsetenv("QT_QPA_PLATFORM");
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        ::execv(argv[0], argv.data());
+        return 127;
+    });
+}
+
+int runInChild(const std::function<int()>& body)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(body());
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool becomeNobody()
+{
+    constexpr uid_t NOBODY = 65534;
+    return ::setgid(NOBODY) == 0 && ::setuid(NOBODY) == 0;
+}
+
+void limitFileSize(std::size_t bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit {bytes, bytes};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+bool runsAsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+} // namespace Hostile

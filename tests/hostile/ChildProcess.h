@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Faults that need another process: the program itself, and a child that
+// gives up rights or takes on limits without touching the test.
+namespace Hostile {
+
+// Runs the program with arguments in folder, with its settings under
+// folder/.config, no display, output and errors thrown away; the exit
+// status, or -1 when it did not exit normally (a crash).
+int runProgram(const std::filesystem::path& folder, const std::vector<std::string>& arguments);
+
+// Runs body in a forked child process; body's result, or -1 when the child
+// did not exit normally. The child ends with _exit, running no destructors
+// of the parent's objects.
+int runInChild(const std::function<int()>& body);
+
+// Gives up root for the user "nobody"; false when that fails. Only for a
+// child of runInChild.
+bool becomeNobody();
+
+// Limits the size of every file this process writes to bytes; a write past
+// it fails with EFBIG, like a write to a full disk. Only for a child of
+// runInChild.
+void limitFileSize(std::size_t bytes);
+
+// Whether the process runs with the rights of root, which ignores the
+// permission bits that would otherwise make a folder read-only.
+bool runsAsRoot();
+
+} // namespace Hostile
