@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string_view>
 #include <vector>
 
 #include "ase/Cursor.h"
@@ -25,22 +24,33 @@ public:
     // share walk's keyword index. Never throws.
     explicit ObjectReadAhead(Cursor& walk) noexcept;
 
+    // When the walk from in would take every object read ahead, one after
+    // the other, would keep or skip each of them, and would find no other,
+    // moves those it keeps to the end of objects, adds those it skips to
+    // skipped and returns true. Otherwise changes nothing and returns false.
+    bool takeAll(const Cursor& in, std::vector<GeomObject>& objects, int& skipped);
+
     // Does what object.read(in) does, taking the object read ahead from in's
     // position when there is one. Precondition: object is freshly
     // constructed; in stands just after a *GEOMOBJECT token, in order of
     // the text from one call to the next.
     bool read(Cursor& in, GeomObject& object);
 
-    struct Early {
+    struct Outcome {
         Cursor::Position start = 0;  // just after the keyword
-        GeomObject object;
+        bool readAhead = false;      // the object was read from there
         bool read = false;           // what GeomObject::read returned
         Cursor::State end;
         Cursor::FailureNote note;    // an empty reason when none was noted
     };
 
 private:
-    std::vector<Early> early_;  // in the order of their starts
+    void readAll(Cursor& walk);
+
+    // Side by side, in the order of their starts: each object is read in
+    // place, so that the whole list can become the scene's.
+    std::vector<GeomObject> objects_;
+    std::vector<Outcome> outcomes_;
     std::size_t next_ = 0;
 };
 

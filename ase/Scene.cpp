@@ -45,6 +45,8 @@ void readMaterials(Cursor& in, Scene& scene)
 void readObjects(Cursor& in, Scene& scene, std::string& failedObject)
 {
     ObjectReadAhead ahead(in);
+    if (ahead.takeAll(in, scene.objects, scene.skippedObjects))
+        return;
     while (findKeyword(in, GEOMOBJECT)) {
         GeomObject object;
         if (ahead.read(in, object)) {

@@ -80,6 +80,13 @@ const Damage DAMAGES[] = {
          text.erase(lineEnd, at - lineEnd);
          return text;
      }},
+    {"the last object glued to the number before it is found by the walk alone",
+     [](std::string text) {
+         const std::size_t at = text.rfind("*GEOMOBJECT");
+         const std::size_t lineEnd = text.rfind("\r\n}\r\n", at);
+         text.erase(lineEnd, at - lineEnd);
+         return text;
+     }},
     {"an object without vertices in mid-text is skipped",
      [](std::string text) {
          const std::size_t count = text.find("*MESH_NUMVERTEX ", nthObject(text, 50)) + 16;
