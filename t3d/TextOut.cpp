@@ -9,14 +9,18 @@
 
 namespace T3D {
 
-TextOut::TextOut() : m_buffer(FLUSH_SIZE) {}
+TextOut::TextOut() : m_buffer(new char[FLUSH_SIZE]), m_capacity(FLUSH_SIZE) {}
 
-TextOut::TextOut(int fd) : m_fd(fd), m_buffer(2 * FLUSH_SIZE) {}
+TextOut::TextOut(int fd) : m_fd(fd), m_buffer(new char[2 * FLUSH_SIZE]), m_capacity(2 * FLUSH_SIZE) {}
 
 char* TextOut::grow(std::size_t count)
 {
-    m_buffer.resize(2 * (m_length + count));
-    return m_buffer.data() + m_length;
+    const std::size_t capacity = 2 * (m_length + count);
+    std::unique_ptr<char[]> larger(new char[capacity]);
+    std::memcpy(larger.get(), m_buffer.get(), m_length);
+    m_buffer = std::move(larger);
+    m_capacity = capacity;
+    return m_buffer.get() + m_length;
 }
 
 void TextOut::append(std::string_view text)
@@ -87,9 +91,9 @@ bool TextOut::flush()
 {
     if (m_fd < 0)
         return true;
-    writeOut(m_buffer.data(), m_completeLength);
+    writeOut(m_buffer.get(), m_completeLength);
     // Keep the line begun but not ended, at the front.
-    std::memmove(m_buffer.data(), m_buffer.data() + m_completeLength, m_length - m_completeLength);
+    std::memmove(m_buffer.get(), m_buffer.get() + m_completeLength, m_length - m_completeLength);
     m_length -= m_completeLength;
     m_completeLength = 0;
     return m_errno == 0;
@@ -97,7 +101,7 @@ bool TextOut::flush()
 
 std::string_view TextOut::text() const
 {
-    return std::string_view(m_buffer.data(), m_completeLength);
+    return std::string_view(m_buffer.get(), m_completeLength);
 }
 
 } // namespace T3D

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace T3D {
 
@@ -33,13 +33,13 @@ public:
     // endLineAt, with nothing appended in between.
     char* room(std::size_t count)
     {
-        return m_buffer.size() - m_length >= count ? m_buffer.data() + m_length : grow(count);
+        return m_capacity - m_length >= count ? m_buffer.get() + m_length : grow(count);
     }
     // Takes the bytes written into the room up to end, the last of them
     // ending a line with CR LF.
     void endLineAt(const char* end)
     {
-        m_length = static_cast<std::size_t>(end - m_buffer.data());
+        m_length = static_cast<std::size_t>(end - m_buffer.get());
         m_completeLength = m_length;
         flushWhenFull();
     }
@@ -76,7 +76,8 @@ private:
     static constexpr std::size_t FLUSH_SIZE = 1 << 16;
 
     int m_fd = -1;
-    std::vector<char> m_buffer;        // its size is the capacity in use
+    std::unique_ptr<char[]> m_buffer;  // never filled before it is written
+    std::size_t m_capacity = 0;
     std::size_t m_length = 0;          // bytes held
     std::size_t m_completeLength = 0;  // bytes up to the last line end
     int m_errno = 0;
