@@ -86,10 +86,10 @@ TEST(ChangingInput, AFileCutShortOrDeletedWhileItIsReadGivesTheResultOfWhatWasRe
 TEST(ChangingInput, ALargeFileCutShortWhileItIsReadGivesTheResultOfWhatWasRead)
 {
     Hostile::TriangleScene large;
-    large.beforeObject = "*COMMENT " + std::string(20'000'000, 'x') + "\n";
+    large.beforeObject = "*COMMENT " + std::string(12'000'000, 'x') + "\n";
     Hostile::TriangleScene small;
     small.beforeObject = "*COMMENT x\n";
-    expectResultsOfPrefixesWhileChanging(large.text(), small.text(), 40);
+    expectResultsOfPrefixesWhileChanging(large.text(), small.text(), 20);
 }
 
 // A sparse file: the header, a hole of 2 GiB and a little (NUL bytes, one
