@@ -126,23 +126,24 @@ void ObjectReadAhead::readAll(Cursor& walk)
     objects_.resize(count);
     outcomes_.resize(count);
     runSideBySide(stretches, [&](std::size_t i) {
-        Cursor in(walk, from);
-        for (std::size_t j = 0; j < starts[i].size(); ++j) {
-            const std::size_t k = firstIndex[i] + j;
-            Outcome& outcome = outcomes_[k];
-            outcome.start = starts[i][j];
-            in.restore(outcome.start);
-            in.noteFailure(0, {});
-            outcome.read = objects_[k].read(in);
-            outcome.end = in.state();
-            try {
+        // An object not marked as read ahead is left to the walk, and so is
+        // the rest of its stretch when anything at all goes wrong.
+        try {
+            Cursor in(walk, from);
+            for (std::size_t j = 0; j < starts[i].size(); ++j) {
+                const std::size_t k = firstIndex[i] + j;
+                Outcome& outcome = outcomes_[k];
+                outcome.start = starts[i][j];
+                in.restore(outcome.start);
+                in.noteFailure(0, {});
+                outcome.read = objects_[k].read(in);
+                outcome.end = in.state();
                 outcome.note = in.failureNote();
                 outcome.readAhead = objects_[k].status != READ_UNEXPECTED;
-            } catch (...) {
-                break;
+                if (!outcome.read && !skipsObject(objects_[k].status))
+                    break;
             }
-            if (!outcome.read && !skipsObject(objects_[k].status))
-                break;
+        } catch (...) {
         }
     });
 }
