@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/CutAtFirstDot.h"
+#include "app/SameFile.h"
 
 namespace {
 
@@ -47,7 +48,9 @@ void CConvertorCommandLineInfo::ParseParam(const char* param, bool flag, bool)
         break;
     case 1:
         m_strOutputPath = param;
-        m_nParamCount = flag || m_strOutputPath == m_strInputPath ? INVALID : 2;
+        // Any spelling of the input file itself, not only the same text:
+        // converting into it would destroy the scene.
+        m_nParamCount = flag || NamesSameFile(m_strOutputPath, m_strInputPath) ? INVALID : 2;
         break;
     case 2:
         if (flag) {

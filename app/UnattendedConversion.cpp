@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/ExitStatus.h"
+#include "app/SameFile.h"
 #include "ase/Scene.h"
 #include "t3d/PolyFlags.h"
 #include "t3d/Writer.h"
@@ -39,6 +40,13 @@ std::string writeFailureLine(const std::string& t3dPath, const T3D::WriteFailure
 
 void convert(CConvertorCommandLineInfo& info, ConversionOutcome& outcome)
 {
+    // A T3D path derived from an ASE file named like "scene.t3d" is that file.
+    const std::string outputPath = info.GetOutputPath();
+    if (NamesSameFile(outputPath, info.m_strInputPath)) {
+        outcome.exitStatus = EXIT_INVALID_COMMAND_LINE;
+        outcome.errorLine = "kestrane: " + outputPath + ": the T3D file would replace the ASE file itself";
+        return;
+    }
     ASE::Scene scene;
     ASE::LoadFailure loadFailure;
     outcome.loadResult = scene.load(info.m_strInputPath, &loadFailure);
@@ -48,7 +56,6 @@ void convert(CConvertorCommandLineInfo& info, ConversionOutcome& outcome)
         return;
     }
     const std::vector<TextureSize> textureSizes(scene.materials.size(), TextureSize{256, 256});
-    const std::string outputPath = info.GetOutputPath();
     T3D::WriteFailure writeFailure;
     outcome.writeResult = T3D::writeFile(scene, outputPath, textureSizes, static_cast<PolyFlagSet>(info.m_nCustomFlags),
                                          info.DerivesFlags(), &writeFailure);

@@ -13,6 +13,8 @@ struct ConversionOutcome {
 };
 
 // Converts the ASE file of info into its T3D file without any window or
-// stored option: every texture 256 x 256, flags derived unless given.
+// stored option: every texture 256 x 256, flags derived unless given. A T3D
+// path that names the ASE file itself is refused with the exit status of an
+// invalid command line, and nothing is read or written.
 // Precondition: info.GetRunMode() is RunMode::Convert. Never throws.
 ConversionOutcome runUnattendedConversion(CConvertorCommandLineInfo& info);
