@@ -9,11 +9,11 @@
 
 namespace {
 
-constexpr int IDC_HEIGHT = 1060;
-constexpr int IDC_WIDTH = 1061;
-constexpr int IDC_BROWSE = 1066;
-constexpr int IDC_WIDTH_SPIN = 1074;
-constexpr int IDC_HEIGHT_SPIN = 1076;
+using Res::IDC_HEIGHT;
+using Res::IDC_WIDTH;
+using Res::IDC_BROWSE_TEXTURE;
+using Res::IDC_WIDTH_SPIN;
+using Res::IDC_HEIGHT_SPIN;
 constexpr short kMinSize = 32;
 constexpr short kMaxSize = 2048;
 
@@ -24,7 +24,7 @@ constexpr const char* kPcxErrorCaption = "PCX Error";
 
 CTextureSizeDlg::CTextureSizeDlg(tk::CDialog* parent) : CDialog(Res::IDD_TEXTURE_SIZE, parent)
 {
-    OnClicked(IDC_BROWSE, [this] { OnBrowseForTexture(); });
+    OnClicked(IDC_BROWSE_TEXTURE, [this] { OnBrowseForTexture(); });
 }
 
 bool CTextureSizeDlg::OnInitDialog()

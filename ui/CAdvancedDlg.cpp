@@ -10,20 +10,20 @@
 
 namespace {
 
-constexpr int IDC_DERIVE_FLAGS = 1055;
-constexpr int IDC_CUSTOM_FLAGS = 1056;
-constexpr int IDC_ASSUME_256 = 1057;
-constexpr int IDC_PROMPT_SIZE = 1058;
-constexpr int IDC_CUSTOM_SIZE = 1059;
-constexpr int IDC_HEIGHT = 1060;
-constexpr int IDC_WIDTH = 1061;
-constexpr int IDC_CUSTOM_SIZE_BOX = 1063;
-constexpr int IDC_HEIGHT_LABEL = 1064;
-constexpr int IDC_WIDTH_LABEL = 1065;
-constexpr int IDC_WIDTH_SPIN = 1074;
-constexpr int IDC_HEIGHT_SPIN = 1076;
-constexpr int IDC_REUSE_FILES = 1088;
-constexpr int IDC_RESET_FILES = 1089;
+using Res::IDC_DERIVE_FLAGS;
+using Res::IDC_CUSTOM_FLAGS;
+using Res::IDC_ASSUME_256;
+using Res::IDC_PROMPT_SIZE;
+using Res::IDC_CUSTOM_SIZE;
+using Res::IDC_HEIGHT;
+using Res::IDC_WIDTH;
+using Res::IDC_CUSTOM_SIZE_BOX;
+using Res::IDC_HEIGHT_LABEL;
+using Res::IDC_WIDTH_LABEL;
+using Res::IDC_WIDTH_SPIN;
+using Res::IDC_HEIGHT_SPIN;
+using Res::IDC_REUSE_FILES;
+using Res::IDC_RESET_FILES;
 
 constexpr short kMinSize = 32;
 constexpr short kMaxSize = 2048;

@@ -19,12 +19,12 @@
 
 namespace {
 
-constexpr int IDC_T3D_NAME = 1001;
-constexpr int IDC_ASE_NAME = 1002;
-constexpr int IDC_BROWSE_ASE = 1003;
-constexpr int IDC_ADVANCED = 1004;
-constexpr int IDC_CONVERT = 1006;
-constexpr int IDC_BROWSE_T3D = 1008;
+using Res::IDC_T3D_NAME;
+using Res::IDC_ASE_NAME;
+using Res::IDC_BROWSE_ASE;
+using Res::IDC_ADVANCED;
+using Res::IDC_CONVERT;
+using Res::IDC_BROWSE_T3D;
 
 constexpr int IDM_ABOUTBOX = 16;
 // The low four bits of a system command are the system's own.

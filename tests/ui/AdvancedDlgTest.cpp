@@ -2,6 +2,7 @@
 
 #include "platform/registry/Registry.h"
 #include "platform/toolkit/MessageBox.h"
+#include "resources/ResourceIds.h"
 #include "settings/SettingsStore.h"
 #include "tests/ui/DialogTestFolder.h"
 
@@ -18,9 +19,9 @@ namespace {
 
 using tk::testing::click;
 
-constexpr int IDC_HEIGHT = 1060;
-constexpr int IDC_WIDTH = 1061;
-constexpr int IDC_RESET_FILES = 1089;
+using Res::IDC_HEIGHT;
+using Res::IDC_WIDTH;
+using Res::IDC_RESET_FILES;
 
 ConversionOptions customFlags(PolyFlagSet flags)
 {

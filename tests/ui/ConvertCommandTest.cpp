@@ -5,6 +5,7 @@
 #include "ase/ResultCodes.h"
 #include "platform/toolkit/Cursors.h"
 #include "platform/toolkit/MessageBox.h"
+#include "resources/ResourceIds.h"
 #include "settings/SettingsStore.h"
 #include "t3d/Writer.h"
 #include "tests/ase/SceneFixture.h"
@@ -19,8 +20,8 @@ namespace {
 using tk::testing::click;
 using tk::testing::type;
 
-constexpr int IDC_TEXTURE_HEIGHT = 1060;
-constexpr int IDC_TEXTURE_WIDTH = 1061;
+using Res::IDC_HEIGHT;
+using Res::IDC_WIDTH;
 
 // The fixture scene with one material per bitmap name and one object per
 // material, object i using material i, so that every entry of the size
@@ -88,12 +89,12 @@ protected:
     {
         return [this, width, height, escape](tk::CDialog& prompt) {
             m_captions.push_back(prompt.GetWindowText());
-            m_promptShown.push_back(prompt.GetDlgItemText(IDC_TEXTURE_WIDTH) + " x " +
-                                    prompt.GetDlgItemText(IDC_TEXTURE_HEIGHT));
-            type(prompt, IDC_TEXTURE_WIDTH, width);
-            type(prompt, IDC_TEXTURE_HEIGHT, height);
+            m_promptShown.push_back(prompt.GetDlgItemText(IDC_WIDTH) + " x " +
+                                    prompt.GetDlgItemText(IDC_HEIGHT));
+            type(prompt, IDC_WIDTH, width);
+            type(prompt, IDC_HEIGHT, height);
             if (escape)
-                tk::testing::pressKey(prompt, IDC_TEXTURE_WIDTH, Qt::Key_Escape);
+                tk::testing::pressKey(prompt, IDC_WIDTH, Qt::Key_Escape);
             else
                 click(prompt, tk::IDOK);
         };

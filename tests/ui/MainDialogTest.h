@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/ui/DialogTestFolder.h"
+#include "resources/ResourceIds.h"
 #include "ui/CConvertorDlg.h"
 
 #include <string>
@@ -10,12 +11,12 @@
 // dialogs that open inside it in their order, and calls runMainDialog.
 class MainDialogTest : public DialogTestFolder {
 protected:
-    static constexpr int IDC_T3D_NAME = 1001;
-    static constexpr int IDC_ASE_NAME = 1002;
-    static constexpr int IDC_BROWSE_ASE = 1003;
-    static constexpr int IDC_ADVANCED = 1004;
-    static constexpr int IDC_CONVERT = 1006;
-    static constexpr int IDC_BROWSE_T3D = 1008;
+    static constexpr int IDC_T3D_NAME = Res::IDC_T3D_NAME;
+    static constexpr int IDC_ASE_NAME = Res::IDC_ASE_NAME;
+    static constexpr int IDC_BROWSE_ASE = Res::IDC_BROWSE_ASE;
+    static constexpr int IDC_ADVANCED = Res::IDC_ADVANCED;
+    static constexpr int IDC_CONVERT = Res::IDC_CONVERT;
+    static constexpr int IDC_BROWSE_T3D = Res::IDC_BROWSE_T3D;
 
     // Runs the main dialog until a step closes it; returns its result.
     int runMainDialog()
