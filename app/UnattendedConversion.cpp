@@ -10,9 +10,14 @@
 
 namespace {
 
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on a literal
+// plus a temporary string.
 std::string codeSuffix(int code)
 {
-    return " (code " + std::to_string(code) + ")";
+    std::string suffix = " (code ";
+    suffix += std::to_string(code);
+    suffix += ')';
+    return suffix;
 }
 
 // kestrane: <ase file>:<line>: object "<name>": <reason> (code N), leaving
@@ -20,8 +25,10 @@ std::string codeSuffix(int code)
 std::string loadFailureLine(const std::string& asePath, const ASE::LoadFailure& failure, int code)
 {
     std::string line = "kestrane: " + asePath;
-    if (failure.line > 0)
-        line += ":" + std::to_string(failure.line);
+    if (failure.line > 0) {
+        line += ':';
+        line += std::to_string(failure.line);
+    }
     line += ": ";
     if (!failure.objectName.empty())
         line += "object \"" + failure.objectName + "\": ";
