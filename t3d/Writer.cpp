@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,10 +48,20 @@ private:
     int m_fd;
 };
 
-void report(WriteFailure* failure, std::string objectName, int face, std::string reason)
+// Copying the names needs memory that may be what ran out: then the failure
+// keeps its place and loses its words rather than throwing.
+void report(WriteFailure* failure, std::string_view objectName, int face, std::string_view reason) noexcept
 {
-    if (failure != nullptr)
-        *failure = WriteFailure{std::move(objectName), face, std::move(reason)};
+    if (failure == nullptr)
+        return;
+    failure->face = face;
+    try {
+        failure->objectName.assign(objectName);
+        failure->reason.assign(reason);
+    } catch (...) {
+        failure->objectName.clear();
+        failure->reason.clear();
+    }
 }
 
 std::string systemReason(const char* what, int errorNumber)

@@ -1,0 +1,107 @@
+// Replaces the global allocation functions of this test program so that a
+// test can make memory run out for good from a chosen allocation on.
+#include "t3d/Writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+#include "SceneBuilders.h"
+
+namespace {
+
+struct AllocationWatch {
+    bool armed = false;
+    long left = 0;  // allocations that succeed before every later one fails
+};
+
+AllocationWatch watch;
+
+void* allocate(std::size_t size)
+{
+    if (watch.armed) {
+        if (watch.left == 0)
+            throw std::bad_alloc();
+        --watch.left;
+    }
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    return allocate(size);
+}
+
+void* operator new[](std::size_t size)
+{
+    return allocate(size);
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Memory that runs out and stays out, from the first allocation of writeFile
+// or any later one: the failure must come back as a code, whatever is left
+// of the reason, and never as an exception.
+TEST(AllocationFailure, WriteFileThrowsNothingWhenMemoryRunsOutForGood)
+{
+    char pattern[] = "/tmp/kestrane-t3d-allocation-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const fs::path folder = pattern;
+    const std::string path = (folder / "crate.t3d").string();
+    ASE::Scene scene;
+    scene.name = "crate.ase";
+    scene.objects.push_back(testing_scenes::object("Crate01", {{0, 1, 2}, {2, 1, 0}}));
+    for (long left = 0;; ++left) {
+        SCOPED_TRACE("allocations before memory runs out: " + std::to_string(left));
+        T3D::WriteFailure failure;
+        bool escaped = false;
+        int result = T3D::WRITE_OK;
+        watch = {true, left};
+        try {
+            result = T3D::writeFile(scene, path, {}, 0, true, &failure);
+        } catch (...) {
+            escaped = true;
+        }
+        watch.armed = false;
+        EXPECT_FALSE(escaped) << "an exception left writeFile";
+        if (!escaped && result == T3D::WRITE_OK)
+            break;
+        EXPECT_TRUE(escaped || result == T3D::WRITE_UNEXPECTED) << result;
+        ASSERT_LT(left, 1000) << "the write never got through";
+    }
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+
+} // namespace
