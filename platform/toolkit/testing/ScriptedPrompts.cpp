@@ -20,9 +20,7 @@ int ScriptedPrompts::showMessageBox(const MessageBoxRequest& request)
 {
     Box box{request.text, request.caption, request.type, request.owner != nullptr,
             request.owner ? request.owner->windowTitle().toLocal8Bit().toStdString() : std::string()};
-    m_boxes.push_back(box);
-    if (m_boxProbe)
-        m_boxProbe(box);
+    m_boxes.push_back(std::move(box));
     if (m_boxAnswers.empty())
         return IDOK;
     const int answer = m_boxAnswers.front();

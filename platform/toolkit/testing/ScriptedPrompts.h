@@ -3,7 +3,6 @@
 #include "platform/toolkit/UserPrompts.h"
 
 #include <deque>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,8 +34,6 @@ public:
     void answerNextBox(int result) { m_boxAnswers.push_back(result); }
     // A path as a person would type or pick it; nullopt cancels.
     void answerNextFile(std::optional<std::string> path) { m_fileAnswers.push_back(std::move(path)); }
-    // Runs while a box is up (e.g. to look at the dialog behind it).
-    void onBox(std::function<void(const Box&)> probe) { m_boxProbe = std::move(probe); }
 
     const std::vector<Box>& boxes() const { return m_boxes; }
     const std::vector<FileQuestion>& fileQuestions() const { return m_files; }
@@ -47,7 +44,6 @@ public:
 private:
     std::deque<int> m_boxAnswers;
     std::deque<std::optional<std::string>> m_fileAnswers;
-    std::function<void(const Box&)> m_boxProbe;
     std::vector<Box> m_boxes;
     std::vector<FileQuestion> m_files;
 };
