@@ -1,10 +1,16 @@
-# Builds the libFuzzer targets with clang in build-fuzz/ and runs each of
-# them, in parallel, for SECONDS seconds (default 60). Each target starts
-# from its seed corpus in tests/fuzz/corpus/ (the ASE targets also from the
-# test corpus and the sample scene) and keeps what it finds in
-# build-fuzz/corpus/<target>/. Fails when any target reports a crash, a hang
-# over 1 s, a leak or an allocation over 256 MB; the input that did it is
-# left in build-fuzz/artifacts/<target>/.
+# Builds the libFuzzer targets with clang in build-fuzz/ and runs them all at
+# once for SECONDS seconds (default 60). Each run starts from its seeds in
+# tests/fuzz/corpus/ (the ASE targets also from the test corpus and the
+# sample scene) and keeps what it finds in build-fuzz/corpus/<run>/. Fails
+# when any run reports a crash, a hang over 1 s, a leak or an allocation over
+# 256 MB; the input that did it is left in build-fuzz/artifacts/<run>/.
+#
+# One more run, convert_large, feeds the conversion generated scenes of a
+# few megabytes, which the reader reads ahead and the writer formats side by
+# side, paths the small inputs never reach. Such an input takes a few tenths
+# of a second under the sanitizers and the corpus it keeps in memory grows by
+# megabytes, so it allows 5 s per input and 2 GB in all, starts afresh each
+# time, and keeps the limit of 256 MB on any one allocation.
 set -euo pipefail
 source scripts/common.sh
 
@@ -13,6 +19,7 @@ seconds=${1:-60}
 build=build-fuzz
 seeds=tests/fuzz/corpus
 ase_seeds="$seeds/ase tests/data/ase/corpus examples"
+small_limits="-timeout=1 -rss_limit_mb=256 -malloc_limit_mb=256 -max_len=65536"
 
 mkdir -p "$build"
 if ! configure_and_build "$build" RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DKESTRANE_FUZZ=ON \
@@ -20,44 +27,45 @@ if ! configure_and_build "$build" RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -D
   cat "$build/build.log" >&2
   exit 1
 fi
+rm -rf "$build/large-seeds" "$build/corpus/convert_large"
+mkdir -p "$build/large-seeds"
+"$build/tests/fuzz/kestrane_fuzz_large_seeds" "$build/large-seeds"
 
-declare -A target_options=(
-  [parse]=-dict=tests/fuzz/ase.dict
-  [convert]=-dict=tests/fuzz/ase.dict
-)
-declare -A target_seeds=(
-  [parse]=$ase_seeds
-  [convert]=$ase_seeds
-  [pcx_header]=$seeds/pcx_header
-  [registry_value]=$seeds/registry_value
+# Each run: the target it runs, then its options and seed folders.
+declare -A runs=(
+  [parse]="parse $small_limits -dict=tests/fuzz/ase.dict $ase_seeds"
+  [convert]="convert $small_limits -dict=tests/fuzz/ase.dict $ase_seeds"
+  [pcx_header]="pcx_header $small_limits $seeds/pcx_header"
+  [registry_value]="registry_value $small_limits $seeds/registry_value"
+  [convert_large]="convert -timeout=5 -rss_limit_mb=2048 -malloc_limit_mb=256 -max_len=4000000
+                   -dict=tests/fuzz/ase.dict $build/large-seeds"
 )
 
-run_target() {
-  local target=$1
-  local work=$build/corpus/$target artifacts=$build/artifacts/$target/
+run_one() {
+  local run=$1 target arguments
+  read -r target arguments <<<"${runs[$run]//$'\n'/ }"
+  local work=$build/corpus/$run artifacts=$build/artifacts/$run/
   mkdir -p "$work" "$artifacts"
-  # shellcheck disable=SC2086 # the seed folders are a word list
-  "$build/tests/fuzz/kestrane_fuzz_$target" "$work" ${target_seeds[$target]} \
-    -max_total_time="$seconds" -timeout=1 -rss_limit_mb=256 -malloc_limit_mb=256 \
-    -max_len=65536 -print_final_stats=1 -artifact_prefix="$artifacts" ${target_options[$target]:-} \
-    >"$build/$target.log" 2>&1
+  # shellcheck disable=SC2086 # the options and seed folders are a word list
+  "$build/tests/fuzz/kestrane_fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix="$artifacts" "$work" $arguments >"$build/$run.log" 2>&1
 }
 
 declare -A pids
-for target in "${!target_seeds[@]}"; do
-  run_target "$target" &
-  pids[$target]=$!
+for run in "${!runs[@]}"; do
+  run_one "$run" &
+  pids[$run]=$!
 done
 
 failed=0
-for target in "${!pids[@]}"; do
-  if wait "${pids[$target]}"; then
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/$target.log")
-    echo "fuzz $target: ${seconds} s, ${runs:-?} inputs, nothing found"
+for run in "${!pids[@]}"; do
+  if wait "${pids[$run]}"; then
+    inputs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/$run.log")
+    echo "fuzz $run: ${seconds} s, ${inputs:-?} inputs, nothing found"
   else
     failed=1
-    echo "fuzz $target: FAILED, see $build/$target.log and $build/artifacts/$target/" >&2
-    tail -n 40 "$build/$target.log" >&2
+    echo "fuzz $run: FAILED, see $build/$run.log and $build/artifacts/$run/" >&2
+    tail -n 40 "$build/$run.log" >&2
   fi
 done
 exit "$failed"
