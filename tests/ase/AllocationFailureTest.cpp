@@ -1,74 +1,16 @@
-// Replaces the global allocation functions of this test program so that a
-// test can make allocations fail or watch how large they get.
 #include "ase/Scene.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <set>
 #include <string>
 
 #include "tests/ase/SceneFixture.h"
+#include "tests/support/FailingAllocation.h"
 
 namespace {
 
-struct AllocationWatch {
-    bool armed = false;
-    long failAfter = -1; // allocations left before one fails; -1: none fails
-    std::size_t largest = 0;
-};
-
-AllocationWatch watch;
-
-void* allocate(std::size_t size)
-{
-    if (watch.armed) {
-        if (watch.failAfter == 0)
-            throw std::bad_alloc();
-        if (watch.failAfter > 0)
-            --watch.failAfter;
-        if (size > watch.largest)
-            watch.largest = size;
-    }
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return allocate(size);
-}
-
-void* operator new[](std::size_t size)
-{
-    return allocate(size);
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-namespace {
+using failing_allocation::watch;
 
 // Parses text with the allocation numbered failing (from 0) failing.
 int parseFailingAllocation(const std::string& text, long failing, ASE::LoadFailure& failure)

@@ -1,74 +1,19 @@
-// Replaces the global allocation functions of this test program so that a
-// test can make memory run out for good from a chosen allocation on.
 #include "t3d/Writer.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <system_error>
 #include <unistd.h>
 
 #include "SceneBuilders.h"
-
-namespace {
-
-struct AllocationWatch {
-    bool armed = false;
-    long left = 0;  // allocations that succeed before every later one fails
-};
-
-AllocationWatch watch;
-
-void* allocate(std::size_t size)
-{
-    if (watch.armed) {
-        if (watch.left == 0)
-            throw std::bad_alloc();
-        --watch.left;
-    }
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return allocate(size);
-}
-
-void* operator new[](std::size_t size)
-{
-    return allocate(size);
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
+#include "tests/support/FailingAllocation.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using failing_allocation::watch;
 
 // Memory that runs out and stays out, from the first allocation of writeFile
 // or any later one: the failure must come back as a code, whatever is left
@@ -87,7 +32,7 @@ TEST(AllocationFailure, WriteFileThrowsNothingWhenMemoryRunsOutForGood)
         T3D::WriteFailure failure;
         bool escaped = false;
         int result = T3D::WRITE_OK;
-        watch = {true, left};
+        watch = {true, left, 0};
         try {
             result = T3D::writeFile(scene, path, {}, 0, true, &failure);
         } catch (...) {
