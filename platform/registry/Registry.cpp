@@ -44,7 +44,7 @@ bool isFolder(const fs::path& path) {
 bool hasSubkeys(const fs::path& folder) {
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (it->is_directory(error)) {
+        if (it->is_directory(error) && RegistryPaths::isKeyFolderName(it->path().filename().string())) {
             return true;
         }
     }

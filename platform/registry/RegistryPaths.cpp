@@ -88,6 +88,10 @@ std::optional<std::filesystem::path> keyFolder(const std::filesystem::path& key,
     return folder;
 }
 
+bool isKeyFolderName(std::string_view name) {
+    return !name.empty() && name.front() != VALUE_PREFIX && name.front() != TEMPORARY_PREFIX;
+}
+
 std::optional<std::filesystem::path> valueFile(const std::filesystem::path& key,
                                                std::string_view valueName) {
     if (!isSafeName(valueName)) {

@@ -27,4 +27,9 @@ std::optional<std::filesystem::path> valueFile(const std::filesystem::path& key,
 // Prefix of the temporary files a save writes before renaming them into place.
 inline constexpr char TEMPORARY_PREFIX = '~';
 
+// Whether a folder of this name can be a key. keyFolder never spells one
+// with the prefix of a value file or of a temporary file, so a folder that
+// stands where a value file belongs is debris, not a subkey.
+bool isKeyFolderName(std::string_view name);
+
 } // namespace RegistryPaths

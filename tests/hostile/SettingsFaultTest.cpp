@@ -82,6 +82,18 @@ TEST_F(SettingsFault, AValueFileReplacedByAFolderLosesOnlyThatValue)
     EXPECT_EQ(Hostile::readBytes(valueFile("TxWidth") / "inside"), "kept");
 }
 
+// The folder where a value file belongs is no subkey: no key name is ever
+// spelled like a value file, so uninstall removes the key all the same.
+TEST_F(SettingsFault, UninstallRemovesAKeyWhoseValueFileWasReplacedByAFolder)
+{
+    SettingsStore::save(someOptions());
+    fs::remove(valueFile("TxWidth"));
+    fs::create_directory(valueFile("TxWidth"));
+    SettingsStore::removeAll();
+    EXPECT_FALSE(fs::exists(keyFolder()));
+    EXPECT_TRUE(fs::exists(keyFolder().parent_path()));
+}
+
 TEST_F(SettingsFault, AValueFileCutShortLosesOnlyThatValue)
 {
     SettingsStore::save(someOptions());
