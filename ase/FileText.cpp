@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/FileDescriptor.h"
+
 namespace ASE {
 
 namespace {
@@ -21,22 +23,6 @@ namespace {
 constexpr std::size_t PIECE_THRESHOLD = std::size_t{8} << 20;
 constexpr std::size_t MAX_PIECES = 8;
 constexpr std::size_t GROWTH_STEP = std::size_t{1} << 16;
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 struct Piece {
     std::size_t got = 0;
@@ -130,7 +116,7 @@ bool FileText::readToEnd(int fd)
 bool FileText::read(const std::string& path)
 {
     size_ = 0;
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat status {};
     if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || S_ISDIR(status.st_mode))
         return false;

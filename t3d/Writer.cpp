@@ -5,8 +5,8 @@
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include "platform/FileDescriptor.h"
 #include "t3d/BrushWriter.h"
 #include "t3d/TextOut.h"
 
@@ -21,32 +21,6 @@ void makeWritable(const std::string& path)
     if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & S_IWUSR) == 0)
         ::chmod(path.c_str(), (status.st_mode & 07777) | S_IWUSR);
 }
-
-// Closes the descriptor on every path out of writeFile.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-
-    int get() const { return m_fd; }
-
-    // Closes now; false (errno set) when the system reports a failure.
-    bool close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
 
 // Copying the names needs memory that may be what ran out: then the failure
 // keeps its place and loses its words rather than throwing.

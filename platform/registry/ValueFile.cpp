@@ -1,5 +1,6 @@
 #include "platform/registry/ValueFile.h"
 
+#include "platform/FileDescriptor.h"
 #include "platform/registry/RegistryPaths.h"
 
 #include <algorithm>
@@ -16,28 +17,6 @@ namespace {
 constexpr std::array<std::uint8_t, 4> MAGIC = {'K', 'R', 'V', '1'};
 constexpr std::size_t HEADER_BYTES = 8;
 constexpr std::uint32_t DWORD_TYPE = 4;
-
-// Owns a POSIX descriptor so that every path closes it.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 std::uint32_t littleEndian32(const std::uint8_t* bytes) {
     return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
@@ -73,7 +52,7 @@ std::vector<std::uint8_t> encodeFile(std::uint32_t type, const std::uint8_t* dat
 
 // Makes the rename itself survive a crash; a failure here loses nothing.
 void syncFolder(const std::filesystem::path& folder) {
-    Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() >= 0) {
         ::fsync(fd.get());
     }
@@ -113,7 +92,7 @@ bool write(const std::filesystem::path& file, std::uint32_t type, const std::uin
         (file.parent_path() / (RegistryPaths::TEMPORARY_PREFIX + file.filename().string() +
                                ".XXXXXX"))
             .string();
-    Descriptor fd(::mkstemp(temporary.data()));
+    FileDescriptor fd(::mkstemp(temporary.data()));
     if (fd.get() < 0) {
         return false;
     }

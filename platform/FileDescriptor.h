@@ -1,0 +1,31 @@
+#pragma once
+
+#include <unistd.h>
+
+// Owns an open POSIX file descriptor, so that every path out of its scope
+// closes it. A negative descriptor (a failed open) owns nothing.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) noexcept : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+    int get() const noexcept { return fd_; }
+
+    // Closes now, for a caller that must know whether the data reached the
+    // file; false (errno set) when the system reports a failure.
+    bool close() noexcept
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
