@@ -6,6 +6,7 @@
 #include "platform/toolkit/MessageBox.h"
 #include "resources/ResourceIds.h"
 #include "texture/PcxHeader.h"
+#include "texture/TextureSideLimits.h"
 
 namespace {
 
@@ -14,8 +15,6 @@ using Res::IDC_WIDTH;
 using Res::IDC_BROWSE_TEXTURE;
 using Res::IDC_WIDTH_SPIN;
 using Res::IDC_HEIGHT_SPIN;
-constexpr short kMinSize = 32;
-constexpr short kMaxSize = 2048;
 
 constexpr const char* kPcxFilter = "Unreal PCX Files (*.pcx)|*.pcx|All Files (*.*)|*.*||";
 constexpr const char* kPcxErrorCaption = "PCX Error";
@@ -31,8 +30,8 @@ bool CTextureSizeDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     SetWindowText(caption);
-    GetSpinButton(IDC_WIDTH_SPIN)->SetRange(kMinSize, kMaxSize);
-    GetSpinButton(IDC_HEIGHT_SPIN)->SetRange(kMinSize, kMaxSize);
+    GetSpinButton(IDC_WIDTH_SPIN)->SetRange(kMinTextureSide, kMaxTextureSide);
+    GetSpinButton(IDC_HEIGHT_SPIN)->SetRange(kMinTextureSide, kMaxTextureSide);
     showSizeOnSpinners();
     return true;
 }
@@ -40,9 +39,9 @@ bool CTextureSizeDlg::OnInitDialog()
 void CTextureSizeDlg::DoDataExchange(tk::CDataExchange& dx)
 {
     tk::DDX_Text(dx, IDC_HEIGHT, height);
-    tk::DDV_MinMaxUInt(dx, height, kMinSize, kMaxSize);
+    tk::DDV_MinMaxUInt(dx, height, kMinTextureSide, kMaxTextureSide);
     tk::DDX_Text(dx, IDC_WIDTH, width);
-    tk::DDV_MinMaxUInt(dx, width, kMinSize, kMaxSize);
+    tk::DDV_MinMaxUInt(dx, width, kMinTextureSide, kMaxTextureSide);
 }
 
 void CTextureSizeDlg::showSizeOnSpinners()

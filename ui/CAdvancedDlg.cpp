@@ -5,6 +5,7 @@
 #include "platform/toolkit/MessageBox.h"
 #include "resources/ResourceIds.h"
 #include "settings/SettingsStore.h"
+#include "texture/TextureSideLimits.h"
 
 #include <array>
 
@@ -24,9 +25,6 @@ using Res::IDC_WIDTH_SPIN;
 using Res::IDC_HEIGHT_SPIN;
 using Res::IDC_REUSE_FILES;
 using Res::IDC_RESET_FILES;
-
-constexpr short kMinSize = 32;
-constexpr short kMaxSize = 2048;
 
 // The controls of the custom size; the spinners stay enabled throughout.
 constexpr std::array<int, 5> kCustomSizeControls{IDC_HEIGHT, IDC_CUSTOM_SIZE_BOX, IDC_WIDTH, IDC_HEIGHT_LABEL,
@@ -99,7 +97,7 @@ bool CAdvancedDlg::OnInitDialog()
 void CAdvancedDlg::FillControls()
 {
     for (const int spin : {IDC_WIDTH_SPIN, IDC_HEIGHT_SPIN})
-        GetSpinButton(spin)->SetRange(kMinSize, kMaxSize);
+        GetSpinButton(spin)->SetRange(kMinTextureSide, kMaxTextureSide);
     // Each spinner takes the low 16 bits and shows the size limited to its
     // range, also while the custom size is not in use.
     GetSpinButton(IDC_WIDTH_SPIN)->SetPos(m_options.txWidth);
