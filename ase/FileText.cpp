@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
-#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -61,9 +60,10 @@ std::optional<std::size_t> readPieces(int fd, char* where, std::size_t size)
     readers.reserve(pieces);
     for (std::size_t i = 1; i < pieces; ++i) {
         const auto readPiece = [=, &done] { done[i] = readAt(fd, where + startOf(i), sizeOf(i), startOf(i)); };
+        // No thread, or no memory to start one: this thread reads the piece.
         try {
             readers.emplace_back(readPiece);
-        } catch (const std::system_error&) {
+        } catch (...) {
             readPiece();
         }
     }

@@ -6,7 +6,6 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <system_error>
 #include <thread>
 
 #include "ase/WhiteSpace.h"
@@ -122,7 +121,7 @@ void KeywordIndex::takeCensus()
                     } catch (...) {
                     }
                 });
-            } catch (const std::system_error&) {
+            } catch (...) {
                 break;
             }
         }

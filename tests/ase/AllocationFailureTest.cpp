@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <new>
 #include <set>
 #include <string>
+#include <system_error>
+#include <unistd.h>
 
+#include "ase/FileText.h"
+#include "ase/KeywordIndex.h"
 #include "tests/ase/SceneFixture.h"
 #include "tests/support/FailingAllocation.h"
 
@@ -69,6 +76,68 @@ TEST(AllocationFailure, AHugeCountInATinyFileAllocatesLittle)
         EXPECT_EQ(result, c.code);
         EXPECT_LT(watch.largest, 64 * text.size()) << "largest single allocation";
     }
+}
+
+// A text large enough to be read, and searched, on several threads.
+std::string largeText()
+{
+    std::string text;
+    while (text.size() < (std::size_t{9} << 20))
+        text += "*MESH_VERTEX 0 1.0 2.0 3.0\n";
+    return text + "*LAST";
+}
+
+// Runs attempt with memory running out for good after each number of
+// allocations in turn, until one needs no more than it gets. The thread
+// that cannot even be allocated must leave its work to the calling thread
+// or end in std::bad_alloc, never bring the program down.
+template <class Attempt>
+void exhaustMemoryStepByStep(Attempt attempt)
+{
+    for (long left = 0;; ++left) {
+        SCOPED_TRACE("allocations before memory runs out: " + std::to_string(left));
+        bool ranOut = false;
+        watch = {true, left, 0};
+        try {
+            attempt();
+        } catch (const std::bad_alloc&) {
+            ranOut = true;
+        }
+        watch.armed = false;
+        if (!ranOut)
+            break;
+        ASSERT_LT(left, 1000) << "never got through";
+    }
+}
+
+TEST(AllocationFailure, ThreadsThatCannotBeAllocatedLeaveTheirWorkToTheCaller)
+{
+    const std::string text = largeText();
+    {
+        SCOPED_TRACE("keyword census");
+        exhaustMemoryStepByStep([&] {
+            ASE::KeywordIndex index(text);
+            const ASE::KeywordIndex::Position at = index.next("*LAST", 0);
+            watch.armed = false;
+            EXPECT_EQ(at, text.size() - 5);
+        });
+    }
+    char folder[] = "/tmp/kestrane-ase-allocation-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/large.ase";
+    std::ofstream(path, std::ios::binary) << text;
+    {
+        SCOPED_TRACE("file read in pieces");
+        exhaustMemoryStepByStep([&] {
+            ASE::FileText file;
+            const bool read = file.read(path);
+            watch.armed = false;
+            EXPECT_TRUE(read);
+            EXPECT_EQ(file.text(), text);
+        });
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 } // namespace
