@@ -242,7 +242,7 @@ std::string randomNumeral(std::uint64_t& state)
         numeral += kind == 0 ? '0' : kind == 1 ? '9' : static_cast<char>('0' + next() % 10);
     }
     if (next() % 2 == 0)
-        numeral += "e" + std::to_string(static_cast<int>(next() % 53) - 26);
+        numeral += 'e' + std::to_string(static_cast<int>(next() % 53) - 26);
     return numeral;
 }
 

@@ -121,7 +121,7 @@ private:
     {
         const Span& s = spans[below(spans.size())];
         describe("duplicated '" + at(s) + "'" + where(s));
-        text_.insert(s.end, " " + at(s));
+        text_.insert(s.end, ' ' + at(s));
     }
 
     void swapTokens(const std::vector<Span>& spans)

@@ -90,7 +90,7 @@ const Damage DAMAGES[] = {
     {"an object without vertices in mid-text is skipped",
      [](std::string text) {
          const std::size_t count = text.find("*MESH_NUMVERTEX ", nthObject(text, 50)) + 16;
-         text.replace(count, text.find('\r', count) - count, "0");
+         text.replace(count, text.find('\r', count) - count, 1, '0');
          return text;
      }},
     {"normals without their keyword make a far search on a shared index",

@@ -153,7 +153,7 @@ private:
     static void roundAt(std::string& d, int& point, int keep, bool tiesToEven)
     {
         if (keep < 0) {
-            d = "0";
+            d.assign(1, '0');
             point = 1;
             return;
         }
