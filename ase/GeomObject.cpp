@@ -67,11 +67,8 @@ bool GeomObject::readNode(Cursor& in)
         readVectorLine(in, tm, {"*TM_SCALEAXIS", -12, &NodeTM::scaleAxis});
         readNumberLine(in, tm, {"*TM_SCALEAXISANG", -13, &NodeTM::scaleAxisAngle});
         return true;
-    } catch (int e) {
-        nodeError = e;
     } catch (...) {
-        noteUnexpected(in);
-        nodeError = READ_UNEXPECTED;
+        nodeError = caughtReadCode(in);
     }
     return false;
 }
