@@ -4,7 +4,6 @@
 #include <atomic>
 #include <functional>
 #include <iterator>
-#include <system_error>
 #include <thread>
 
 #include "ase/FindKeyword.h"
