@@ -108,9 +108,14 @@ inline const std::string_view SCENE = R"(*3DSMAX_ASCIIEXPORT 200
 // Precondition: from is not empty.
 inline std::string edited(std::string_view text, std::string_view from, std::string_view to)
 {
-    std::string result(text);
-    for (std::size_t at = result.find(from); at != std::string::npos; at = result.find(from, at + to.size()))
-        result.replace(at, from.size(), to);
+    std::string result;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(from); at != std::string_view::npos; at = text.find(from, start)) {
+        result.append(text.substr(start, at - start));
+        result.append(to);
+        start = at + from.size();
+    }
+    result.append(text.substr(start));
     return result;
 }
 
