@@ -6,6 +6,7 @@
 #include "resources/ResourceIds.h"
 #include "settings/SettingsStore.h"
 #include "texture/TextureSideLimits.h"
+#include "ui/ControlToolTip.h"
 
 #include <array>
 
@@ -35,11 +36,6 @@ constexpr std::array<int, 5> kCustomSizeControls{IDC_HEIGHT, IDC_CUSTOM_SIZE_BOX
 constexpr std::array<std::size_t, 9> kLinkedRows{ROW_Invisible, ROW_Masked,    ROW_Translucent,
                                                  ROW_Environment, ROW_Modulated, ROW_FakeBackdrop,
                                                  ROW_Unlit,       ROW_NoOcclude, ROW_NoShadows};
-
-struct ControlToolTip {
-    int controlId;
-    int stringId;
-};
 
 constexpr std::array<ControlToolTip, 7> kOptionToolTips{{
     {IDC_DERIVE_FLAGS, 140},
@@ -180,9 +176,5 @@ int CAdvancedDlg::OnToolTipNeedText(int id)
         if (flag.checkboxId == id)
             return flag.tooltipStringId;
     }
-    for (const ControlToolTip& tip : kOptionToolTips) {
-        if (tip.controlId == id)
-            return tip.stringId;
-    }
-    return 0;
+    return toolTipStringOf(kOptionToolTips, id);
 }

@@ -12,6 +12,7 @@
 #include "t3d/Writer.h"
 #include "ui/CAboutDlg.h"
 #include "ui/ConvertCommand.h"
+#include "ui/ControlToolTip.h"
 
 #include <array>
 #include <string_view>
@@ -33,11 +34,6 @@ constexpr int kSystemCommandMask = ~0xF;
 constexpr std::string_view kNoFileChosen = "empty";
 constexpr const char* kAseFilter = "3ds ASE Files (*.ase)|*.ase|All Files (*.*)|*.*||";
 constexpr const char* kT3dFilter = "Unreal T3D Files (*.t3d)|*.t3d|All Files (*.*)|*.*||";
-
-struct ControlToolTip {
-    int controlId;
-    int stringId;
-};
 
 constexpr std::array<ControlToolTip, 7> kToolTips{{
     {tk::IDCANCEL, 107},
@@ -104,11 +100,7 @@ void CConvertorDlg::OnSysCommand(int command, long param)
 
 int CConvertorDlg::OnToolTipNeedText(int id)
 {
-    for (const ControlToolTip& tip : kToolTips) {
-        if (tip.controlId == id)
-            return tip.stringId;
-    }
-    return 0;
+    return toolTipStringOf(kToolTips, id);
 }
 
 void CConvertorDlg::OnBrowseAse()
