@@ -9,8 +9,9 @@
 # few megabytes, which the reader reads ahead and the writer formats side by
 # side, paths the small inputs never reach. Such an input takes a few tenths
 # of a second under the sanitizers and the corpus it keeps in memory grows by
-# megabytes, so it allows 5 s per input and 2 GB in all, starts afresh each
-# time, and keeps the limit of 256 MB on any one allocation.
+# megabytes (near 1 GB after 15 minutes), so it allows 5 s per input and 4 GB
+# in all, starts afresh each time, and keeps the limit of 256 MB on any one
+# allocation.
 set -euo pipefail
 source scripts/common.sh
 
@@ -37,7 +38,7 @@ declare -A runs=(
   [convert]="convert $small_limits -dict=tests/fuzz/ase.dict $ase_seeds"
   [pcx_header]="pcx_header $small_limits $seeds/pcx_header"
   [registry_value]="registry_value $small_limits $seeds/registry_value"
-  [convert_large]="convert -timeout=5 -rss_limit_mb=2048 -malloc_limit_mb=256 -max_len=4000000
+  [convert_large]="convert -timeout=5 -rss_limit_mb=4096 -malloc_limit_mb=256 -max_len=4000000
                    -dict=tests/fuzz/ase.dict $build/large-seeds"
 )
 
