@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,10 +18,10 @@ class LoadTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        folder_ = fs::path(testing::TempDir()) /
-                  ("kestrane_load_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        // A folder of its own, so that runs side by side never share one.
+        std::string pattern = (fs::path(testing::TempDir()) / "kestrane_load_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
     }
     void TearDown() override { fs::remove_all(folder_); }
 

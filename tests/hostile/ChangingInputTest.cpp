@@ -103,7 +103,7 @@ TEST(ChangingInput, AnInputLargerThanTwoGibibytesIsReadToItsEnd)
     const fs::path file = folder / "huge.ase";
     const std::string scene = Hostile::TriangleScene().text();
     const std::string header = "*3DSMAX_ASCIIEXPORT\t200\n";
-    const std::string object = "\n" + scene.substr(scene.find("*GEOMOBJECT"));
+    const std::string object = '\n' + scene.substr(scene.find("*GEOMOBJECT"));
     const off_t holeEnd = (off_t{1} << 31) + 4096;
     {
         const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
