@@ -68,33 +68,34 @@ LONG handOut(fs::path folder, PHKEY result) {
     return ERROR_SUCCESS;
 }
 
-// Finds the folder of `subKey` below `key`; ERROR_SUCCESS or the reason not.
-LONG subkeyFolder(HKEY key, LPCSTR subKey, fs::path& folder) {
-    const std::optional<fs::path> parent = folderOf(key);
-    if (!parent) {
+// Finds the folder of `key` and the place inside it that `locate` names;
+// ERROR_SUCCESS or the reason not.
+template <typename Locate>
+LONG placeIn(HKEY key, Locate locate, fs::path& keyFolder, fs::path& place) {
+    std::optional<fs::path> folder = folderOf(key);
+    if (!folder) {
         return ERROR_INVALID_HANDLE;
     }
-    std::optional<fs::path> found = RegistryPaths::keyFolder(*parent, nameOrEmpty(subKey));
+    std::optional<fs::path> found = locate(*folder);
     if (!found) {
         return ERROR_INVALID_PARAMETER;
     }
-    folder = std::move(*found);
+    keyFolder = std::move(*folder);
+    place = std::move(*found);
     return ERROR_SUCCESS;
+}
+
+// Finds the folder of `subKey` below `key`.
+LONG subkeyFolder(HKEY key, LPCSTR subKey, fs::path& folder) {
+    fs::path parent;
+    return placeIn(
+        key, [&](const fs::path& in) { return RegistryPaths::keyFolder(in, nameOrEmpty(subKey)); }, parent, folder);
 }
 
 // Finds the folder of `key` and the file of its value `valueName`.
 LONG valuePlace(HKEY key, LPCSTR valueName, fs::path& folder, fs::path& file) {
-    std::optional<fs::path> keyFolder = folderOf(key);
-    if (!keyFolder) {
-        return ERROR_INVALID_HANDLE;
-    }
-    std::optional<fs::path> found = RegistryPaths::valueFile(*keyFolder, nameOrEmpty(valueName));
-    if (!found) {
-        return ERROR_INVALID_PARAMETER;
-    }
-    folder = std::move(*keyFolder);
-    file = std::move(*found);
-    return ERROR_SUCCESS;
+    return placeIn(
+        key, [&](const fs::path& in) { return RegistryPaths::valueFile(in, nameOrEmpty(valueName)); }, folder, file);
 }
 
 } // namespace
