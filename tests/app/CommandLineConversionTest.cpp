@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -69,15 +70,7 @@ class CommandLineConversion : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/kestrane-cli-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder = pattern;
         fs::copy_file(KESTRANE_EXAMPLES "/room.ase", folder / "room.ase");
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
 
     // Runs the program in the temporary folder, with its settings there too.
@@ -103,7 +96,7 @@ protected:
         std::ofstream(folder / name, std::ios::binary) << text;
     }
 
-    fs::path folder;
+    const testing_support::TemporaryFolder folder{"kestrane-cli"};
 };
 
 TEST_F(CommandLineConversion, ConvertsBesideTheInput)

@@ -3,9 +3,9 @@
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
+#include "tests/support/TemporaryFolder.h"
 
 #include "app/UnattendedConversion.h"
 
@@ -19,9 +19,7 @@ namespace fs = std::filesystem;
 // complete or not.
 TEST(CorpusConversion, EveryFileGivesItsExpectedResult)
 {
-    char pattern[] = "/tmp/kestrane-corpus-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const fs::path folder = pattern;
+    const testing_support::TemporaryFolder folder{"kestrane-corpus"};
     std::ifstream table(KESTRANE_CORPUS "/EXPECTED.tsv");
     ASSERT_TRUE(table) << KESTRANE_CORPUS;
     std::string row;
@@ -53,7 +51,6 @@ TEST(CorpusConversion, EveryFileGivesItsExpectedResult)
         EXPECT_EQ(count, std::stoul(polygons)) << file;
     }
     EXPECT_GT(files, 0);
-    fs::remove_all(folder);
 }
 
 } // namespace

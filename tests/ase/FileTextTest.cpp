@@ -1,8 +1,8 @@
 #include "ase/FileText.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/TemporaryFolder.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,16 +15,7 @@ namespace fs = std::filesystem;
 
 class FileTextTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        // A folder of its own, so that runs side by side never share one.
-        std::string pattern = (fs::path(testing::TempDir()) / "kestrane_filetext_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    fs::path folder_;
+    const testing_support::TemporaryFolder folder_{"kestrane-filetext"};
 };
 
 // Bytes that differ from one position to the next, so that a piece read into

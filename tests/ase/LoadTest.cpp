@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "tests/ase/SceneFixture.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -16,14 +16,6 @@ using fixture::edited;
 
 class LoadTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        // A folder of its own, so that runs side by side never share one.
-        std::string pattern = (fs::path(testing::TempDir()) / "kestrane_load_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
 
     std::string write(const std::string& name, std::string_view text) const
     {
@@ -32,7 +24,7 @@ protected:
         return path.string();
     }
 
-    fs::path folder_;
+    const testing_support::TemporaryFolder folder_{"kestrane-load"};
 };
 
 TEST_F(LoadTest, NamesTheSceneAfterTheFile)

@@ -3,12 +3,12 @@
 // same complete lines, the same face and the same reason, whether the text
 // goes to memory or to a file.
 #include <gtest/gtest.h>
+#include "tests/support/TemporaryFolder.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 #include "ase/Scene.h"
 #include "bench/SceneGenerator.h"
@@ -71,13 +71,6 @@ ASE::Scene largeScene(Bench::SceneVariant variant)
 
 class ParallelWriter : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/kestrane-parallel-writer-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
 
     // Writes scene through writeFile and compares the file and the outcome
     // with the calling-thread writing in memory.
@@ -96,7 +89,7 @@ protected:
                                           << single.text.size();
     }
 
-    fs::path folder_;
+    const testing_support::TemporaryFolder folder_{"kestrane-parallel-writer"};
 };
 
 TEST_F(ParallelWriter, GeneratedScenesGiveTheSameBytes)

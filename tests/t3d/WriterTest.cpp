@@ -4,9 +4,9 @@
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
+#include "tests/support/TemporaryFolder.h"
 
 #include "GoldenFile.h"
 #include "SceneBuilders.h"
@@ -20,22 +20,13 @@ class Writer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/kestrane-writer-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder = pattern;
         scene.name = "crate.ase";
         scene.objects.push_back(object("Crate01", {{0, 1, 2}}));
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(folder, ignored);
     }
 
     std::string path(const std::string& name) const { return (folder / name).string(); }
 
-    fs::path folder;
+    const testing_support::TemporaryFolder folder{"kestrane-writer"};
     ASE::Scene scene;
 };
 

@@ -1,9 +1,9 @@
 #include "texture/PcxHeader.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/TemporaryFolder.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -33,15 +33,6 @@ Bytes header(std::uint16_t xMin, std::uint16_t yMin, std::uint16_t xMax, std::ui
 
 class PcxHeaderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kestrane-pcx-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code error;
-        fs::remove_all(folder_, error);
-    }
     std::string write(const std::string& name, const Bytes& bytes) const {
         const fs::path file = folder_ / name;
         std::ofstream out(file, std::ios::binary);
@@ -51,7 +42,7 @@ protected:
     const fs::path& folder() const { return folder_; }
 
 private:
-    fs::path folder_;
+    const testing_support::TemporaryFolder folder_{"kestrane-pcx"};
 };
 
 TEST_F(PcxHeaderTest, TheSizeIsTheInclusiveWindowTakenAsItStands) {
