@@ -5,8 +5,8 @@
 #include <cstring>
 #include <limits>
 
-#include "app/CutAtFirstDot.h"
-#include "app/SameFile.h"
+#include "core/base/CutAtFirstDot.h"
+#include "core/convert/SameFile.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "app/ExitStatus.h"
-#include "app/SameFile.h"
-#include "ase/Scene.h"
-#include "t3d/PolyFlags.h"
-#include "t3d/Writer.h"
+#include "core/convert/SameFile.h"
+#include "core/ase/Scene.h"
+#include "core/t3d/PolyFlags.h"
+#include "core/t3d/Writer.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "ase/Cursor.h"
-#include "ase/FindKeyword.h"
+#include "core/ase/Cursor.h"
+#include "core/ase/FindKeyword.h"
 #include "bench/SceneGenerator.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "t3d/NumberFormat.h"
+#include "core/t3d/NumberFormat.h"
 
 namespace {
 

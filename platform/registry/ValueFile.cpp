@@ -1,6 +1,6 @@
 #include "platform/registry/ValueFile.h"
 
-#include "platform/FileDescriptor.h"
+#include "core/base/FileDescriptor.h"
 #include "platform/registry/RegistryPaths.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 #include "platform/toolkit/Cursors.h"
 #include "platform/toolkit/DataExchange.h"
 #include "platform/toolkit/MessageBox.h"
-#include "resources/DialogTemplate.h"
-#include "resources/StringTable.h"
+#include "dialogs/resources/DialogTemplate.h"
+#include "dialogs/resources/StringTable.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
 #include "platform/toolkit/ControlFactory.h"
 
 #include "platform/toolkit/CSpinButtonCtrl.h"
-#include "resources/Images.h"
+#include "dialogs/resources/Images.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

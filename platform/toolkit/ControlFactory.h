@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/toolkit/DialogUnits.h"
-#include "resources/DialogTemplate.h"
+#include "dialogs/resources/DialogTemplate.h"
 
 class QWidget;
 

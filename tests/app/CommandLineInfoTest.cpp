@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/CutAtFirstDot.h"
+#include "core/base/CutAtFirstDot.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ase/Scene.h"
+#include "core/ase/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "ase/FileText.h"
-#include "ase/KeywordIndex.h"
+#include "core/ase/FileText.h"
+#include "core/ase/KeywordIndex.h"
 #include "tests/ase/SceneFixture.h"
 #include "tests/support/FailingAllocation.h"
 

@@ -1,4 +1,4 @@
-#include "ase/Cursor.h"
+#include "core/ase/Cursor.h"
 
 #include <gtest/gtest.h>
 

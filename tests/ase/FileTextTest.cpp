@@ -1,4 +1,4 @@
-#include "ase/FileText.h"
+#include "core/ase/FileText.h"
 
 #include <gtest/gtest.h>
 #include "tests/support/TemporaryFolder.h"

@@ -1,4 +1,4 @@
-#include "ase/FindKeyword.h"
+#include "core/ase/FindKeyword.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "ase/Cursor.h"
+#include "core/ase/Cursor.h"
 
 namespace {
 

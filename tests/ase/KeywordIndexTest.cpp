@@ -1,4 +1,4 @@
-#include "ase/KeywordIndex.h"
+#include "core/ase/KeywordIndex.h"
 
 #include <gtest/gtest.h>
 

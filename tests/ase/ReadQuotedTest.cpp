@@ -1,11 +1,11 @@
-#include "ase/ReadQuoted.h"
+#include "core/ase/ReadQuoted.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "ase/Cursor.h"
-#include "ase/StripDirectory.h"
+#include "core/ase/Cursor.h"
+#include "core/base/StripDirectory.h"
 
 namespace {
 

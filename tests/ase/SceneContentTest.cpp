@@ -1,4 +1,4 @@
-#include "ase/Scene.h"
+#include "core/ase/Scene.h"
 
 #include <gtest/gtest.h>
 

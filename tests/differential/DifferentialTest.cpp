@@ -12,10 +12,10 @@
 #include <sstream>
 #include <vector>
 
-#include "ase/Cursor.h"
-#include "ase/FindKeyword.h"
-#include "ase/ReadQuoted.h"
-#include "ase/Scene.h"
+#include "core/ase/Cursor.h"
+#include "core/ase/FindKeyword.h"
+#include "core/ase/ReadQuoted.h"
+#include "core/ase/Scene.h"
 #include "bench/SceneGenerator.h"
 #include "tests/differential/Mutator.h"
 #include "tests/differential/ReferenceReader.h"

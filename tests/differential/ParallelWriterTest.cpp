@@ -10,10 +10,10 @@
 #include <iterator>
 #include <string>
 
-#include "ase/Scene.h"
+#include "core/ase/Scene.h"
 #include "bench/SceneGenerator.h"
-#include "t3d/BrushWriter.h"
-#include "t3d/Writer.h"
+#include "core/t3d/BrushWriter.h"
+#include "core/t3d/Writer.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "ase/Scene.h"
+#include "core/ase/Scene.h"
 #include "bench/SceneGenerator.h"
 #include "tests/differential/Mutator.h"
 #include "tests/differential/ReferenceReader.h"

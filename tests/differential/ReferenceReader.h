@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "ase/Scene.h"
+#include "core/ase/Scene.h"
 
 // A second, deliberately plain reading of ASE files on std::istream, written
 // straight from the reader's rules: tokens with >>, positions with

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ase/Scene.h"
+#include "core/ase/Scene.h"
 
 namespace Reference {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ase/Scene.h"
-#include "t3d/BrushWriter.h"
-#include "t3d/TextOut.h"
+#include "core/ase/Scene.h"
+#include "core/t3d/BrushWriter.h"
+#include "core/t3d/TextOut.h"
 
 namespace {
 

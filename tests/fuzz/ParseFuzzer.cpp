@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ase/Scene.h"
+#include "core/ase/Scene.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "tests/fuzz/ScratchFolder.h"
-#include "texture/PcxHeader.h"
+#include "core/texture/PcxHeader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -10,7 +10,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "ase/Scene.h"
+#include "core/ase/Scene.h"
 #include "tests/hostile/ScratchFolder.h"
 #include "tests/hostile/TriangleScene.h"
 

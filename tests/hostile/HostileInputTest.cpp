@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "ase/Scene.h"
+#include "core/ase/Scene.h"
 #include "tests/hostile/ChildProcess.h"
 #include "tests/hostile/ScratchFolder.h"
 #include "tests/hostile/TriangleScene.h"

@@ -5,7 +5,7 @@
 
 #include "platform/registry/ValueFile.h"
 #include "tests/hostile/ScratchFolder.h"
-#include "texture/PcxHeader.h"
+#include "core/texture/PcxHeader.h"
 
 namespace {
 

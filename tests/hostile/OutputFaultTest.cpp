@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "ase/Scene.h"
-#include "t3d/Writer.h"
+#include "core/ase/Scene.h"
+#include "core/t3d/Writer.h"
 #include "tests/hostile/ChildProcess.h"
 #include "tests/hostile/ScratchFolder.h"
 #include "tests/hostile/TriangleScene.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/registry/RegistryPaths.h"
-#include "settings/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 #include "tests/hostile/ChildProcess.h"
 #include "tests/hostile/ScratchFolder.h"
 #include "tests/platform/TemporaryConfigHome.h"

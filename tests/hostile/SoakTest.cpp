@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <malloc.h>
 
-#include "ase/Scene.h"
+#include "core/ase/Scene.h"
 #include "bench/SceneGenerator.h"
-#include "t3d/Writer.h"
+#include "core/t3d/Writer.h"
 #include "tests/differential/Mutator.h"
 #include "tests/hostile/ScratchFolder.h"
 

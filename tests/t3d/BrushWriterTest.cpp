@@ -1,4 +1,4 @@
-#include "t3d/BrushWriter.h"
+#include "core/t3d/BrushWriter.h"
 
 #include <string>
 

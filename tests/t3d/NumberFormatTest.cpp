@@ -1,4 +1,4 @@
-#include "t3d/NumberFormat.h"
+#include "core/t3d/NumberFormat.h"
 
 #include <bit>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "t3d/OrderedFormatting.h"
+#include "core/t3d/OrderedFormatting.h"
 
 #include <stdexcept>
 #include <string>

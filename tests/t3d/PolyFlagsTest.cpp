@@ -1,4 +1,4 @@
-#include "t3d/PolyFlags.h"
+#include "core/t3d/PolyFlags.h"
 
 #include <bit>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "t3d/PolygonWriter.h"
+#include "core/t3d/PolygonWriter.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ase/Scene.h"
+#include "core/ase/Scene.h"
 
 // Small scenes built in code for the writer tests.
 namespace testing_scenes {

@@ -1,4 +1,4 @@
-#include "t3d/TextureAxes.h"
+#include "core/t3d/TextureAxes.h"
 
 #include <cmath>
 #include <numbers>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "t3d/NumberFormat.h"
+#include "core/t3d/NumberFormat.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "t3d/Writer.h"
+#include "core/t3d/Writer.h"
 
 #include <filesystem>
 #include <fstream>

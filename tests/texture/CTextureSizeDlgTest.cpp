@@ -1,9 +1,9 @@
-#include "texture/CTextureSizeDlg.h"
+#include "dialogs/texture/CTextureSizeDlg.h"
 
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/testing/DialogScript.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
-#include "resources/ResourceIds.h"
+#include "dialogs/resources/ResourceIds.h"
 
 #include <QtCore/qnamespace.h>
 

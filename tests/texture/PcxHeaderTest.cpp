@@ -1,4 +1,4 @@
-#include "texture/PcxHeader.h"
+#include "core/texture/PcxHeader.h"
 
 #include <gtest/gtest.h>
 #include "tests/support/TemporaryFolder.h"

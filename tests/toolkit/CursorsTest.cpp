@@ -2,7 +2,7 @@
 #include "platform/toolkit/Cursors.h"
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/testing/DialogScript.h"
-#include "resources/ResourceIds.h"
+#include "dialogs/resources/ResourceIds.h"
 
 #include <QCursor>
 #include <QGuiApplication>

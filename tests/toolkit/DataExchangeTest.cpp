@@ -3,7 +3,7 @@
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/testing/DialogScript.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
-#include "resources/ResourceIds.h"
+#include "dialogs/resources/ResourceIds.h"
 
 #include <QLineEdit>
 

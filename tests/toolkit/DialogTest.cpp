@@ -3,7 +3,7 @@
 #include "platform/toolkit/testing/DialogScript.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
 #include "platform/toolkit/DialogUnits.h"
-#include "resources/ResourceIds.h"
+#include "dialogs/resources/ResourceIds.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
-#include "resources/DialogTemplate.h"
-#include "resources/Images.h"
-#include "resources/ResourceIds.h"
-#include "resources/StringTable.h"
+#include "dialogs/resources/DialogTemplate.h"
+#include "dialogs/resources/Images.h"
+#include "dialogs/resources/ResourceIds.h"
+#include "dialogs/resources/StringTable.h"
 
 #include <gtest/gtest.h>
 

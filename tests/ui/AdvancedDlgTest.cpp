@@ -1,9 +1,9 @@
-#include "ui/CAdvancedDlg.h"
+#include "dialogs/ui/CAdvancedDlg.h"
 
 #include "platform/registry/Registry.h"
 #include "platform/toolkit/MessageBox.h"
-#include "resources/ResourceIds.h"
-#include "settings/SettingsStore.h"
+#include "dialogs/resources/ResourceIds.h"
+#include "core/settings/SettingsStore.h"
 #include "tests/ui/DialogTestFolder.h"
 
 #include <QApplication>

@@ -2,14 +2,14 @@
 
 #include "app/CConvertorCommandLineInfo.h"
 #include "app/UnattendedConversion.h"
-#include "ase/ResultCodes.h"
+#include "core/ase/ResultCodes.h"
 #include "platform/toolkit/Cursors.h"
 #include "platform/toolkit/MessageBox.h"
-#include "resources/ResourceIds.h"
-#include "settings/SettingsStore.h"
-#include "t3d/Writer.h"
+#include "dialogs/resources/ResourceIds.h"
+#include "core/settings/SettingsStore.h"
+#include "core/t3d/Writer.h"
 #include "tests/ase/SceneFixture.h"
-#include "ui/ConvertCommand.h"
+#include "dialogs/ui/ConvertCommand.h"
 
 #include <filesystem>
 #include <string>

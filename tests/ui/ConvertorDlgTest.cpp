@@ -2,7 +2,7 @@
 
 #include "platform/registry/Registry.h"
 #include "platform/toolkit/MessageBox.h"
-#include "settings/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "tests/ui/DialogTestFolder.h"
-#include "resources/ResourceIds.h"
-#include "ui/CConvertorDlg.h"
+#include "dialogs/resources/ResourceIds.h"
+#include "dialogs/ui/CConvertorDlg.h"
 
 #include <string>
 

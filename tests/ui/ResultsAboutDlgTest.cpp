@@ -1,5 +1,5 @@
-#include "ui/CAboutDlg.h"
-#include "ui/CResultsDlg.h"
+#include "dialogs/ui/CAboutDlg.h"
+#include "dialogs/ui/CResultsDlg.h"
 
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/testing/DialogScript.h"

@@ -1,9 +1,9 @@
-#include "ui/Uninstall.h"
+#include "dialogs/ui/Uninstall.h"
 
 #include "platform/registry/Registry.h"
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
-#include "settings/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 #include "tests/platform/TemporaryConfigHome.h"
 
 #include <gtest/gtest.h>

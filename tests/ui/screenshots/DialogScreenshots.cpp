@@ -8,13 +8,13 @@
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/testing/DialogScript.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
-#include "resources/ResourceIds.h"
-#include "resources/UninstallMessage.h"
-#include "texture/CTextureSizeDlg.h"
-#include "ui/CAboutDlg.h"
-#include "ui/CAdvancedDlg.h"
-#include "ui/CConvertorDlg.h"
-#include "ui/CResultsDlg.h"
+#include "dialogs/resources/ResourceIds.h"
+#include "dialogs/resources/UninstallMessage.h"
+#include "dialogs/texture/CTextureSizeDlg.h"
+#include "dialogs/ui/CAboutDlg.h"
+#include "dialogs/ui/CAdvancedDlg.h"
+#include "dialogs/ui/CConvertorDlg.h"
+#include "dialogs/ui/CResultsDlg.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/ase/KeywordIndex.h"
+
+namespace ASE {
+
+// A read position over the whole text of an ASE file held in memory, with the
+// behaviour of a formatted input stream in the classic locale: reads skip
+// white space first, a read that fails puts the cursor in a failed state, and
+// every read made in that state fails too, consuming nothing, until clear() or
+// restore(). Failed number reads give 0. Tokens are views into the text; the
+// cursor never copies them.
+class Cursor {
+public:
+    using Position = std::size_t;
+    static constexpr Position npos = KeywordIndex::npos;
+
+    // Precondition: text outlives the cursor and every view it hands out.
+    explicit Cursor(std::string_view text);
+    // A cursor of its own at position at that shares other's keyword index,
+    // so that far searches on either reuse what the other has found out.
+    // Precondition: at is a position of other's text.
+    Cursor(Cursor& other, Position at);
+
+    std::string_view text() const { return text_; }
+    Position position() const { return pos_; }
+    bool failed() const { return failed_; }
+    void clear() { failed_ = false; }
+
+    // A position to come back to; take it with the state cleared.
+    Position save() const { return pos_; }
+    // Precondition: at is a position of this text (at most its size).
+    void restore(Position at)
+    {
+        pos_ = at;
+        failed_ = false;
+    }
+
+    // Where the cursor stands and whether it has failed: what a run of reads
+    // leaves behind, for another cursor over the same text to take over.
+    struct State {
+        Position at = 0;
+        bool failed = false;
+    };
+    State state() const { return {pos_, failed_}; }
+    // Precondition: state.at is a position of this text.
+    void resume(State state)
+    {
+        pos_ = state.at;
+        failed_ = state.failed;
+    }
+
+    // The next run of non-white-space characters, whole; empty (and failed)
+    // when only white space is left.
+    std::string_view readToken();
+    // The next non-white-space character; '\0' (and failed) at the end.
+    char readChar();
+    int readInt();
+    double readDouble();
+
+    // Moves just past the next occurrence of c; false (and failed, at the
+    // end) when there is none. Skips no white space of its own.
+    bool skipPast(char c);
+    // The characters up to the next c, which is consumed; the rest of the
+    // text when there is no c. Fails only when nothing at all is left.
+    std::string_view readUntil(char c);
+
+    // The first place at or after from where keyword stands as a whole token
+    // (white space or the text's edge on both sides), or npos; see
+    // KeywordIndex for its cost. Precondition: keyword is not empty.
+    Position nextOccurrence(std::string_view keyword, Position from) { return index().next(keyword, from); }
+
+    // The start of the next token from at, or the end of the text.
+    Position nextTokenStart(Position at) const;
+    // 1-based line of the character at position at.
+    std::int64_t lineOf(Position at) const;
+
+    // Why and where the read that is about to fail failed, for the user.
+    struct FailureNote {
+        Position at = 0;
+        std::string reason;
+    };
+    void noteFailure(Position at, std::string reason);
+    const FailureNote& failureNote() const { return note_; }
+
+private:
+    void skipSpace();
+    // Made on first need: most cursors never search far.
+    KeywordIndex& index();
+    // The long way for a numeral the exact path does not take.
+    double convertReal(std::string_view number);
+
+    std::string_view text_;
+    Position pos_ = 0;
+    bool failed_ = false;
+    std::shared_ptr<KeywordIndex> index_;  // may be shared with other cursors
+    FailureNote note_;
+};
+
+} // namespace ASE

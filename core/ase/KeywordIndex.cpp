@@ -1,0 +1,188 @@
+#include "core/ase/KeywordIndex.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "core/ase/WhiteSpace.h"
+
+namespace ASE {
+
+namespace {
+
+// Hashes the length and the first and last eight bytes only: the census
+// hashes every keyword token of the file, and keywords differ at their ends.
+std::uint64_t hashOf(std::string_view token)
+{
+    const std::size_t n = std::min<std::size_t>(token.size(), 8);
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    std::memcpy(&head, token.data(), n);
+    std::memcpy(&tail, token.data() + token.size() - n, n);
+    std::uint64_t hash = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ token.size();
+    return hash ^ (hash >> 29);
+}
+
+constexpr std::size_t FIRST_CENSUS_SLOTS = 256;
+// A census of a text this large is taken in stretches side by side.
+constexpr std::size_t PARALLEL_CENSUS_BYTES = std::size_t{8} << 20;
+constexpr unsigned MAX_CENSUS_THREADS = 8;
+
+} // namespace
+
+KeywordIndex::Census::Census() : slots_(FIRST_CENSUS_SLOTS) {}
+
+std::size_t KeywordIndex::Census::slotOf(std::string_view token) const
+{
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hashOf(token) & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (slot.token.data() == nullptr || slot.token == token)
+            return i;
+    }
+}
+
+void KeywordIndex::Census::grow()
+{
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    for (const Slot& kept : old) {
+        if (kept.token.data() != nullptr)
+            slots_[slotOf(kept.token)] = kept;
+    }
+}
+
+void KeywordIndex::Census::note(std::string_view token, Position at)
+{
+    Slot& slot = slots_[slotOf(token)];
+    if (slot.token.data() == nullptr) {
+        slot.token = token;
+        ++used_;
+    }
+    slot.last = at;
+    if (used_ * 2 > slots_.size())
+        grow();
+}
+
+KeywordIndex::Position KeywordIndex::Census::last(std::string_view token) const
+{
+    const Slot& slot = slots_[slotOf(token)];
+    return slot.token.data() == nullptr ? npos : slot.last;
+}
+
+void KeywordIndex::Census::take(std::string_view text, Position first, Position end)
+{
+    for (Position at = text.find('*', first); at < end; at = text.find('*', at)) {
+        if (at > 0 && !isSpace(text[at - 1])) {
+            ++at;
+            continue;
+        }
+        Position tokenEnd = at + 1;
+        while (tokenEnd < text.size() && !isSpace(text[tokenEnd]))
+            ++tokenEnd;
+        note(text.substr(at, tokenEnd - at), at);
+        at = tokenEnd;
+    }
+}
+
+void KeywordIndex::Census::add(const Census& other)
+{
+    for (const Slot& slot : other.slots_) {
+        if (slot.token.data() != nullptr)
+            note(slot.token, slot.last);
+    }
+}
+
+// The census is only kept once it is whole. A stretch whose census could not
+// be taken on a thread of its own (no thread, no memory) is taken here.
+void KeywordIndex::takeCensus()
+{
+    Census census;
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, MAX_CENSUS_THREADS);
+    if (text_.size() < PARALLEL_CENSUS_BYTES || threads == 1) {
+        census.take(text_, 0, text_.size());
+    } else {
+        const std::size_t length = (text_.size() + threads - 1) / threads;
+        const auto startOf = [&](std::size_t i) { return std::min(text_.size(), i * length); };
+        std::vector<Census> stretches(threads);
+        std::unique_ptr<bool[]> taken(new bool[threads]());
+        std::vector<std::thread> workers;
+        workers.reserve(threads);
+        for (unsigned i = 1; i < threads; ++i) {
+            try {
+                workers.emplace_back([this, i, &stretches, &taken, &startOf]() noexcept {
+                    try {
+                        stretches[i].take(text_, startOf(i), startOf(i + 1));
+                        taken[i] = true;
+                    } catch (...) {
+                    }
+                });
+            } catch (...) {
+                break;
+            }
+        }
+        std::exception_ptr failure;
+        try {
+            census.take(text_, 0, startOf(1));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        for (std::thread& worker : workers)
+            worker.join();
+        if (failure)
+            std::rethrow_exception(failure);
+        for (unsigned i = 1; i < threads; ++i) {
+            if (taken[i])
+                census.add(stretches[i]);
+            else
+                census.take(text_, startOf(i), startOf(i + 1));
+        }
+    }
+    census_ = std::move(census);
+    censusTaken_ = true;
+}
+
+const std::vector<KeywordIndex::Position>& KeywordIndex::occurrencesOf(std::string_view keyword)
+{
+    for (const Occurrences& list : lists_) {
+        if (list.keyword == keyword)
+            return list.positions;
+    }
+    Occurrences list{std::string(keyword), {}};
+    const std::boyer_moore_horspool_searcher searcher(keyword.begin(), keyword.end());
+    for (auto from = text_.begin();;) {
+        const auto found = std::search(from, text_.end(), searcher);
+        if (found == text_.end())
+            break;
+        const Position at = static_cast<Position>(found - text_.begin());
+        const Position after = at + keyword.size();
+        const bool startsToken = at == 0 || isSpace(text_[at - 1]);
+        const bool endsToken = after == text_.size() || isSpace(text_[after]);
+        if (startsToken && endsToken)
+            list.positions.push_back(at);
+        from = found + 1;
+    }
+    lists_.push_back(std::move(list));
+    return lists_.back().positions;
+}
+
+KeywordIndex::Position KeywordIndex::next(std::string_view keyword, Position from)
+{
+    const std::lock_guard lock(mutex_);
+    if (keyword.front() == '*') {
+        if (!censusTaken_)
+            takeCensus();
+        const Position last = census_.last(keyword);
+        if (last == npos || last < from)
+            return npos;
+    }
+    const std::vector<Position>& positions = occurrencesOf(keyword);
+    const auto next = std::lower_bound(positions.begin(), positions.end(), from);
+    return next == positions.end() ? npos : *next;
+}
+
+} // namespace ASE

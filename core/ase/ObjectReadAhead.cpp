@@ -1,0 +1,197 @@
+#include "core/ase/ObjectReadAhead.h"
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <iterator>
+#include <thread>
+
+#include "core/ase/FindKeyword.h"
+#include "core/ase/ReadChecks.h"
+#include "core/ase/WhiteSpace.h"
+
+namespace ASE {
+
+namespace {
+
+// Below this much text the objects are read by the walk alone.
+constexpr std::size_t READ_AHEAD_BYTES = std::size_t{1} << 20;
+constexpr unsigned MAX_THREADS = 8;
+constexpr std::size_t STRETCHES_PER_THREAD = 4;
+// Objects are read ahead only when their records take at most this part of
+// the text: a text of little but *GEOMOBJECT tokens is left to the walk,
+// which stops at the first of them that fails.
+constexpr std::size_t TEXT_PER_RECORD = 2;
+
+bool standsAlone(std::string_view text, std::size_t at, std::size_t length)
+{
+    const std::size_t after = at + length;
+    return (at == 0 || isSpace(text[at - 1])) && (after == text.size() || isSpace(text[after]));
+}
+
+// Where the object keywords that stand alone and start in [first, last)
+// end, in order.
+std::vector<Cursor::Position> objectStarts(std::string_view text, std::size_t first, std::size_t last)
+{
+    std::vector<Cursor::Position> starts;
+    const std::boyer_moore_horspool_searcher searcher(GEOMOBJECT.begin(), GEOMOBJECT.end());
+    const std::size_t searchSize = std::min(text.size(), last + GEOMOBJECT.size() - 1);
+    const auto searchEnd = text.begin() + static_cast<std::ptrdiff_t>(searchSize);
+    for (auto from = text.begin() + static_cast<std::ptrdiff_t>(first);;) {
+        const auto found = std::search(from, searchEnd, searcher);
+        const auto at = static_cast<std::size_t>(found - text.begin());
+        if (at >= last)
+            break;
+        if (standsAlone(text, at, GEOMOBJECT.size()))
+            starts.push_back(at + GEOMOBJECT.size());
+        from = found + 1;
+    }
+    return starts;
+}
+
+bool skipsObject(int status)
+{
+    return status == NO_FACES || status == NO_VERTICES;
+}
+
+// Runs work(0) to work(count - 1) on up to MAX_THREADS threads, the calling
+// one among them. Precondition: work does not throw.
+void runSideBySide(std::size_t count, const std::function<void(std::size_t)>& work)
+{
+    std::atomic<std::size_t> next{0};
+    const auto takeWork = [&]() noexcept {
+        for (std::size_t i = next++; i < count; i = next++)
+            work(i);
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, MAX_THREADS);
+    std::vector<std::thread> workers;
+    try {
+        workers.reserve(threads);
+        for (unsigned i = 1; i < threads; ++i)
+            workers.emplace_back(takeWork);
+    } catch (...) {
+        // Fewer threads, or none but this one, do the same work.
+    }
+    takeWork();
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+} // namespace
+
+ObjectReadAhead::ObjectReadAhead(Cursor& walk) noexcept
+{
+    const std::size_t size = walk.text().size();
+    if (walk.position() >= size || size - walk.position() < READ_AHEAD_BYTES)
+        return;
+    try {
+        readAll(walk);
+    } catch (...) {
+        objects_.clear();
+        outcomes_.clear();
+    }
+}
+
+// First where every object starts, then each stretch of objects read into
+// its place; a stretch stops at its first object that fails but for a skip,
+// since the walk reads no further than that one.
+void ObjectReadAhead::readAll(Cursor& walk)
+{
+    const std::string_view text = walk.text();
+    const Cursor::Position from = walk.position();
+    const Cursor sharing(walk, from);  // every cursor from here on shares walk's index
+    const std::size_t stretches = std::clamp(std::thread::hardware_concurrency(), 1u, MAX_THREADS) *
+                                  STRETCHES_PER_THREAD;
+    const std::size_t length = (text.size() - from + stretches - 1) / stretches;
+    std::vector<std::vector<Cursor::Position>> starts(stretches);
+    std::vector<char> complete(stretches, 0);
+    runSideBySide(stretches, [&](std::size_t i) {
+        const std::size_t first = std::min(text.size(), from + i * length);
+        try {
+            starts[i] = objectStarts(text, first, std::min(text.size(), first + length));
+            complete[i] = 1;
+        } catch (...) {
+        }
+    });
+    std::vector<std::size_t> firstIndex(stretches + 1, 0);
+    for (std::size_t i = 0; i < stretches; ++i) {
+        if (!complete[i])
+            return;
+        firstIndex[i + 1] = firstIndex[i] + starts[i].size();
+    }
+    const std::size_t count = firstIndex[stretches];
+    if (count == 0 || count * sizeof(GeomObject) > (text.size() - from) / TEXT_PER_RECORD)
+        return;
+    objects_.resize(count);
+    outcomes_.resize(count);
+    runSideBySide(stretches, [&](std::size_t i) {
+        // An object not marked as read ahead is left to the walk, and so is
+        // the rest of its stretch when anything at all goes wrong.
+        try {
+            Cursor in(walk, from);
+            for (std::size_t j = 0; j < starts[i].size(); ++j) {
+                const std::size_t k = firstIndex[i] + j;
+                Outcome& outcome = outcomes_[k];
+                outcome.start = starts[i][j];
+                in.restore(outcome.start);
+                in.noteFailure(0, {});
+                outcome.read = objects_[k].read(in);
+                outcome.end = in.state();
+                outcome.note = in.failureNote();
+                outcome.readAhead = objects_[k].status != READ_UNEXPECTED;
+                if (!outcome.read && !skipsObject(objects_[k].status))
+                    break;
+            }
+        } catch (...) {
+        }
+    });
+}
+
+bool ObjectReadAhead::takeAll(const Cursor& in, std::vector<GeomObject>& objects, int& skipped)
+{
+    if (outcomes_.empty())
+        return false;
+    Cursor probe(in);
+    int skips = 0;
+    for (const Outcome& outcome : outcomes_) {
+        if (!findKeyword(probe, GEOMOBJECT) || probe.position() != outcome.start || !outcome.readAhead)
+            return false;
+        if (!outcome.read) {
+            const auto index = static_cast<std::size_t>(&outcome - outcomes_.data());
+            if (!skipsObject(objects_[index].status))
+                return false;
+            ++skips;
+        }
+        probe.resume(outcome.end);
+    }
+    if (findKeyword(probe, GEOMOBJECT))
+        return false;
+    std::erase_if(objects_, [](const GeomObject& object) { return skipsObject(object.status); });
+    if (objects.empty())
+        objects = std::move(objects_);
+    else
+        std::move(objects_.begin(), objects_.end(), std::back_inserter(objects));
+    skipped += skips;
+    objects_.clear();
+    outcomes_.clear();
+    return true;
+}
+
+bool ObjectReadAhead::read(Cursor& in, GeomObject& object)
+{
+    const Cursor::Position start = in.position();
+    while (next_ < outcomes_.size() && outcomes_[next_].start < start)
+        ++next_;
+    if (next_ < outcomes_.size() && outcomes_[next_].start == start && outcomes_[next_].readAhead &&
+        !in.failed()) {
+        Outcome& outcome = outcomes_[next_];
+        object = std::move(objects_[next_++]);
+        in.resume(outcome.end);
+        if (!outcome.note.reason.empty())
+            in.noteFailure(outcome.note.at, std::move(outcome.note.reason));
+        return outcome.read;
+    }
+    return object.read(in);
+}
+
+} // namespace ASE

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "core/ase/Cursor.h"
+#include "core/ase/Scene.h"
+
+namespace ASE {
+
+// Objects read ahead of the walk over a large text, side by side on a few
+// threads: each from just after a *GEOMOBJECT that stands as a whole token,
+// on a cursor of its own. Reading an object depends on nothing but the text
+// and the place it starts from, so what was read ahead from the very place
+// where the walk's own search for *GEOMOBJECT ends is what the walk would
+// read there. Where the walk ends up anywhere else (an object read on past
+// the next one's keyword, a keyword glued to what stands before it), or
+// where reading ahead ran out of memory, the walk reads the object itself.
+class ObjectReadAhead {
+public:
+    // Reads ahead the objects whose keyword stands at or after walk's
+    // position, when the rest of the text is large enough to pay for
+    // threads; otherwise reads nothing ahead. The cursors that read ahead
+    // share walk's keyword index. Never throws.
+    explicit ObjectReadAhead(Cursor& walk) noexcept;
+
+    // When the walk from in would take every object read ahead, one after
+    // the other, would keep or skip each of them, and would find no other,
+    // moves those it keeps to the end of objects, adds those it skips to
+    // skipped and returns true. Otherwise changes nothing and returns false.
+    bool takeAll(const Cursor& in, std::vector<GeomObject>& objects, int& skipped);
+
+    // Does what object.read(in) does, taking the object read ahead from in's
+    // position when there is one. Precondition: object is freshly
+    // constructed; in stands just after a *GEOMOBJECT token, in order of
+    // the text from one call to the next.
+    bool read(Cursor& in, GeomObject& object);
+
+    struct Outcome {
+        Cursor::Position start = 0;  // just after the keyword
+        bool readAhead = false;      // the object was read from there
+        bool read = false;           // what GeomObject::read returned
+        Cursor::State end;
+        Cursor::FailureNote note;    // an empty reason when none was noted
+    };
+
+private:
+    void readAll(Cursor& walk);
+
+    // Side by side, in the order of their starts: each object is read in
+    // place, so that the whole list can become the scene's.
+    std::vector<GeomObject> objects_;
+    std::vector<Outcome> outcomes_;
+    std::size_t next_ = 0;
+};
+
+} // namespace ASE

@@ -1,0 +1,159 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/ase/LoadFailure.h"
+#include "core/ase/ResultCodes.h"
+
+// The in-memory form of one ASE file: plain value records, lists in file
+// order, nothing derived from what the file says.
+namespace ASE {
+
+struct Vec3 {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+
+    friend bool operator==(const Vec3&, const Vec3&) = default;
+};
+
+inline constexpr std::uint32_t MAT_NAME = 0x1;
+inline constexpr std::uint32_t MAT_AMBIENT = 0x2;
+inline constexpr std::uint32_t MAT_DIFFUSE = 0x4;
+inline constexpr std::uint32_t MAT_SPECULAR = 0x8;
+inline constexpr std::uint32_t MAT_SHINE = 0x10;
+inline constexpr std::uint32_t MAT_SHINESTRENGTH = 0x20;
+inline constexpr std::uint32_t MAT_TRANSPARENCY = 0x40;
+inline constexpr std::uint32_t MAT_WIRESIZE = 0x80;
+inline constexpr std::uint32_t MAT_SHADING = 0x100;
+inline constexpr std::uint32_t MAT_MAP_DIFFUSE = 0x200;
+inline constexpr std::uint32_t MAT_MAP_NAME = 0x400;
+inline constexpr std::uint32_t MAT_BITMAP = 0x800;
+inline constexpr std::uint32_t MAT_MAP_AMOUNT = 0x1000;
+inline constexpr std::uint32_t MAT_UVW_U_OFFSET = 0x2000;
+inline constexpr std::uint32_t MAT_UVW_V_OFFSET = 0x4000;
+inline constexpr std::uint32_t MAT_UVW_U_TILING = 0x8000;
+inline constexpr std::uint32_t MAT_UVW_V_TILING = 0x10000;
+inline constexpr std::uint32_t MAT_UVW_ANGLE = 0x20000;
+inline constexpr std::uint32_t MAT_UVW_BLUR = 0x40000;
+inline constexpr std::uint32_t MAT_UVW_BLUR_OFFSET = 0x80000;
+
+inline constexpr std::uint32_t MESH_HAS_TIMEVALUE = 0x1;
+inline constexpr std::uint32_t MESH_HAS_TVERTS = 0x2;
+inline constexpr std::uint32_t MESH_HAS_NORMALS = 0x4;
+
+class Cursor;
+
+struct Material {
+    std::string name;
+    Vec3 ambient{0.2, 0.2, 0.2};
+    Vec3 diffuse{0.8, 0.8, 0.8};
+    Vec3 specular{0.0, 0.0, 0.0};
+    double shine = 0.0;
+    double shineStrength = 0.0;
+    double transparency = 0.0;
+    double wireSize = 1.0;
+    std::string shading = "Flat";
+    std::string mapName = "NO_MAP";
+    std::string bitmap = "NO_BITMAP";
+    double mapAmount = 1.0;
+    double uOffset = 0.0;
+    double vOffset = 0.0;
+    double uTiling = 1.0;
+    double vTiling = 1.0;
+    double uvwAngle = 0.0;
+    double uvwBlur = 1.0;
+    double uvwBlurOffset = 0.0;
+    int error = 0;
+    std::uint32_t flags = 0;
+
+    // Reads one *MATERIAL block. Precondition: the cursor stands just after
+    // the material's number and the record is freshly constructed.
+    bool read(Cursor& in);
+
+    friend bool operator==(const Material&, const Material&) = default;
+};
+
+struct NodeTM {
+    Vec3 inheritPos{0.0, 0.0, 0.0};
+    Vec3 inheritRot{0.0, 0.0, 0.0};
+    Vec3 inheritScl{1.0, 1.0, 1.0};
+    Vec3 row0;
+    Vec3 row1;
+    Vec3 row2;
+    Vec3 pos;
+    Vec3 rotAxis;
+    double rotAngle = 0.0;
+    Vec3 scale{1.0, 1.0, 1.0};
+    Vec3 scaleAxis;
+    double scaleAxisAngle = 0.0;
+
+    friend bool operator==(const NodeTM&, const NodeTM&) = default;
+};
+
+struct Mesh {
+    double timeValue = 0.0;
+    int numFaces = 0;
+    int numVertices = 0;
+    std::vector<Vec3> vertices;
+    std::vector<int> faceVertices;
+    std::vector<int> faceEdges;
+    std::vector<int> faceMaterialIds;
+    std::vector<Vec3> textureVertices;
+    std::vector<int> textureFaces;
+    std::vector<Vec3> faceNormals;
+    std::vector<Vec3> vertexNormals;
+    bool motionBlur = false;
+    bool castShadow = false;
+    bool receiveShadow = false;
+    int materialRef = -1;
+    int error = 0;
+    std::uint32_t flags = 0;
+
+    // Reads the mesh, properties and material reference of one object.
+    // Precondition: the cursor stands just after the object's node transform.
+    bool read(Cursor& in);
+
+    friend bool operator==(const Mesh&, const Mesh&) = default;
+};
+
+struct GeomObject {
+    std::string name;
+    NodeTM tm;
+    int nodeError = 0;
+    Mesh mesh;
+    int status = 0;
+
+    // Precondition: the cursor stands just after a *GEOMOBJECT token.
+    bool read(Cursor& in);
+    bool readNode(Cursor& in);
+
+    friend bool operator==(const GeomObject&, const GeomObject&) = default;
+};
+
+struct Scene {
+    std::string name = "NO_NAME";
+    Vec3 backgroundColor;
+    Vec3 ambientColor;
+    std::vector<Material> materials;
+    std::vector<GeomObject> objects;
+    int skippedObjects = 0;
+
+    // Reads the ASE file at path; returns LOAD_OK or a result code. The file
+    // is closed before it returns. When failure is given and the load fails,
+    // it receives where and why, for the user's benefit.
+    int load(const std::string& path, LoadFailure* failure = nullptr);
+
+    // The same on the whole text of a file already in memory; never names
+    // the scene and never returns LOAD_CANNOT_OPEN.
+    int parse(std::string_view text, LoadFailure* failure = nullptr);
+
+    int totalFaceCount() const;
+
+    friend bool operator==(const Scene&, const Scene&) = default;
+};
+
+} // namespace ASE

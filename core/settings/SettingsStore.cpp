@@ -1,0 +1,163 @@
+#include "core/settings/SettingsStore.h"
+
+#include "platform/registry/Registry.h"
+
+#include <array>
+#include <utility>
+
+namespace SettingsStore {
+namespace {
+
+constexpr const char* PRODUCT_KEY = "Software\\Orbisle\\Kestrane";
+constexpr const char* MAKER_KEY = "Software\\Orbisle";
+constexpr const char* PRODUCT_SUBKEY = "Kestrane";
+
+constexpr const char* POLY_FLAGS = "PolyFlags";
+constexpr const char* CUSTOM = "Custom";
+constexpr const char* TX_OPT = "TxOpt";
+constexpr const char* TX_HEIGHT = "TxHeight";
+constexpr const char* TX_WIDTH = "TxWidth";
+
+constexpr DWORD CUSTOM_DERIVED_FLAGS = 1;
+constexpr DWORD CUSTOM_CUSTOM_FLAGS = 2;
+constexpr DWORD CUSTOM_REUSE_FILES = 4;
+constexpr DWORD CUSTOM_RESET_FILES = 8;
+constexpr DWORD CUSTOM_DEFAULT = CUSTOM_DERIVED_FLAGS | CUSTOM_REUSE_FILES;
+
+// The one key handle a settings operation holds; taking a new one closes the
+// old one first, and the last one is closed when the holder goes.
+class HeldKey {
+public:
+    HeldKey() = default;
+    HeldKey(const HeldKey&) = delete;
+    HeldKey& operator=(const HeldKey&) = delete;
+    ~HeldKey() { close(); }
+
+    bool open(const char* path) {
+        close();
+        return RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_ALL_ACCESS, &key_) == ERROR_SUCCESS;
+    }
+
+    bool create(const char* path) {
+        close();
+        return RegCreateKeyExA(HKEY_LOCAL_MACHINE, path, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                               KEY_ALL_ACCESS, nullptr, &key_, nullptr) == ERROR_SUCCESS;
+    }
+
+    bool openOrCreate(const char* path) { return open(path) || create(path); }
+
+    void close() {
+        if (key_ != nullptr) {
+            RegCloseKey(key_);
+            key_ = nullptr;
+        }
+    }
+
+    // Leaves `value` as it was unless 4 bytes arrive; the type is not examined.
+    LONG query(const char* name, DWORD& value) const {
+        std::array<BYTE, 4> bytes{};
+        DWORD size = bytes.size();
+        const LONG status = RegQueryValueExA(key_, name, nullptr, nullptr, bytes.data(), &size);
+        if (status == ERROR_SUCCESS && size == bytes.size()) {
+            value = DWORD{bytes[0]} | DWORD{bytes[1]} << 8 | DWORD{bytes[2]} << 16 |
+                    DWORD{bytes[3]} << 24;
+        }
+        return status;
+    }
+
+    LONG write(const char* name, DWORD value) const {
+        const std::array<BYTE, 4> bytes = {
+            static_cast<BYTE>(value), static_cast<BYTE>(value >> 8),
+            static_cast<BYTE>(value >> 16), static_cast<BYTE>(value >> 24)};
+        return RegSetValueExA(key_, name, 0, REG_DWORD, bytes.data(), bytes.size());
+    }
+
+    LONG deleteValue(const char* name) const { return RegDeleteValueA(key_, name); }
+    LONG deleteSubkey(const char* name) const { return RegDeleteKeyA(key_, name); }
+
+private:
+    HKEY key_ = nullptr;
+};
+
+struct StoredDword {
+    const char* name;
+    DWORD* target;
+};
+
+DWORD customBits(const ConversionOptions& options) {
+    return (options.useCustomFlags ? CUSTOM_CUSTOM_FLAGS : CUSTOM_DERIVED_FLAGS) |
+           (options.resetFiles ? CUSTOM_RESET_FILES : CUSTOM_REUSE_FILES);
+}
+
+// Reads the value into its target; where the key is missing, creates it and
+// writes the target's default instead. A key that can be neither opened nor
+// created leaves `status` as the step before left it.
+void loadStep(HeldKey& key, const StoredDword& value, LONG& status) {
+    if (key.open(PRODUCT_KEY)) {
+        status = key.query(value.name, *value.target);
+    } else if (key.create(PRODUCT_KEY)) {
+        status = key.write(value.name, *value.target);
+    }
+}
+
+} // namespace
+
+bool load(ConversionOptions& options) {
+    const ConversionOptions defaults;
+    DWORD flags = defaults.polyFlags;
+    DWORD custom = CUSTOM_DEFAULT;
+    auto txOpt = static_cast<DWORD>(defaults.txOpt);
+    auto txWidth = static_cast<DWORD>(defaults.txWidth);
+    auto txHeight = static_cast<DWORD>(defaults.txHeight);
+    const StoredDword steps[] = {
+        {POLY_FLAGS, &flags}, {CUSTOM, &custom},       {TX_OPT, &txOpt},
+        {TX_WIDTH, &txWidth}, {TX_HEIGHT, &txHeight},
+    };
+
+    LONG status = ERROR_SUCCESS;
+    {
+        HeldKey key;
+        for (const StoredDword& step : steps) {
+            loadStep(key, step, status);
+        }
+    }
+
+    options.txOpt = static_cast<TextureSizeMode>(static_cast<std::int32_t>(txOpt));
+    options.txWidth = static_cast<std::int32_t>(txWidth);
+    options.txHeight = static_cast<std::int32_t>(txHeight);
+    options.polyFlags = flags;
+    options.useCustomFlags = (custom & CUSTOM_CUSTOM_FLAGS) != 0;
+    options.resetFiles = (custom & CUSTOM_RESET_FILES) != 0;
+    return status == ERROR_SUCCESS;
+}
+
+void save(const ConversionOptions& options) {
+    const std::pair<const char*, DWORD> values[] = {
+        {POLY_FLAGS, options.polyFlags},
+        {CUSTOM, customBits(options)},
+        {TX_OPT, static_cast<DWORD>(options.txOpt)},
+        {TX_HEIGHT, static_cast<DWORD>(options.txHeight)},
+        {TX_WIDTH, static_cast<DWORD>(options.txWidth)},
+    };
+    HeldKey key;
+    for (const auto& [name, value] : values) {
+        if (key.openOrCreate(PRODUCT_KEY)) {
+            key.write(name, value);
+        }
+    }
+}
+
+void removeAll() {
+    HeldKey key;
+    if (key.open(PRODUCT_KEY)) {
+        for (const char* name : {POLY_FLAGS, CUSTOM, TX_OPT, TX_HEIGHT, TX_WIDTH}) {
+            key.deleteValue(name);
+            key.deleteSubkey(name);
+        }
+    }
+    if (key.open(MAKER_KEY)) {
+        key.deleteSubkey(PRODUCT_SUBKEY);
+    }
+}
+
+} // namespace SettingsStore

@@ -1,0 +1,199 @@
+#include "core/t3d/BrushWriter.h"
+
+#include <algorithm>
+#include <string>
+#include <thread>
+
+#include "core/base/CutAtFirstDot.h"
+#include "core/t3d/LookupError.h"
+#include "core/t3d/OrderedFormatting.h"
+#include "core/t3d/PolygonWriter.h"
+
+namespace T3D {
+namespace {
+
+// The material whose bitmap textures the object's polygons, or nullptr.
+// A reference at or past the end of the list throws.
+const ASE::Material* textureMaterial(const ASE::Scene& scene, const ASE::Mesh& mesh)
+{
+    if (mesh.materialRef < 0)
+        return nullptr;
+    const ASE::Material& material = lookUp(scene.materials, mesh.materialRef, [&] {
+        return "has material reference " + std::to_string(mesh.materialRef) + " but the scene has " +
+               std::to_string(scene.materials.size()) + " materials";
+    });
+    const std::uint32_t textured = ASE::MAT_MAP_DIFFUSE | ASE::MAT_BITMAP;
+    return (material.flags & textured) == textured ? &material : nullptr;
+}
+
+PolyFlagSet derivedFlags(const ASE::Mesh& mesh, const ASE::Material* texture)
+{
+    PolyFlagSet flags = 0;
+    if (mesh.receiveShadow)
+        flags |= PF_LowShadowDetail;
+    if (texture != nullptr) {
+        if (texture->shading == "Blinn")
+            flags |= PF_Gouraud;
+        if (texture->transparency > 0.0)
+            flags |= PF_Translucent;
+    }
+    return flags;
+}
+
+// What every polygon of one object shares.
+struct ObjectStyle {
+    const ASE::Material* texture = nullptr;  // textures the polygons, or nullptr
+    std::string textureName;
+    PolyFlagSet flags = 0;
+};
+
+ObjectStyle styleOf(const ASE::Scene& scene, const ASE::Mesh& mesh, PolyFlagSet customFlags, bool deriveFlags)
+{
+    ObjectStyle style;
+    style.texture = textureMaterial(scene, mesh);
+    if (style.texture != nullptr)
+        style.textureName = CutAtFirstDot(style.texture->bitmap);
+    style.flags = deriveFlags ? derivedFlags(mesh, style.texture) : customFlags;
+    return style;
+}
+
+void writePolygonLine(TextOut& out, const ObjectStyle& style, int linkNumber)
+{
+    out.append("      Begin Polygon ");
+    if (style.texture != nullptr) {
+        out.append("Texture=");
+        out.append(style.textureName);
+        out.append(' ');
+    }
+    if (style.flags != 0) {
+        out.append("Flags=");
+        out.appendInteger(style.flags);
+        out.append(' ');
+    }
+    out.append("Link=");
+    out.appendInteger(linkNumber);
+    out.endLine();
+}
+
+void writeFace(const ASE::Scene& scene, const std::vector<TextureSize>& textureSizes, const ObjectStyle& style,
+               TextOut& out, int objectIndex, int face)
+{
+    const ASE::Mesh& mesh = scene.objects[static_cast<std::size_t>(objectIndex)].mesh;
+    writePolygonLine(out, style, face);
+    const int firstCorner = 3 * face;
+    if (mesh.textureVertices.empty()) {
+        writePlainPolygon(scene, out, objectIndex, firstCorner);
+        return;
+    }
+    TextureSize size{256, 256};
+    if (style.texture != nullptr) {
+        size = lookUp(textureSizes, mesh.materialRef, [&] {
+            return "has no texture size for material " + std::to_string(mesh.materialRef);
+        });
+    }
+    writeTexturedPolygon(scene, out, objectIndex, firstCorner, size.width, size.height);
+}
+
+// What every face's lines are written from, and where each object's faces
+// stand among all the faces of the brush.
+struct Brush {
+    Brush(const ASE::Scene& scene, const std::vector<TextureSize>& textureSizes, PolyFlagSet customFlags,
+          bool deriveFlags)
+        : scene(scene), textureSizes(textureSizes), customFlags(customFlags), deriveFlags(deriveFlags)
+    {
+        firstFaceOf.reserve(scene.objects.size() + 1);
+        long long faces = 0;
+        for (const ASE::GeomObject& object : scene.objects) {
+            firstFaceOf.push_back(faces);
+            faces += std::max(object.mesh.numFaces, 0);
+        }
+        firstFaceOf.push_back(faces);
+    }
+
+    long long faceCount() const { return firstFaceOf.back(); }
+
+    const ASE::Scene& scene;
+    const std::vector<TextureSize>& textureSizes;
+    PolyFlagSet customFlags;
+    bool deriveFlags;
+    std::vector<long long> firstFaceOf;  // one more than there are objects
+};
+
+// Writes the polygons of faces first to last - 1 of one object. A failed
+// lookup of what the whole object shares counts as one of its face 0.
+void writeObjectFaces(const Brush& brush, std::size_t object, int first, int last, TextOut& out)
+{
+    const ASE::GeomObject& geometry = brush.scene.objects[object];
+    ObjectStyle style;
+    try {
+        style = styleOf(brush.scene, geometry.mesh, brush.customFlags, brush.deriveFlags);
+    } catch (const LookupError& error) {
+        throw FaceLookupError(geometry.name, 0, error.what());
+    }
+    int face = first;
+    try {
+        for (; face < last; ++face)
+            writeFace(brush.scene, brush.textureSizes, style, out, static_cast<int>(object), face);
+    } catch (const LookupError& error) {
+        throw FaceLookupError(geometry.name, face, error.what());
+    }
+}
+
+// Writes the polygons of the brush's faces first to end - 1, counting the
+// faces of all objects in order.
+void writeFaces(const Brush& brush, long long first, long long end, TextOut& out)
+{
+    const auto& starts = brush.firstFaceOf;
+    auto object = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), first) - starts.begin()) - 1;
+    for (; first < end; ++object) {
+        const int last = static_cast<int>(std::min(end, starts[object + 1]) - starts[object]);
+        const int face = static_cast<int>(first - starts[object]);
+        if (face < last)
+            writeObjectFaces(brush, object, face, last, out);
+        first = starts[object + 1];
+    }
+}
+
+// Faces formatted together on one thread: enough to make the hand-over
+// cheap, few enough that the chunks in flight take little memory.
+constexpr long long CHUNK_FACES = 1024;
+// Fewer faces than this are written on the calling thread alone.
+constexpr long long PARALLEL_FACES = 4 * CHUNK_FACES;
+constexpr unsigned MAX_THREADS = 8;
+
+void writeFacesSideBySide(const Brush& brush, TextOut& out)
+{
+    const long long faces = brush.faceCount();
+    const auto chunks = static_cast<std::size_t>((faces + CHUNK_FACES - 1) / CHUNK_FACES);
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, MAX_THREADS);
+    formatInOrder(
+        chunks, threads, 2 * std::size_t{threads},
+        [&](std::size_t chunk, TextOut& lines) {
+            const long long first = static_cast<long long>(chunk) * CHUNK_FACES;
+            writeFaces(brush, first, std::min(faces, first + CHUNK_FACES), lines);
+        },
+        [&](std::string_view lines) { out.appendLines(lines); });
+}
+
+} // namespace
+
+void writeBrush(const ASE::Scene& scene, const std::vector<TextureSize>& textureSizes,
+                PolyFlagSet customFlags, bool deriveFlags, TextOut& out, Formatting formatting)
+{
+    out.append("Begin Brush Name=");
+    out.append(CutAtFirstDot(scene.name));
+    out.endLine();
+    out.append("   Begin PolyList");
+    out.endLine();
+    const Brush brush(scene, textureSizes, customFlags, deriveFlags);
+    if (formatting == Formatting::CallingThread || brush.faceCount() < PARALLEL_FACES)
+        writeFaces(brush, 0, brush.faceCount(), out);
+    else
+        writeFacesSideBySide(brush, out);
+    out.append("   End PolyList");
+    out.endLine();
+    out.append("End Brush");
+    out.endLine();
+}
+
+} // namespace T3D

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/ase/Scene.h"
+#include "core/t3d/PolyFlags.h"
+#include "core/t3d/TextOut.h"
+#include "core/t3d/TextureSize.h"
+
+namespace T3D {
+
+class FaceLookupError : public std::out_of_range {
+public:
+    FaceLookupError(std::string objectName, int face, const std::string& reason)
+        : std::out_of_range(reason), objectName(std::move(objectName)), face(face)
+    {
+    }
+
+    std::string objectName;
+    int face;
+};
+
+// Which threads may format the polygons. A large brush is formatted in
+// chunks side by side and written in order; both give the same bytes and
+// the same failures.
+enum class Formatting {
+    Any,            // several threads for a large brush
+    CallingThread,  // the calling thread alone, whatever the size
+};
+
+// Writes the whole brush of scene: one polygon per face of every object.
+// textureSizes holds one entry per material, in material order. With
+// deriveFlags false every polygon carries customFlags; with it true the
+// flags come from each object and its material. A failed list lookup
+// throws FaceLookupError, naming the object and face; the lines before it
+// are complete in out, and none after it is written.
+void writeBrush(const ASE::Scene& scene, const std::vector<TextureSize>& textureSizes,
+                PolyFlagSet customFlags, bool deriveFlags, TextOut& out,
+                Formatting formatting = Formatting::Any);
+
+} // namespace T3D

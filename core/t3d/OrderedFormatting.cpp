@@ -1,0 +1,134 @@
+#include "core/t3d/OrderedFormatting.h"
+
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace T3D {
+namespace {
+
+constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+
+struct Slot {
+    TextOut lines;
+    std::size_t chunk = NONE;  // the chunk whose lines are ready here
+    std::exception_ptr error;
+};
+
+// Formats chunk into slot, keeping what it throws.
+void formatInto(const std::function<void(std::size_t, TextOut&)>& format, std::size_t chunk, Slot& slot) noexcept
+{
+    slot.lines.discard();
+    slot.error = nullptr;
+    try {
+        format(chunk, slot.lines);
+    } catch (...) {
+        slot.error = std::current_exception();
+    }
+}
+
+// Chunk c is formatted in slot c % window, and only once chunk c - window
+// has been delivered from it.
+class Pipeline {
+public:
+    Pipeline(std::size_t count, std::size_t window, const std::function<void(std::size_t, TextOut&)>& format)
+        : m_count(count), m_window(window), m_format(format), m_slots(std::make_unique<Slot[]>(window))
+    {
+    }
+
+    Pipeline(const Pipeline&) = delete;
+    Pipeline& operator=(const Pipeline&) = delete;
+
+    // Stops and joins the workers, whatever state the delivery ended in.
+    ~Pipeline()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_space.notify_all();
+        for (std::thread& worker : m_workers)
+            worker.join();
+    }
+
+    void start(unsigned threads)
+    {
+        m_workers.reserve(threads);
+        for (unsigned i = 0; i < threads; ++i) {
+            try {
+                m_workers.emplace_back([this] { work(); });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+    }
+
+    void deliverInOrder(const std::function<void(std::string_view)>& deliver)
+    {
+        for (std::size_t chunk = 0; chunk < m_count; ++chunk) {
+            Slot& slot = m_slots[chunk % m_window];
+            if (m_workers.empty()) {
+                formatInto(m_format, chunk, slot);
+            } else {
+                std::unique_lock lock(m_mutex);
+                m_ready.wait(lock, [&] { return slot.chunk == chunk; });
+            }
+            deliver(slot.lines.text());
+            if (slot.error)
+                std::rethrow_exception(slot.error);
+            {
+                const std::lock_guard lock(m_mutex);
+                m_delivered = chunk + 1;
+            }
+            m_space.notify_one();
+        }
+    }
+
+private:
+    void work()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_space.wait(lock, [&] { return m_stop || m_next >= m_count || m_next < m_delivered + m_window; });
+            if (m_stop || m_next >= m_count)
+                return;
+            const std::size_t chunk = m_next++;
+            Slot& slot = m_slots[chunk % m_window];
+            lock.unlock();
+            formatInto(m_format, chunk, slot);
+            lock.lock();
+            slot.chunk = chunk;
+            if (chunk == m_delivered)
+                m_ready.notify_one();
+        }
+    }
+
+    const std::size_t m_count;
+    const std::size_t m_window;
+    const std::function<void(std::size_t, TextOut&)>& m_format;
+    std::unique_ptr<Slot[]> m_slots;
+    std::mutex m_mutex;
+    std::condition_variable m_ready;  // the chunk to deliver next is formatted
+    std::condition_variable m_space;  // a slot is free, or the end has come
+    std::size_t m_next = 0;       // the next chunk to be formatted
+    std::size_t m_delivered = 0;  // chunks delivered so far
+    bool m_stop = false;
+    std::vector<std::thread> m_workers;  // last: they start after all the rest
+};
+
+} // namespace
+
+void formatInOrder(std::size_t count, unsigned threads, std::size_t window,
+                   const std::function<void(std::size_t chunk, TextOut& out)>& format,
+                   const std::function<void(std::string_view lines)>& deliver)
+{
+    Pipeline pipeline(count, window, format);
+    pipeline.start(threads);
+    pipeline.deliverInOrder(deliver);
+}
+
+} // namespace T3D

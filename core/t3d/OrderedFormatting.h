@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string_view>
+
+#include "core/t3d/TextOut.h"
+
+namespace T3D {
+
+// Formats the chunks 0 to count - 1 of a text side by side on up to threads
+// threads, each into its own memory TextOut, and hands their lines to
+// deliver on the calling thread in chunk order, at most window chunks being
+// held at a time. format(chunk, out) may throw: deliver still receives that
+// chunk's complete lines, then the exception leaves formatInOrder and no
+// later chunk is delivered. An exception from deliver leaves it too. Either
+// way every thread has stopped first. When no thread can be started, the
+// calling thread formats each chunk itself.
+// Preconditions: threads >= 1; window >= 1.
+void formatInOrder(std::size_t count, unsigned threads, std::size_t window,
+                   const std::function<void(std::size_t chunk, TextOut& out)>& format,
+                   const std::function<void(std::string_view lines)>& deliver);
+
+} // namespace T3D

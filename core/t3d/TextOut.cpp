@@ -1,0 +1,107 @@
+#include "core/t3d/TextOut.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <unistd.h>
+
+#include "core/t3d/NumberFormat.h"
+
+namespace T3D {
+
+TextOut::TextOut() : m_buffer(new char[FLUSH_SIZE]), m_capacity(FLUSH_SIZE) {}
+
+TextOut::TextOut(int fd) : m_fd(fd), m_buffer(new char[2 * FLUSH_SIZE]), m_capacity(2 * FLUSH_SIZE) {}
+
+char* TextOut::grow(std::size_t count)
+{
+    const std::size_t capacity = 2 * (m_length + count);
+    std::unique_ptr<char[]> larger(new char[capacity]);
+    std::memcpy(larger.get(), m_buffer.get(), m_length);
+    m_buffer = std::move(larger);
+    m_capacity = capacity;
+    return m_buffer.get() + m_length;
+}
+
+void TextOut::append(std::string_view text)
+{
+    std::memcpy(reserve(text.size()), text.data(), text.size());
+    m_length += text.size();
+}
+
+void TextOut::append(char c)
+{
+    *reserve(1) = c;
+    ++m_length;
+}
+
+void TextOut::appendNumber(double value)
+{
+    char* start = reserve(MAX_NUMBER_LENGTH);
+    m_length += static_cast<std::size_t>(formatNumber(value, start) - start);
+}
+
+void TextOut::appendInteger(long long value)
+{
+    constexpr std::size_t MAX_DIGITS = 24;
+    char* start = reserve(MAX_DIGITS);
+    m_length += static_cast<std::size_t>(std::to_chars(start, start + MAX_DIGITS, value).ptr - start);
+}
+
+void TextOut::endLine()
+{
+    append(std::string_view("\r\n", 2));
+    m_completeLength = m_length;
+    flushWhenFull();
+}
+
+void TextOut::appendLines(std::string_view lines)
+{
+    if (m_fd >= 0 && lines.size() >= FLUSH_SIZE) {
+        flush();
+        writeOut(lines.data(), lines.size());
+        return;
+    }
+    append(lines);
+    m_completeLength = m_length;
+    flushWhenFull();
+}
+
+void TextOut::discard()
+{
+    m_length = 0;
+    m_completeLength = 0;
+}
+
+void TextOut::writeOut(const char* bytes, std::size_t count)
+{
+    std::size_t written = 0;
+    while (m_errno == 0 && written < count) {
+        const ssize_t done = ::write(m_fd, bytes + written, count - written);
+        if (done > 0)
+            written += static_cast<std::size_t>(done);
+        else if (done < 0 && errno == EINTR)
+            continue;
+        else
+            m_errno = done < 0 ? errno : EIO;
+    }
+}
+
+bool TextOut::flush()
+{
+    if (m_fd < 0)
+        return true;
+    writeOut(m_buffer.get(), m_completeLength);
+    // Keep the line begun but not ended, at the front.
+    std::memmove(m_buffer.get(), m_buffer.get() + m_completeLength, m_length - m_completeLength);
+    m_length -= m_completeLength;
+    m_completeLength = 0;
+    return m_errno == 0;
+}
+
+std::string_view TextOut::text() const
+{
+    return std::string_view(m_buffer.get(), m_completeLength);
+}
+
+} // namespace T3D

@@ -1,0 +1,99 @@
+#include "core/t3d/Writer.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
+
+#include "core/base/FileDescriptor.h"
+#include "core/t3d/BrushWriter.h"
+#include "core/t3d/TextOut.h"
+
+namespace T3D {
+namespace {
+
+// Gives an existing regular file its owner's write permission, keeping its
+// other mode bits. Whether this works is found out by the open that follows.
+void makeWritable(const std::string& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & S_IWUSR) == 0)
+        ::chmod(path.c_str(), (status.st_mode & 07777) | S_IWUSR);
+}
+
+// Copying the names needs memory that may be what ran out: then the failure
+// keeps its place and loses its words rather than throwing.
+void report(WriteFailure* failure, std::string_view objectName, int face, std::string_view reason) noexcept
+{
+    if (failure == nullptr)
+        return;
+    failure->face = face;
+    try {
+        failure->objectName.assign(objectName);
+        failure->reason.assign(reason);
+    } catch (...) {
+        failure->objectName.clear();
+        failure->reason.clear();
+    }
+}
+
+std::string systemReason(const char* what, int errorNumber)
+{
+    return std::string(what) + ": " + std::strerror(errorNumber);
+}
+
+// The complete lines still buffered go out, then the file is closed; both
+// must succeed for the file to be whole.
+bool finish(TextOut& out, FileDescriptor& file, WriteFailure* failure)
+{
+    const bool flushed = out.flush();
+    const int flushErrno = out.errorNumber();
+    const bool closed = file.close();
+    if (!flushed) {
+        report(failure, {}, -1, systemReason("write failed", flushErrno));
+        return false;
+    }
+    if (!closed) {
+        report(failure, {}, -1, systemReason("closing failed", errno));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int writeFile(const ASE::Scene& scene, const std::string& path, const std::vector<TextureSize>& textureSizes,
+              PolyFlagSet customFlags, bool deriveFlags, WriteFailure* failure)
+{
+    try {
+        makeWritable(path);
+        FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+        if (file.get() < 0) {
+            report(failure, {}, -1, systemReason("cannot open for writing", errno));
+            return WRITE_CANNOT_OPEN;
+        }
+        TextOut out(file.get());
+        try {
+            writeBrush(scene, textureSizes, customFlags, deriveFlags, out);
+        } catch (const FaceLookupError& error) {
+            finish(out, file, nullptr);
+            report(failure, error.objectName, error.face, error.what());
+            return WRITE_UNEXPECTED;
+        } catch (ASE::ERRORCODE code) {
+            finish(out, file, nullptr);
+            report(failure, {}, -1, "failed while writing");
+            return code;
+        } catch (...) {
+            finish(out, file, nullptr);
+            report(failure, {}, -1, "unexpected failure while writing");
+            return WRITE_UNEXPECTED;
+        }
+        return finish(out, file, failure) ? WRITE_OK : WRITE_UNEXPECTED;
+    } catch (...) {
+        report(failure, {}, -1, "unexpected failure while writing");
+        return WRITE_UNEXPECTED;
+    }
+}
+
+} // namespace T3D

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/ase/Scene.h"
+#include "core/t3d/PolyFlags.h"
+#include "core/t3d/ResultCodes.h"
+#include "core/t3d/TextureSize.h"
+
+namespace T3D {
+
+// Where and why writing failed, for a message a user can act on. It travels
+// beside the result code and never changes it.
+struct WriteFailure {
+    std::string objectName;  // the object whose face failed, when one did
+    int face = -1;           // that face's number within its object; -1 when none
+    std::string reason;      // e.g. "has texture coordinates but no material"
+};
+
+// Writes the brush of scene as a T3D file at path, replacing what is there
+// (an existing file without owner write permission is given it first).
+// Returns WRITE_OK, WRITE_CANNOT_OPEN (nothing written) or WRITE_UNEXPECTED
+// (a failed lookup or a failed write; the file keeps the complete lines
+// written before it). When failure is given and the write fails, it
+// receives where and why. Never throws. See writeBrush for the arguments.
+int writeFile(const ASE::Scene& scene, const std::string& path, const std::vector<TextureSize>& textureSizes,
+              PolyFlagSet customFlags, bool deriveFlags, WriteFailure* failure = nullptr);
+
+} // namespace T3D

@@ -1,0 +1,180 @@
+#include "dialogs/ui/CAdvancedDlg.h"
+
+#include "app/CConvertorCommandLineInfo.h"
+#include "platform/toolkit/CSpinButtonCtrl.h"
+#include "platform/toolkit/MessageBox.h"
+#include "dialogs/resources/ResourceIds.h"
+#include "core/settings/SettingsStore.h"
+#include "dialogs/texture/TextureSideLimits.h"
+#include "dialogs/ui/ControlToolTip.h"
+
+#include <array>
+
+namespace {
+
+using Res::IDC_DERIVE_FLAGS;
+using Res::IDC_CUSTOM_FLAGS;
+using Res::IDC_ASSUME_256;
+using Res::IDC_PROMPT_SIZE;
+using Res::IDC_CUSTOM_SIZE;
+using Res::IDC_HEIGHT;
+using Res::IDC_WIDTH;
+using Res::IDC_CUSTOM_SIZE_BOX;
+using Res::IDC_HEIGHT_LABEL;
+using Res::IDC_WIDTH_LABEL;
+using Res::IDC_WIDTH_SPIN;
+using Res::IDC_HEIGHT_SPIN;
+using Res::IDC_REUSE_FILES;
+using Res::IDC_RESET_FILES;
+
+// The controls of the custom size; the spinners stay enabled throughout.
+constexpr std::array<int, 5> kCustomSizeControls{IDC_HEIGHT, IDC_CUSTOM_SIZE_BOX, IDC_WIDTH, IDC_HEIGHT_LABEL,
+                                                 IDC_WIDTH_LABEL};
+
+// The boxes whose clicks tick or clear others: the members of a combination
+// and the two combinations.
+constexpr std::array<std::size_t, 9> kLinkedRows{ROW_Invisible, ROW_Masked,    ROW_Translucent,
+                                                 ROW_Environment, ROW_Modulated, ROW_FakeBackdrop,
+                                                 ROW_Unlit,       ROW_NoOcclude, ROW_NoShadows};
+
+constexpr std::array<ControlToolTip, 7> kOptionToolTips{{
+    {IDC_DERIVE_FLAGS, 140},
+    {IDC_CUSTOM_FLAGS, 141},
+    {IDC_ASSUME_256, 142},
+    {IDC_PROMPT_SIZE, 143},
+    {IDC_CUSTOM_SIZE, 144},
+    {IDC_HEIGHT, 145},
+    {IDC_WIDTH, 146},
+}};
+
+int radioOfMode(TextureSizeMode mode)
+{
+    switch (mode) {
+    case TxAssume256:
+        return IDC_ASSUME_256;
+    case TxPrompt:
+        return IDC_PROMPT_SIZE;
+    case TxCustom:
+        return IDC_CUSTOM_SIZE;
+    }
+    return 0;
+}
+
+} // namespace
+
+CAdvancedDlg::CAdvancedDlg(tk::CDialog* parent) : CDialog(Res::IDD_ADVANCED, parent)
+{
+    OnClicked(IDC_DERIVE_FLAGS, [this] { OnFlagModeClicked(!IsDlgButtonChecked(IDC_DERIVE_FLAGS)); });
+    OnClicked(IDC_CUSTOM_FLAGS, [this] { OnFlagModeClicked(IsDlgButtonChecked(IDC_CUSTOM_FLAGS)); });
+    OnClicked(IDC_ASSUME_256, [this] { OnTextureModeClicked(TxAssume256); });
+    OnClicked(IDC_PROMPT_SIZE, [this] { OnTextureModeClicked(TxPrompt); });
+    OnClicked(IDC_CUSTOM_SIZE, [this] { OnTextureModeClicked(TxCustom); });
+    for (const std::size_t row : kLinkedRows)
+        OnClicked(POLY_FLAG_TABLE[row].checkboxId, [this, row] { OnFlagBoxClicked(row); });
+    EnableToolTips();
+}
+
+int CAdvancedDlg::RunModal()
+{
+    if (!SettingsStore::load(m_options))
+        applyFailedLoadFallback(m_options);
+    const int result = DoModal();
+    SettingsStore::save(m_options);
+    return result;
+}
+
+bool CAdvancedDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    FillControls();
+    return true;
+}
+
+void CAdvancedDlg::FillControls()
+{
+    for (const int spin : {IDC_WIDTH_SPIN, IDC_HEIGHT_SPIN})
+        GetSpinButton(spin)->SetRange(kMinTextureSide, kMaxTextureSide);
+    // Each spinner takes the low 16 bits and shows the size limited to its
+    // range, also while the custom size is not in use.
+    GetSpinButton(IDC_WIDTH_SPIN)->SetPos(m_options.txWidth);
+    GetSpinButton(IDC_HEIGHT_SPIN)->SetPos(m_options.txHeight);
+
+    // A stored mode of no known value ticks nothing and leaves the enabling
+    // as the template has it.
+    if (const int radio = radioOfMode(m_options.txOpt); radio != 0) {
+        CheckRadioButton(IDC_ASSUME_256, IDC_CUSTOM_SIZE, radio);
+        EnableCustomSize(m_options.txOpt == TxCustom);
+    }
+
+    ShowFlagBoxes(showOnBoxes(m_options.polyFlags));
+    for (const PolyFlagInfo& flag : POLY_FLAG_TABLE)
+        EnableWindow(flag.checkboxId, m_options.useCustomFlags);
+
+    CheckRadioButton(IDC_DERIVE_FLAGS, IDC_CUSTOM_FLAGS, m_options.useCustomFlags ? IDC_CUSTOM_FLAGS : IDC_DERIVE_FLAGS);
+    CheckRadioButton(IDC_REUSE_FILES, IDC_RESET_FILES, m_options.resetFiles ? IDC_RESET_FILES : IDC_REUSE_FILES);
+    Invalidate();
+}
+
+void CAdvancedDlg::OnFlagModeClicked(bool useCustomFlags)
+{
+    // The refill drops what was changed but not confirmed: boxes, sizes and
+    // the after-conversion choice come back from the record.
+    m_options.useCustomFlags = useCustomFlags;
+    FillControls();
+}
+
+void CAdvancedDlg::OnTextureModeClicked(TextureSizeMode mode)
+{
+    EnableCustomSize(mode == TxCustom);
+    m_options.txOpt = mode;
+    Invalidate();
+}
+
+void CAdvancedDlg::OnFlagBoxClicked(std::size_t row)
+{
+    PolyFlagBoxes boxes = ReadFlagBoxes();
+    applyClickRules(boxes, row);
+    ShowFlagBoxes(boxes);
+}
+
+void CAdvancedDlg::EnableCustomSize(bool enable)
+{
+    for (const int id : kCustomSizeControls)
+        EnableWindow(id, enable);
+}
+
+PolyFlagBoxes CAdvancedDlg::ReadFlagBoxes() const
+{
+    PolyFlagBoxes boxes{};
+    for (std::size_t row = 0; row < POLY_FLAG_COUNT; ++row)
+        boxes[row] = IsDlgButtonChecked(POLY_FLAG_TABLE[row].checkboxId);
+    return boxes;
+}
+
+void CAdvancedDlg::ShowFlagBoxes(const PolyFlagBoxes& boxes)
+{
+    for (std::size_t row = 0; row < POLY_FLAG_COUNT; ++row)
+        CheckDlgButton(POLY_FLAG_TABLE[row].checkboxId, boxes[row]);
+}
+
+void CAdvancedDlg::OnOK()
+{
+    // The size edits count only in custom mode; their text is taken as it
+    // stands, without a range.
+    if (m_options.txOpt == TxCustom) {
+        m_options.txHeight = ReadDecimalFlags(GetDlgItemText(IDC_HEIGHT).c_str());
+        m_options.txWidth = ReadDecimalFlags(GetDlgItemText(IDC_WIDTH).c_str());
+    }
+    m_options.polyFlags = rebuildFromBoxes(ReadFlagBoxes());
+    m_options.resetFiles = IsDlgButtonChecked(IDC_RESET_FILES);
+    EndDialog(tk::IDOK);
+}
+
+int CAdvancedDlg::OnToolTipNeedText(int id)
+{
+    for (const PolyFlagInfo& flag : POLY_FLAG_TABLE) {
+        if (flag.checkboxId == id)
+            return flag.tooltipStringId;
+    }
+    return toolTipStringOf(kOptionToolTips, id);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/toolkit/CDialog.h"
+#include "core/settings/ConversionOptions.h"
+#include "core/t3d/PolyFlags.h"
+
+#include <cstddef>
+
+// "Advanced T3D Flags": edits the conversion options. It holds the program's
+// one ConversionOptions record, which lives as long as this object.
+//
+// The flag mode and the texture-size mode change the record the moment their
+// radio buttons are clicked; the custom size, the flag set and the
+// after-conversion choice only on OK. Cancel copies nothing more.
+class CAdvancedDlg : public tk::CDialog {
+public:
+    explicit CAdvancedDlg(tk::CDialog* parent = nullptr);
+
+    // Loads the stored options (falling back to the defaults of the flags and
+    // the size when that fails), runs the dialog and saves the options,
+    // whether it ended with OK or not. Returns the dialog's result.
+    // Precondition: the Qt application exists.
+    int RunModal();
+
+    ConversionOptions& Options() { return m_options; }
+    const ConversionOptions& Options() const { return m_options; }
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+    int OnToolTipNeedText(int id) override;
+
+private:
+    void FillControls();
+    void OnFlagModeClicked(bool useCustomFlags);
+    void OnTextureModeClicked(TextureSizeMode mode);
+    void OnFlagBoxClicked(std::size_t row);
+    void EnableCustomSize(bool enable);
+    PolyFlagBoxes ReadFlagBoxes() const;
+    void ShowFlagBoxes(const PolyFlagBoxes& boxes);
+
+    ConversionOptions m_options;
+};

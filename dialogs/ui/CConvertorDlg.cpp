@@ -1,0 +1,193 @@
+#include "dialogs/ui/CConvertorDlg.h"
+
+#include "core/base/CutAtFirstDot.h"
+#include "core/ase/ResultCodes.h"
+#include "platform/toolkit/CFileDialog.h"
+#include "platform/toolkit/Cursors.h"
+#include "platform/toolkit/MessageBox.h"
+#include "dialogs/resources/Images.h"
+#include "dialogs/resources/ResourceIds.h"
+#include "dialogs/resources/StringTable.h"
+#include "core/settings/SettingsStore.h"
+#include "core/t3d/Writer.h"
+#include "dialogs/ui/CAboutDlg.h"
+#include "dialogs/ui/ConvertCommand.h"
+#include "dialogs/ui/ControlToolTip.h"
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using Res::IDC_T3D_NAME;
+using Res::IDC_ASE_NAME;
+using Res::IDC_BROWSE_ASE;
+using Res::IDC_ADVANCED;
+using Res::IDC_CONVERT;
+using Res::IDC_BROWSE_T3D;
+
+constexpr int IDM_ABOUTBOX = 16;
+// The low four bits of a system command are the system's own.
+constexpr int kSystemCommandMask = ~0xF;
+
+constexpr std::string_view kNoFileChosen = "empty";
+constexpr const char* kAseFilter = "3ds ASE Files (*.ase)|*.ase|All Files (*.*)|*.*||";
+constexpr const char* kT3dFilter = "Unreal T3D Files (*.t3d)|*.t3d|All Files (*.*)|*.*||";
+
+constexpr std::array<ControlToolTip, 7> kToolTips{{
+    {tk::IDCANCEL, 107},
+    {IDC_T3D_NAME, 103},
+    {IDC_ASE_NAME, 102},
+    {IDC_BROWSE_ASE, 104},
+    {IDC_ADVANCED, 106},
+    {IDC_CONVERT, 108},
+    {IDC_BROWSE_T3D, 105},
+}};
+
+// The wait cursor for the length of one command, the arrow again on every
+// way out. The toolkit shows the arrow over the prompts and message boxes
+// opened meanwhile.
+class WaitCursor {
+public:
+    WaitCursor() { tk::SetCursor(tk::StandardCursor::IDC_WAIT); }
+    ~WaitCursor() { tk::SetCursor(tk::StandardCursor::IDC_ARROW); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
+CConvertorDlg::CConvertorDlg()
+    : CDialog(Res::IDD_CONVERTOR), m_hIcon(Res::loadIcon(Res::IDI_MAINFRAME)), m_dlgTextureSize(this),
+      m_dlgResults(this), m_dlgAdvanced(this)
+{
+    OnClicked(IDC_BROWSE_ASE, [this] { OnBrowseAse(); });
+    OnClicked(IDC_BROWSE_T3D, [this] { OnBrowseT3d(); });
+    OnClicked(IDC_CONVERT, [this] { OnConvert(); });
+    OnClicked(IDC_ADVANCED, [this] { OnAdvanced(); });
+}
+
+bool CConvertorDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    if (HasSystemMenu()) {
+        const std::string_view about = Res::loadString(Res::IDS_ABOUTBOX);
+        if (!about.empty()) {
+            AppendSystemMenuSeparator();
+            AppendSystemMenuItem(IDM_ABOUTBOX, about);
+        }
+    }
+    SetIcon(m_hIcon, true);
+    SetIcon(m_hIcon, false);
+    SetDlgItemText(IDC_T3D_NAME, kNoFileChosen);
+    SetDlgItemText(IDC_ASE_NAME, kNoFileChosen);
+    GotoDlgCtrl(IDC_BROWSE_ASE);
+    SettingsStore::load(m_dlgAdvanced.Options());
+    EnableToolTips();
+    return false;
+}
+
+void CConvertorDlg::OnSysCommand(int command, long param)
+{
+    if ((command & kSystemCommandMask) == IDM_ABOUTBOX) {
+        CAboutDlg about(this);
+        about.DoModal();
+    } else {
+        CDialog::OnSysCommand(command, param);
+    }
+}
+
+int CConvertorDlg::OnToolTipNeedText(int id)
+{
+    return toolTipStringOf(kToolTips, id);
+}
+
+void CConvertorDlg::OnBrowseAse()
+{
+    tk::CFileDialog dialog(true, "ase", nullptr, tk::OFN_FILEMUSTEXIST, kAseFilter, this);
+    if (dialog.DoModal() != tk::IDOK)
+        return;
+    m_strAsePath = dialog.GetPathName();
+    m_strAseName = dialog.GetFileName();
+    SetDlgItemText(IDC_ASE_NAME, m_strAseName);
+    EnableWindow(IDC_BROWSE_T3D);
+    GotoDlgCtrl(IDC_BROWSE_T3D);
+    Invalidate();
+}
+
+void CConvertorDlg::OnBrowseT3d()
+{
+    tk::CFileDialog dialog(false, "t3d", nullptr, tk::OFN_HIDEREADONLY | tk::OFN_OVERWRITEPROMPT, kT3dFilter, this);
+    if (dialog.DoModal() != tk::IDOK)
+        return;
+    m_strT3dPath = dialog.GetPathName();
+    m_strT3dName = dialog.GetFileName();
+    SetDlgItemText(IDC_T3D_NAME, m_strT3dName);
+    EnableWindow(IDC_CONVERT);
+    GotoDlgCtrl(IDC_CONVERT);
+    Invalidate();
+}
+
+void CConvertorDlg::OnAdvanced()
+{
+    m_dlgAdvanced.RunModal();
+}
+
+void CConvertorDlg::ResetFiles()
+{
+    // Edit 1001 is read-only by its template already.
+    SetDlgItemText(IDC_T3D_NAME, kNoFileChosen);
+    SetDlgItemText(IDC_ASE_NAME, kNoFileChosen);
+    EnableWindow(IDC_CONVERT, false);
+    EnableWindow(IDC_BROWSE_T3D, false);
+    GotoDlgCtrl(IDC_BROWSE_ASE);
+    Invalidate();
+}
+
+void CConvertorDlg::OnConvert()
+{
+    const WaitCursor wait;
+    ASE::Scene scene;
+    const int loadResult = scene.load(m_strAsePath);
+    if (loadResult != ASE::LOAD_OK) {
+        const ConvertMessage message = loadFailureMessage(loadResult);
+        tk::MessageBox(nullptr, message.text, message.caption, tk::MB_OK | tk::MB_ICONWARNING);
+        ResetFiles();
+        return;
+    }
+
+    // The options are read now, so the last Advanced run applies.
+    const ConversionOptions& options = m_dlgAdvanced.Options();
+    const std::vector<TextureSize> sizes = buildTextureSizeList(
+        scene.materials, options, [this](const std::string& caption) { return PromptForTextureSize(caption); });
+    const int writeResult = T3D::writeFile(scene, m_strT3dPath, sizes, options.polyFlags, !options.useCustomFlags);
+    if (writeResult != T3D::WRITE_OK) {
+        const ConvertMessage message = writeFailureMessage();
+        tk::MessageBox(GetSafeHwnd(), message.text, message.caption, tk::MB_OKCANCEL);
+    } else {
+        ShowResults(scene);
+    }
+    if (options.resetFiles)
+        ResetFiles();
+}
+
+TextureSize CConvertorDlg::PromptForTextureSize(const std::string& caption)
+{
+    // The dialog's values count however it was closed: after Escape they are
+    // what it held at that moment.
+    m_dlgTextureSize.caption = caption;
+    m_dlgTextureSize.DoModal();
+    Invalidate();
+    return {static_cast<std::int32_t>(m_dlgTextureSize.width), static_cast<std::int32_t>(m_dlgTextureSize.height)};
+}
+
+void CConvertorDlg::ShowResults(const ASE::Scene& scene)
+{
+    m_dlgResults.fileName = m_strT3dName;
+    m_dlgResults.brushName = CutAtFirstDot(scene.name);
+    m_dlgResults.polygonCount = scene.totalFaceCount();
+    m_dlgResults.textureCount = static_cast<std::int32_t>(scene.materials.size());
+    m_dlgResults.warningCount = scene.skippedObjects;
+    m_dlgResults.DoModal();
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/ase/Scene.h"
+#include "platform/toolkit/CDialog.h"
+#include "core/t3d/TextureSize.h"
+#include "dialogs/texture/CTextureSizeDlg.h"
+#include "dialogs/ui/CAdvancedDlg.h"
+#include "dialogs/ui/CResultsDlg.h"
+
+#include <QIcon>
+
+#include <string>
+
+// "Kestrane Convertor", the main window: the user picks an ASE file, then a
+// T3D file, may edit the options with Advanced, and converts. Closing it
+// (Exit, Escape, the close box) ends the program; nothing is saved then.
+//
+// It owns the other dialogs of a conversion for its whole life, so the
+// options and the last texture size persist between conversions.
+class CConvertorDlg : public tk::CDialog {
+public:
+    // Precondition: the Qt application exists.
+    CConvertorDlg();
+
+    // Puts the file controls back into their first state; the chosen paths
+    // stay stored.
+    void ResetFiles();
+
+protected:
+    bool OnInitDialog() override;
+    void OnSysCommand(int command, long param) override;
+    int OnToolTipNeedText(int id) override;
+
+private:
+    void OnBrowseAse();
+    void OnBrowseT3d();
+    void OnConvert();
+    void OnAdvanced();
+    TextureSize PromptForTextureSize(const std::string& caption);
+    void ShowResults(const ASE::Scene& scene);
+
+    QIcon m_hIcon;
+    CTextureSizeDlg m_dlgTextureSize;
+    CResultsDlg m_dlgResults;
+    CAdvancedDlg m_dlgAdvanced;
+    std::string m_strT3dName;
+    std::string m_strT3dPath;
+    std::string m_strAseName;
+    std::string m_strAsePath;
+};

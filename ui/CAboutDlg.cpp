@@ -1,5 +1,0 @@
-#include "ui/CAboutDlg.h"
-
-#include "resources/ResourceIds.h"
-
-CAboutDlg::CAboutDlg(tk::CDialog* parent) : CDialog(Res::IDD_ABOUTBOX, parent) {}
