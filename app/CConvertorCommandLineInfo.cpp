@@ -15,7 +15,7 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-} // namespace
+}  // namespace
 
 std::int32_t ReadDecimalFlags(const char* text)
 {
@@ -70,8 +70,8 @@ std::string CConvertorCommandLineInfo::GetOutputPath()
 {
     if (m_nParamCount == 1) {
         const std::size_t nameStart = m_strInputPath.rfind('/') + 1;  // 0 without a folder
-        m_strOutputPath =
-            m_strInputPath.substr(0, nameStart) + CutAtFirstDot(std::string_view(m_strInputPath).substr(nameStart)) + ".t3d";
+        m_strOutputPath = m_strInputPath.substr(0, nameStart) +
+                          CutAtFirstDot(std::string_view(m_strInputPath).substr(nameStart)) + ".t3d";
     }
     return m_strOutputPath;
 }

@@ -1,8 +1,8 @@
 #include "app/ExitStatus.h"
 #include "app/Usage.h"
 #include "app/WindowModes.h"
-#include "dialogs/resources/UninstallMessage.h"
 #include "core/settings/SettingsStore.h"
+#include "dialogs/resources/UninstallMessage.h"
 
 #include <cstdio>
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "app/ExitStatus.h"
-#include "core/convert/SameFile.h"
 #include "core/ase/Scene.h"
+#include "core/convert/SameFile.h"
 #include "core/t3d/PolyFlags.h"
 #include "core/t3d/Writer.h"
 
@@ -72,7 +72,7 @@ void convert(CConvertorCommandLineInfo& info, ConversionOutcome& outcome)
     }
 }
 
-} // namespace
+}  // namespace
 
 ConversionOutcome runUnattendedConversion(CConvertorCommandLineInfo& info)
 {

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "bench/SceneGenerator.h"
 #include "core/ase/Cursor.h"
 #include "core/ase/FindKeyword.h"
-#include "bench/SceneGenerator.h"
 
 namespace {
 
@@ -26,8 +26,7 @@ void BM_FindMissingKeyword(benchmark::State& state)
         ASE::Cursor cursor(text);
         benchmark::DoNotOptimize(ASE::findKeyword(cursor, "*MESH_ANIMATION"));
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_FindMissingKeyword)->Unit(benchmark::kMillisecond);
 
@@ -44,9 +43,8 @@ void BM_FindEveryVertexLine(benchmark::State& state)
                 ++found;
         benchmark::DoNotOptimize(found);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_FindEveryVertexLine)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

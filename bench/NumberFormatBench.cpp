@@ -17,10 +17,18 @@ std::vector<double> typicalValues()
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;
         double unit = static_cast<double>(state >> 11) * 0x1.0p-53;
         switch (i % 4) {
-        case 0: values.push_back((unit - 0.5) * 8000.0); break;
-        case 1: values.push_back(static_cast<double>(static_cast<long long>((unit - 0.5) * 40000000.0)) / 10000.0); break;
-        case 2: values.push_back(unit * 2.0 - 1.0); break;
-        default: values.push_back((unit - 0.5) * 2.0e-3); break;
+        case 0:
+            values.push_back((unit - 0.5) * 8000.0);
+            break;
+        case 1:
+            values.push_back(static_cast<double>(static_cast<long long>((unit - 0.5) * 40000000.0)) / 10000.0);
+            break;
+        case 2:
+            values.push_back(unit * 2.0 - 1.0);
+            break;
+        default:
+            values.push_back((unit - 0.5) * 2.0e-3);
+            break;
         }
     }
     return values;
@@ -37,9 +45,8 @@ void BM_FormatNumber(benchmark::State& state)
         }
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(values.size()));
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(values.size()));
 }
 BENCHMARK(BM_FormatNumber);
 
-} // namespace
+}  // namespace

@@ -81,15 +81,11 @@ public:
     AseText& real(double value)
     {
         std::array<char, 64> digits{};
-        auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value,
-                                 std::chars_format::fixed, 4).ptr;
+        auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed, 4).ptr;
         buffer_.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
         return *this;
     }
-    AseText& point(const Point& p)
-    {
-        return real(p.x).text("\t").real(p.y).text("\t").real(p.z);
-    }
+    AseText& point(const Point& p) { return real(p.x).text("\t").real(p.y).text("\t").real(p.z); }
     AseText& line()
     {
         buffer_ += EOL;
@@ -138,13 +134,12 @@ Grid makeGrid(Random& random, int maxSide)
     Grid grid;
     grid.across = random.between(2, maxSide);
     grid.down = random.between(2, maxSide);
-    Point origin{random.between(-2000.0, 2000.0), random.between(-2000.0, 2000.0),
-                 random.between(-200.0, 200.0)};
+    Point origin{random.between(-2000.0, 2000.0), random.between(-2000.0, 2000.0), random.between(-200.0, 200.0)};
     double step = random.between(4.0, 64.0);
     for (int row = 0; row < grid.down; ++row)
         for (int column = 0; column < grid.across; ++column)
-            grid.vertices.push_back({origin.x + column * step, origin.y + row * step,
-                                     origin.z + random.between(-step, step)});
+            grid.vertices.push_back(
+                {origin.x + column * step, origin.y + row * step, origin.z + random.between(-step, step)});
     for (int row = 0; row + 1 < grid.down; ++row) {
         for (int column = 0; column + 1 < grid.across; ++column) {
             int a = row * grid.across + column;
@@ -154,8 +149,7 @@ Grid makeGrid(Random& random, int maxSide)
         }
     }
     for (const auto& f : grid.faces)
-        grid.faceNormals.push_back(faceNormal(grid.vertices[f[0]], grid.vertices[f[1]],
-                                              grid.vertices[f[2]]));
+        grid.faceNormals.push_back(faceNormal(grid.vertices[f[0]], grid.vertices[f[1]], grid.vertices[f[2]]));
     return grid;
 }
 
@@ -181,8 +175,10 @@ bool materialIsBare(SceneVariant variant, int index, int count)
 void writeHeader(AseText& out, const SceneRecipe& recipe, Random& random)
 {
     out.text("*3DSMAX_ASCIIEXPORT\t200").line();
-    out.text("*COMMENT \"AsciiExport-Version  2,00 - kestrane_gen seed ").integer(
-        static_cast<long long>(recipe.seed)).text("\"").line();
+    out.text("*COMMENT \"AsciiExport-Version  2,00 - kestrane_gen seed ")
+        .integer(static_cast<long long>(recipe.seed))
+        .text("\"")
+        .line();
     out.text("*SCENE {").line();
     out.tabs(1).text("*SCENE_FILENAME \"bench.max\"").line();
     out.tabs(1).text("*SCENE_FIRSTFRAME 0").line();
@@ -278,17 +274,36 @@ void writeVerticesAndFaces(AseText& out, const Grid& grid, int materials, Random
 {
     out.tabs(2).text("*MESH_VERTEX_LIST {").line();
     for (std::size_t i = 0; i < grid.vertices.size(); ++i)
-        out.tabs(3).text("*MESH_VERTEX ").integer(static_cast<long long>(i), 4).text("\t")
-            .point(grid.vertices[i]).line();
+        out.tabs(3)
+            .text("*MESH_VERTEX ")
+            .integer(static_cast<long long>(i), 4)
+            .text("\t")
+            .point(grid.vertices[i])
+            .line();
     out.tabs(2).text("}").line();
     out.tabs(2).text("*MESH_FACE_LIST {").line();
     for (std::size_t i = 0; i < grid.faces.size(); ++i) {
         const auto& f = grid.faces[i];
-        out.tabs(3).text("*MESH_FACE ").integer(static_cast<long long>(i), 4).text(":    A: ")
-            .integer(f[0], 4).text(" B: ").integer(f[1], 4).text(" C: ").integer(f[2], 4)
-            .text(" AB: ").integer(1, 4).text(" BC: ").integer(1, 4).text(" CA: ").integer(0, 4)
-            .text("\t *MESH_SMOOTHING ").integer(1 + static_cast<int>(i % 2))
-            .text(" \t*MESH_MTLID ").integer(random.between(0, materials - 1)).line();
+        out.tabs(3)
+            .text("*MESH_FACE ")
+            .integer(static_cast<long long>(i), 4)
+            .text(":    A: ")
+            .integer(f[0], 4)
+            .text(" B: ")
+            .integer(f[1], 4)
+            .text(" C: ")
+            .integer(f[2], 4)
+            .text(" AB: ")
+            .integer(1, 4)
+            .text(" BC: ")
+            .integer(1, 4)
+            .text(" CA: ")
+            .integer(0, 4)
+            .text("\t *MESH_SMOOTHING ")
+            .integer(1 + static_cast<int>(i % 2))
+            .text(" \t*MESH_MTLID ")
+            .integer(random.between(0, materials - 1))
+            .line();
     }
     out.tabs(2).text("}").line();
 }
@@ -301,16 +316,23 @@ void writeTextureVertices(AseText& out, const Grid& grid)
     for (std::size_t i = 0; i < grid.vertices.size(); ++i) {
         double u = static_cast<double>(i % grid.across) / (grid.across - 1);
         double v = static_cast<double>(i / grid.across) / (grid.down - 1);
-        out.tabs(3).text("*MESH_TVERT ").integer(static_cast<long long>(i)).text("\t")
-            .point({u, v, 0.0}).line();
+        out.tabs(3).text("*MESH_TVERT ").integer(static_cast<long long>(i)).text("\t").point({u, v, 0.0}).line();
     }
     out.tabs(2).text("}").line();
     out.tabs(2).text("*MESH_NUMTVFACES ").integer(static_cast<long long>(grid.faces.size())).line();
     out.tabs(2).text("*MESH_TFACELIST {").line();
     for (std::size_t i = 0; i < grid.faces.size(); ++i) {
         const auto& f = grid.faces[i];
-        out.tabs(3).text("*MESH_TFACE ").integer(static_cast<long long>(i)).text("\t").integer(f[0])
-            .text("\t").integer(f[1]).text("\t").integer(f[2]).line();
+        out.tabs(3)
+            .text("*MESH_TFACE ")
+            .integer(static_cast<long long>(i))
+            .text("\t")
+            .integer(f[0])
+            .text("\t")
+            .integer(f[1])
+            .text("\t")
+            .integer(f[2])
+            .line();
     }
     out.tabs(2).text("}").line();
 }
@@ -319,11 +341,14 @@ void writeNormals(AseText& out, const Grid& grid)
 {
     out.tabs(2).text("*MESH_NORMALS {").line();
     for (std::size_t i = 0; i < grid.faces.size(); ++i) {
-        out.tabs(3).text("*MESH_FACENORMAL ").integer(static_cast<long long>(i)).text("\t")
-            .point(grid.faceNormals[i]).line();
+        out.tabs(3)
+            .text("*MESH_FACENORMAL ")
+            .integer(static_cast<long long>(i))
+            .text("\t")
+            .point(grid.faceNormals[i])
+            .line();
         for (int corner : grid.faces[i])
-            out.tabs(4).text("*MESH_VERTEXNORMAL ").integer(corner).text("\t")
-                .point(grid.faceNormals[i]).line();
+            out.tabs(4).text("*MESH_VERTEXNORMAL ").integer(corner).text("\t").point(grid.faceNormals[i]).line();
     }
     out.tabs(2).text("}").line();
 }
@@ -355,23 +380,27 @@ void writeObject(AseText& out, const SceneRecipe& recipe, int index, Random& ran
     out.text("}").line();
 }
 
-} // namespace
+}  // namespace
 
 std::string_view variantName(SceneVariant variant)
 {
     switch (variant) {
-    case SceneVariant::Plain: return "plain";
-    case SceneVariant::LastMaterialBare: return "last-material-bare";
-    case SceneVariant::ManyMaterials: return "many-materials";
-    case SceneVariant::NoNormalsNoTverts: return "no-normals-no-tverts";
+    case SceneVariant::Plain:
+        return "plain";
+    case SceneVariant::LastMaterialBare:
+        return "last-material-bare";
+    case SceneVariant::ManyMaterials:
+        return "many-materials";
+    case SceneVariant::NoNormalsNoTverts:
+        return "no-normals-no-tverts";
     }
     return "plain";
 }
 
 std::optional<SceneVariant> variantFromName(std::string_view name)
 {
-    for (auto variant : {SceneVariant::Plain, SceneVariant::LastMaterialBare,
-                         SceneVariant::ManyMaterials, SceneVariant::NoNormalsNoTverts})
+    for (auto variant : {SceneVariant::Plain, SceneVariant::LastMaterialBare, SceneVariant::ManyMaterials,
+                         SceneVariant::NoNormalsNoTverts})
         if (variantName(variant) == name)
             return variant;
     return std::nullopt;
@@ -396,4 +425,4 @@ std::string generateSceneText(const SceneRecipe& recipe)
     return text;
 }
 
-} // namespace Bench
+}  // namespace Bench

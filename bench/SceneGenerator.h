@@ -37,4 +37,4 @@ std::size_t generateScene(const SceneRecipe& recipe, const std::function<void(st
 // The whole scene text at once, for inputs that fit comfortably in memory.
 std::string generateSceneText(const SceneRecipe& recipe);
 
-} // namespace Bench
+}  // namespace Bench

@@ -5,7 +5,7 @@
 KESTRANE_PACKAGES=(
   cmake g++ make libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core xvfb xauth
-  clang libclang-rt-14-dev assimp-utils
+  clang libclang-rt-14-dev clang-format assimp-utils
 )
 
 ensure_packages() {
@@ -30,4 +30,12 @@ configure_and_build() {
   shift 2
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
   cmake --build "$dir" -j "$(jobs)"
+}
+
+# check_format: fails, naming the files, when a C++ file of the tree differs
+# from what .clang-format makes of it.
+check_format() {
+  local files
+  mapfile -t files < <(git ls-files '*.cpp' '*.h')
+  clang-format --dry-run --Werror "${files[@]}"
 }

@@ -18,6 +18,8 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:detect_stack
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 start=$SECONDS
 
+check_format || { echo "test: unformatted code (run clang-format -i on the files above)" >&2; exit 1; }
+
 # build_in DIR TYPE [cmake arguments...]: builds, keeping the output in DIR/build.log.
 build_in() {
   local dir=$1

@@ -53,7 +53,7 @@ bool overflowed(std::string_view number)
     return magnitude + exponent > 0;
 }
 
-} // namespace
+}  // namespace
 
 Cursor::Cursor(std::string_view text) : text_(text) {}
 
@@ -201,4 +201,4 @@ void Cursor::noteFailure(Position at, std::string reason)
     note_.reason = std::move(reason);
 }
 
-} // namespace ASE
+}  // namespace ASE

@@ -103,4 +103,4 @@ private:
     FailureNote note_;
 };
 
-} // namespace ASE
+}  // namespace ASE

@@ -33,8 +33,7 @@ Piece readAt(int fd, char* where, std::size_t count, std::size_t offset) noexcep
 {
     Piece piece;
     while (piece.got < count) {
-        const ssize_t got =
-            ::pread(fd, where + piece.got, count - piece.got, static_cast<off_t>(offset + piece.got));
+        const ssize_t got = ::pread(fd, where + piece.got, count - piece.got, static_cast<off_t>(offset + piece.got));
         if (got > 0) {
             piece.got += static_cast<std::size_t>(got);
         } else if (got == 0) {
@@ -81,7 +80,7 @@ std::optional<std::size_t> readPieces(int fd, char* where, std::size_t size)
     return whole;
 }
 
-} // namespace
+}  // namespace
 
 void FileText::reserve(std::size_t capacity)
 {
@@ -133,4 +132,4 @@ bool FileText::read(const std::string& path)
     return readToEnd(file.get());
 }
 
-} // namespace ASE
+}  // namespace ASE

@@ -31,4 +31,4 @@ private:
     std::size_t capacity_ = 0;
 };
 
-} // namespace ASE
+}  // namespace ASE

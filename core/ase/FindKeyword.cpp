@@ -44,7 +44,7 @@ bool search(Cursor& in, std::string_view keyword, std::string_view stop)
     return searchIndexed(in, keyword, stop, start);
 }
 
-} // namespace
+}  // namespace
 
 bool findKeyword(Cursor& in, std::string_view keyword)
 {
@@ -56,4 +56,4 @@ bool findKeywordBefore(Cursor& in, std::string_view keyword, std::string_view st
     return search(in, keyword, stop);
 }
 
-} // namespace ASE
+}  // namespace ASE

@@ -17,4 +17,4 @@ bool findKeyword(Cursor& in, std::string_view keyword);
 // Gives up at the stop keyword, which is compared first and not consumed.
 bool findKeywordBefore(Cursor& in, std::string_view keyword, std::string_view stop);
 
-} // namespace ASE
+}  // namespace ASE

@@ -20,10 +20,14 @@ struct NumberLine {
 };
 
 constexpr VectorLine INHERIT_AND_ROWS[] = {
-    {"*INHERIT_POS", -2, &NodeTM::inheritPos}, {"*INHERIT_ROT", -3, &NodeTM::inheritRot},
-    {"*INHERIT_SCL", -4, &NodeTM::inheritScl}, {"*TM_ROW0", -5, &NodeTM::row0},
-    {"*TM_ROW1", -6, &NodeTM::row1},           {"*TM_ROW2", -7, &NodeTM::row2},
-    {"*TM_POS", -8, &NodeTM::pos},             {"*TM_ROTAXIS", -9, &NodeTM::rotAxis},
+    {"*INHERIT_POS", -2, &NodeTM::inheritPos},
+    {"*INHERIT_ROT", -3, &NodeTM::inheritRot},
+    {"*INHERIT_SCL", -4, &NodeTM::inheritScl},
+    {"*TM_ROW0", -5, &NodeTM::row0},
+    {"*TM_ROW1", -6, &NodeTM::row1},
+    {"*TM_ROW2", -7, &NodeTM::row2},
+    {"*TM_POS", -8, &NodeTM::pos},
+    {"*TM_ROTAXIS", -9, &NodeTM::rotAxis},
 };
 
 void readVectorLine(Cursor& in, NodeTM& tm, const VectorLine& line)
@@ -38,7 +42,7 @@ void readNumberLine(Cursor& in, NodeTM& tm, const NumberLine& line)
     tm.*line.field = in.readDouble();
 }
 
-} // namespace
+}  // namespace
 
 bool GeomObject::read(Cursor& in)
 {
@@ -73,4 +77,4 @@ bool GeomObject::readNode(Cursor& in)
     return false;
 }
 
-} // namespace ASE
+}  // namespace ASE

@@ -32,7 +32,7 @@ constexpr std::size_t FIRST_CENSUS_SLOTS = 256;
 constexpr std::size_t PARALLEL_CENSUS_BYTES = std::size_t{8} << 20;
 constexpr unsigned MAX_CENSUS_THREADS = 8;
 
-} // namespace
+}  // namespace
 
 KeywordIndex::Census::Census() : slots_(FIRST_CENSUS_SLOTS) {}
 
@@ -185,4 +185,4 @@ KeywordIndex::Position KeywordIndex::next(std::string_view keyword, Position fro
     return next == positions.end() ? npos : *next;
 }
 
-} // namespace ASE
+}  // namespace ASE

@@ -72,4 +72,4 @@ private:
     std::vector<Occurrences> lists_;
 };
 
-} // namespace ASE
+}  // namespace ASE

@@ -13,4 +13,4 @@ struct LoadFailure {
     std::string reason;      // short text, e.g. "no *PROP_MOTIONBLUR line"
 };
 
-} // namespace ASE
+}  // namespace ASE

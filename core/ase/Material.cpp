@@ -25,12 +25,9 @@ constexpr NumberField FIRST_GROUP_NUMBERS[] = {
 };
 
 constexpr NumberField MAP_NUMBERS[] = {
-    {"*MAP_AMOUNT", &Material::mapAmount, MAT_MAP_AMOUNT},
-    {"*UVW_U_OFFSET", &Material::uOffset, MAT_UVW_U_OFFSET},
-    {"*UVW_V_OFFSET", &Material::vOffset, MAT_UVW_V_OFFSET},
-    {"*UVW_U_TILING", &Material::uTiling, MAT_UVW_U_TILING},
-    {"*UVW_V_TILING", &Material::vTiling, MAT_UVW_V_TILING},
-    {"*UVW_ANGLE", &Material::uvwAngle, MAT_UVW_ANGLE},
+    {"*MAP_AMOUNT", &Material::mapAmount, MAT_MAP_AMOUNT},   {"*UVW_U_OFFSET", &Material::uOffset, MAT_UVW_U_OFFSET},
+    {"*UVW_V_OFFSET", &Material::vOffset, MAT_UVW_V_OFFSET}, {"*UVW_U_TILING", &Material::uTiling, MAT_UVW_U_TILING},
+    {"*UVW_V_TILING", &Material::vTiling, MAT_UVW_V_TILING}, {"*UVW_ANGLE", &Material::uvwAngle, MAT_UVW_ANGLE},
     {"*UVW_BLUR", &Material::uvwBlur, MAT_UVW_BLUR},
 };
 
@@ -47,7 +44,7 @@ bool readField(Cursor& in, std::string_view keyword, Cursor::Position blockStart
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool Material::read(Cursor& in)
 {
@@ -100,4 +97,4 @@ bool Material::read(Cursor& in)
     return false;
 }
 
-} // namespace ASE
+}  // namespace ASE

@@ -138,7 +138,7 @@ bool readProperty(Cursor& in, std::string_view keyword)
     return in.readInt() != 0;
 }
 
-} // namespace
+}  // namespace
 
 bool Mesh::read(Cursor& in)
 {
@@ -177,4 +177,4 @@ bool Mesh::read(Cursor& in)
     return false;
 }
 
-} // namespace ASE
+}  // namespace ASE

@@ -49,9 +49,9 @@ inline constexpr double EXACT_POWERS_OF_TEN[] = {
 inline constexpr int MAX_EXACT_POWER = 22;
 inline constexpr std::uint64_t MAX_EXACT_MANTISSA = std::uint64_t{1} << 53;
 inline constexpr int MAX_GATHERED_DIGITS = 19;  // they all fit a uint64
-inline constexpr int EXPONENT_CAP = 100000;       // far past any exact case
+inline constexpr int EXPONENT_CAP = 100000;     // far past any exact case
 
-} // namespace detail
+}  // namespace detail
 
 inline IntegerScan scanInteger(std::string_view text)
 {
@@ -137,4 +137,4 @@ inline RealScan scanReal(std::string_view text)
     return scan;
 }
 
-} // namespace ASE
+}  // namespace ASE

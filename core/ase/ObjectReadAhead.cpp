@@ -77,7 +77,7 @@ void runSideBySide(std::size_t count, const std::function<void(std::size_t)>& wo
         worker.join();
 }
 
-} // namespace
+}  // namespace
 
 ObjectReadAhead::ObjectReadAhead(Cursor& walk) noexcept
 {
@@ -100,8 +100,8 @@ void ObjectReadAhead::readAll(Cursor& walk)
     const std::string_view text = walk.text();
     const Cursor::Position from = walk.position();
     const Cursor sharing(walk, from);  // every cursor from here on shares walk's index
-    const std::size_t stretches = std::clamp(std::thread::hardware_concurrency(), 1u, MAX_THREADS) *
-                                  STRETCHES_PER_THREAD;
+    const std::size_t stretches =
+        std::clamp(std::thread::hardware_concurrency(), 1u, MAX_THREADS) * STRETCHES_PER_THREAD;
     const std::size_t length = (text.size() - from + stretches - 1) / stretches;
     std::vector<std::vector<Cursor::Position>> starts(stretches);
     std::vector<char> complete(stretches, 0);
@@ -182,8 +182,7 @@ bool ObjectReadAhead::read(Cursor& in, GeomObject& object)
     const Cursor::Position start = in.position();
     while (next_ < outcomes_.size() && outcomes_[next_].start < start)
         ++next_;
-    if (next_ < outcomes_.size() && outcomes_[next_].start == start && outcomes_[next_].readAhead &&
-        !in.failed()) {
+    if (next_ < outcomes_.size() && outcomes_[next_].start == start && outcomes_[next_].readAhead && !in.failed()) {
         Outcome& outcome = outcomes_[next_];
         object = std::move(objects_[next_++]);
         in.resume(outcome.end);
@@ -194,4 +193,4 @@ bool ObjectReadAhead::read(Cursor& in, GeomObject& object)
     return object.read(in);
 }
 
-} // namespace ASE
+}  // namespace ASE

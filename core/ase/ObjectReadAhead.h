@@ -41,7 +41,7 @@ public:
         bool readAhead = false;      // the object was read from there
         bool read = false;           // what GeomObject::read returned
         Cursor::State end;
-        Cursor::FailureNote note;    // an empty reason when none was noted
+        Cursor::FailureNote note;  // an empty reason when none was noted
     };
 
 private:
@@ -54,4 +54,4 @@ private:
     std::size_t next_ = 0;
 };
 
-} // namespace ASE
+}  // namespace ASE

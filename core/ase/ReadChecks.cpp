@@ -31,4 +31,4 @@ int caughtReadCode(Cursor& in) noexcept
     }
 }
 
-} // namespace ASE
+}  // namespace ASE

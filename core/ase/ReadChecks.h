@@ -43,8 +43,7 @@ void requireNumbered(Cursor& in, std::string_view keyword, std::string_view stop
     const Cursor::Position at = in.position();
     if (found && in.readInt() == expected)
         return;
-    raise(in, at,
-          std::string(what) + " " + std::to_string(expected) + " missing or misnumbered", code);
+    raise(in, at, std::string(what) + " " + std::to_string(expected) + " missing or misnumbered", code);
 }
 
 inline Vec3 readVec3(Cursor& in)
@@ -65,4 +64,4 @@ void noteUnexpected(Cursor& in) noexcept;
 // Precondition: called from inside a catch block.
 int caughtReadCode(Cursor& in) noexcept;
 
-} // namespace ASE
+}  // namespace ASE

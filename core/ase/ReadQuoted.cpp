@@ -11,4 +11,4 @@ std::string readQuoted(Cursor& in)
     return std::string(in.readUntil('"'));
 }
 
-} // namespace ASE
+}  // namespace ASE

@@ -11,4 +11,4 @@ class Cursor;
 // cursor fails at the end; without a closing one it is the rest of the text.
 std::string readQuoted(Cursor& in);
 
-} // namespace ASE
+}  // namespace ASE

@@ -21,4 +21,4 @@ inline constexpr int LOAD_CANNOT_OPEN = 1;
 inline constexpr int READ_UNEXPECTED = 65535;
 inline constexpr int PARSE_UNEXPECTED = -999;
 
-} // namespace ASE
+}  // namespace ASE

@@ -68,7 +68,7 @@ void describe(const Cursor& in, std::string objectName, LoadFailure& failure)
     failure.reason = note.reason;
 }
 
-} // namespace
+}  // namespace
 
 int Scene::parse(std::string_view text, LoadFailure* failure)
 {
@@ -133,4 +133,4 @@ int Scene::totalFaceCount() const
     return static_cast<int>(total);
 }
 
-} // namespace ASE
+}  // namespace ASE

@@ -156,4 +156,4 @@ struct Scene {
     friend bool operator==(const Scene&, const Scene&) = default;
 };
 
-} // namespace ASE
+}  // namespace ASE

@@ -16,7 +16,7 @@ constexpr std::array<bool, 256> whiteSpaceTable()
 
 inline constexpr std::array<bool, 256> WHITE_SPACE = whiteSpaceTable();
 
-} // namespace detail
+}  // namespace detail
 
 // White space of the classic locale, the only separator of ASE tokens.
 inline bool isSpace(char c)
@@ -24,4 +24,4 @@ inline bool isSpace(char c)
     return detail::WHITE_SPACE[static_cast<unsigned char>(c)];
 }
 
-} // namespace ASE
+}  // namespace ASE

@@ -13,4 +13,4 @@ void stripDirectory(std::string& path)
         path.erase(quote);
 }
 
-} // namespace ASE
+}  // namespace ASE

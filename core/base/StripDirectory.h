@@ -9,4 +9,4 @@ namespace ASE {
 // separator is left as it is.
 void stripDirectory(std::string& path);
 
-} // namespace ASE
+}  // namespace ASE

@@ -4,25 +4,30 @@ namespace {
 
 constexpr std::int32_t ASSUMED_TEXTURE_SIZE = 256;
 
-bool usesAssumedSize(TextureSizeMode mode) {
+bool usesAssumedSize(TextureSizeMode mode)
+{
     return mode == TxAssume256 || mode == TxPrompt;
 }
 
-} // namespace
+}  // namespace
 
-bool ConversionOptions::promptForSize() const {
+bool ConversionOptions::promptForSize() const
+{
     return txOpt == TxPrompt;
 }
 
-std::int32_t ConversionOptions::textureWidth() const {
+std::int32_t ConversionOptions::textureWidth() const
+{
     return usesAssumedSize(txOpt) ? ASSUMED_TEXTURE_SIZE : txWidth;
 }
 
-std::int32_t ConversionOptions::textureHeight() const {
+std::int32_t ConversionOptions::textureHeight() const
+{
     return usesAssumedSize(txOpt) ? ASSUMED_TEXTURE_SIZE : txHeight;
 }
 
-void applyFailedLoadFallback(ConversionOptions& options) {
+void applyFailedLoadFallback(ConversionOptions& options)
+{
     const ConversionOptions defaults;
     options.polyFlags = defaults.polyFlags;
     options.txHeight = defaults.txHeight;

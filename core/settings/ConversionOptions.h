@@ -16,7 +16,7 @@ struct ConversionOptions {
     std::int32_t txWidth = 256;
     std::int32_t txHeight = 256;
     TextureSizeMode txOpt = TxAssume256;
-    std::uint32_t polyFlags = 0; // a PolyFlagSet of the T3D writer
+    std::uint32_t polyFlags = 0;  // a PolyFlagSet of the T3D writer
     bool useCustomFlags = false;
 
     bool promptForSize() const;

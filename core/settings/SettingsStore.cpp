@@ -33,20 +33,23 @@ public:
     HeldKey& operator=(const HeldKey&) = delete;
     ~HeldKey() { close(); }
 
-    bool open(const char* path) {
+    bool open(const char* path)
+    {
         close();
         return RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_ALL_ACCESS, &key_) == ERROR_SUCCESS;
     }
 
-    bool create(const char* path) {
+    bool create(const char* path)
+    {
         close();
-        return RegCreateKeyExA(HKEY_LOCAL_MACHINE, path, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                               KEY_ALL_ACCESS, nullptr, &key_, nullptr) == ERROR_SUCCESS;
+        return RegCreateKeyExA(HKEY_LOCAL_MACHINE, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                               &key_, nullptr) == ERROR_SUCCESS;
     }
 
     bool openOrCreate(const char* path) { return open(path) || create(path); }
 
-    void close() {
+    void close()
+    {
         if (key_ != nullptr) {
             RegCloseKey(key_);
             key_ = nullptr;
@@ -54,21 +57,21 @@ public:
     }
 
     // Leaves `value` as it was unless 4 bytes arrive; the type is not examined.
-    LONG query(const char* name, DWORD& value) const {
+    LONG query(const char* name, DWORD& value) const
+    {
         std::array<BYTE, 4> bytes{};
         DWORD size = bytes.size();
         const LONG status = RegQueryValueExA(key_, name, nullptr, nullptr, bytes.data(), &size);
         if (status == ERROR_SUCCESS && size == bytes.size()) {
-            value = DWORD{bytes[0]} | DWORD{bytes[1]} << 8 | DWORD{bytes[2]} << 16 |
-                    DWORD{bytes[3]} << 24;
+            value = DWORD{bytes[0]} | DWORD{bytes[1]} << 8 | DWORD{bytes[2]} << 16 | DWORD{bytes[3]} << 24;
         }
         return status;
     }
 
-    LONG write(const char* name, DWORD value) const {
-        const std::array<BYTE, 4> bytes = {
-            static_cast<BYTE>(value), static_cast<BYTE>(value >> 8),
-            static_cast<BYTE>(value >> 16), static_cast<BYTE>(value >> 24)};
+    LONG write(const char* name, DWORD value) const
+    {
+        const std::array<BYTE, 4> bytes = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8),
+                                           static_cast<BYTE>(value >> 16), static_cast<BYTE>(value >> 24)};
         return RegSetValueExA(key_, name, 0, REG_DWORD, bytes.data(), bytes.size());
     }
 
@@ -84,7 +87,8 @@ struct StoredDword {
     DWORD* target;
 };
 
-DWORD customBits(const ConversionOptions& options) {
+DWORD customBits(const ConversionOptions& options)
+{
     return (options.useCustomFlags ? CUSTOM_CUSTOM_FLAGS : CUSTOM_DERIVED_FLAGS) |
            (options.resetFiles ? CUSTOM_RESET_FILES : CUSTOM_REUSE_FILES);
 }
@@ -92,7 +96,8 @@ DWORD customBits(const ConversionOptions& options) {
 // Reads the value into its target; where the key is missing, creates it and
 // writes the target's default instead. A key that can be neither opened nor
 // created leaves `status` as the step before left it.
-void loadStep(HeldKey& key, const StoredDword& value, LONG& status) {
+void loadStep(HeldKey& key, const StoredDword& value, LONG& status)
+{
     if (key.open(PRODUCT_KEY)) {
         status = key.query(value.name, *value.target);
     } else if (key.create(PRODUCT_KEY)) {
@@ -100,9 +105,10 @@ void loadStep(HeldKey& key, const StoredDword& value, LONG& status) {
     }
 }
 
-} // namespace
+}  // namespace
 
-bool load(ConversionOptions& options) {
+bool load(ConversionOptions& options)
+{
     const ConversionOptions defaults;
     DWORD flags = defaults.polyFlags;
     DWORD custom = CUSTOM_DEFAULT;
@@ -110,8 +116,7 @@ bool load(ConversionOptions& options) {
     auto txWidth = static_cast<DWORD>(defaults.txWidth);
     auto txHeight = static_cast<DWORD>(defaults.txHeight);
     const StoredDword steps[] = {
-        {POLY_FLAGS, &flags}, {CUSTOM, &custom},       {TX_OPT, &txOpt},
-        {TX_WIDTH, &txWidth}, {TX_HEIGHT, &txHeight},
+        {POLY_FLAGS, &flags}, {CUSTOM, &custom}, {TX_OPT, &txOpt}, {TX_WIDTH, &txWidth}, {TX_HEIGHT, &txHeight},
     };
 
     LONG status = ERROR_SUCCESS;
@@ -131,7 +136,8 @@ bool load(ConversionOptions& options) {
     return status == ERROR_SUCCESS;
 }
 
-void save(const ConversionOptions& options) {
+void save(const ConversionOptions& options)
+{
     const std::pair<const char*, DWORD> values[] = {
         {POLY_FLAGS, options.polyFlags},
         {CUSTOM, customBits(options)},
@@ -147,7 +153,8 @@ void save(const ConversionOptions& options) {
     }
 }
 
-void removeAll() {
+void removeAll()
+{
     HeldKey key;
     if (key.open(PRODUCT_KEY)) {
         for (const char* name : {POLY_FLAGS, CUSTOM, TX_OPT, TX_HEIGHT, TX_WIDTH}) {
@@ -160,4 +167,4 @@ void removeAll() {
     }
 }
 
-} // namespace SettingsStore
+}  // namespace SettingsStore

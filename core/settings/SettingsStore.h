@@ -18,4 +18,4 @@ void save(const ConversionOptions& options);
 // Deletes the five values and the product key; "Software\Orbisle" stays.
 void removeAll();
 
-} // namespace SettingsStore
+}  // namespace SettingsStore

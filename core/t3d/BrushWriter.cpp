@@ -87,9 +87,8 @@ void writeFace(const ASE::Scene& scene, const std::vector<TextureSize>& textureS
     }
     TextureSize size{256, 256};
     if (style.texture != nullptr) {
-        size = lookUp(textureSizes, mesh.materialRef, [&] {
-            return "has no texture size for material " + std::to_string(mesh.materialRef);
-        });
+        size = lookUp(textureSizes, mesh.materialRef,
+                      [&] { return "has no texture size for material " + std::to_string(mesh.materialRef); });
     }
     writeTexturedPolygon(scene, out, objectIndex, firstCorner, size.width, size.height);
 }
@@ -175,10 +174,10 @@ void writeFacesSideBySide(const Brush& brush, TextOut& out)
         [&](std::string_view lines) { out.appendLines(lines); });
 }
 
-} // namespace
+}  // namespace
 
-void writeBrush(const ASE::Scene& scene, const std::vector<TextureSize>& textureSizes,
-                PolyFlagSet customFlags, bool deriveFlags, TextOut& out, Formatting formatting)
+void writeBrush(const ASE::Scene& scene, const std::vector<TextureSize>& textureSizes, PolyFlagSet customFlags,
+                bool deriveFlags, TextOut& out, Formatting formatting)
 {
     out.append("Begin Brush Name=");
     out.append(CutAtFirstDot(scene.name));
@@ -196,4 +195,4 @@ void writeBrush(const ASE::Scene& scene, const std::vector<TextureSize>& texture
     out.endLine();
 }
 
-} // namespace T3D
+}  // namespace T3D

@@ -16,8 +16,7 @@ class FaceLookupError : public std::out_of_range {
 public:
     FaceLookupError(std::string objectName, int face, const std::string& reason)
         : std::out_of_range(reason), objectName(std::move(objectName)), face(face)
-    {
-    }
+    {}
 
     std::string objectName;
     int face;
@@ -37,8 +36,7 @@ enum class Formatting {
 // flags come from each object and its material. A failed list lookup
 // throws FaceLookupError, naming the object and face; the lines before it
 // are complete in out, and none after it is written.
-void writeBrush(const ASE::Scene& scene, const std::vector<TextureSize>& textureSizes,
-                PolyFlagSet customFlags, bool deriveFlags, TextOut& out,
-                Formatting formatting = Formatting::Any);
+void writeBrush(const ASE::Scene& scene, const std::vector<TextureSize>& textureSizes, PolyFlagSet customFlags,
+                bool deriveFlags, TextOut& out, Formatting formatting = Formatting::Any);
 
-} // namespace T3D
+}  // namespace T3D

@@ -25,4 +25,4 @@ const T& lookUp(const std::vector<T>& list, long long index, Describe describeFa
     return list[static_cast<std::size_t>(index)];
 }
 
-} // namespace T3D
+}  // namespace T3D

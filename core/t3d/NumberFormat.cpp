@@ -111,8 +111,8 @@ bool tryFastMicros(double magnitude, std::uint64_t& micros)
 char* writeFromDecimalDigits(double magnitude, char* out)
 {
     char scientific[40];
-    const auto result = std::to_chars(scientific, scientific + sizeof scientific, magnitude,
-                                      std::chars_format::scientific, 16);
+    const auto result =
+        std::to_chars(scientific, scientific + sizeof scientific, magnitude, std::chars_format::scientific, 16);
     // scientific is d.dddddddddddddddde[+-]xx
     char digits[18];
     digits[0] = scientific[0];
@@ -160,7 +160,7 @@ char* writeFromDecimalDigits(double magnitude, char* out)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 char* formatNumber(double value, char* out)
 {
@@ -180,4 +180,4 @@ std::string formatNumber(double value)
     return std::string(buffer, formatNumber(value, buffer));
 }
 
-} // namespace T3D
+}  // namespace T3D

@@ -18,4 +18,4 @@ char* formatNumber(double value, char* out);
 
 std::string formatNumber(double value);
 
-} // namespace T3D
+}  // namespace T3D

@@ -37,8 +37,7 @@ class Pipeline {
 public:
     Pipeline(std::size_t count, std::size_t window, const std::function<void(std::size_t, TextOut&)>& format)
         : m_count(count), m_window(window), m_format(format), m_slots(std::make_unique<Slot[]>(window))
-    {
-    }
+    {}
 
     Pipeline(const Pipeline&) = delete;
     Pipeline& operator=(const Pipeline&) = delete;
@@ -114,13 +113,13 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_ready;  // the chunk to deliver next is formatted
     std::condition_variable m_space;  // a slot is free, or the end has come
-    std::size_t m_next = 0;       // the next chunk to be formatted
-    std::size_t m_delivered = 0;  // chunks delivered so far
+    std::size_t m_next = 0;           // the next chunk to be formatted
+    std::size_t m_delivered = 0;      // chunks delivered so far
     bool m_stop = false;
     std::vector<std::thread> m_workers;  // last: they start after all the rest
 };
 
-} // namespace
+}  // namespace
 
 void formatInOrder(std::size_t count, unsigned threads, std::size_t window,
                    const std::function<void(std::size_t chunk, TextOut& out)>& format,
@@ -131,4 +130,4 @@ void formatInOrder(std::size_t count, unsigned threads, std::size_t window,
     pipeline.deliverInOrder(deliver);
 }
 
-} // namespace T3D
+}  // namespace T3D

@@ -21,4 +21,4 @@ void formatInOrder(std::size_t count, unsigned threads, std::size_t window,
                    const std::function<void(std::size_t chunk, TextOut& out)>& format,
                    const std::function<void(std::string_view lines)>& deliver);
 
-} // namespace T3D
+}  // namespace T3D

@@ -41,7 +41,7 @@ inline constexpr PolyFlagSet PF_NoOcclude = PF_Masked | PF_Translucent | PF_Invi
 inline constexpr PolyFlagSet PF_NoShadows = PF_Unlit | PF_Invisible | PF_Environment | PF_FakeBackdrop;
 
 struct PolyFlagInfo {
-    const char* name;     // also the checkbox text
+    const char* name;  // also the checkbox text
     PolyFlagSet value;
     int checkboxId;
     int tooltipStringId;

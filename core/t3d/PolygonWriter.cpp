@@ -20,12 +20,11 @@ struct Corners {
 
 const ASE::Vec3& vertexAt(const ASE::Mesh& mesh, int corner)
 {
-    const int index = lookUp(mesh.faceVertices, corner, [&] {
-        return std::string("has fewer corner entries than faces");
-    });
+    const int index =
+        lookUp(mesh.faceVertices, corner, [&] { return std::string("has fewer corner entries than faces"); });
     return lookUp(mesh.vertices, index, [&] {
-        return "has vertex index " + std::to_string(index) + " outside its " +
-               std::to_string(mesh.vertices.size()) + " vertices";
+        return "has vertex index " + std::to_string(index) + " outside its " + std::to_string(mesh.vertices.size()) +
+               " vertices";
     });
 }
 
@@ -36,9 +35,8 @@ Corners cornersOf(const ASE::Mesh& mesh, int firstCorner)
 
 const ASE::Vec3& textureVertexAt(const ASE::Mesh& mesh, int corner)
 {
-    const int index = lookUp(mesh.textureFaces, corner, [&] {
-        return std::string("has fewer texture face entries than faces");
-    });
+    const int index =
+        lookUp(mesh.textureFaces, corner, [&] { return std::string("has fewer texture face entries than faces"); });
     return lookUp(mesh.textureVertices, index, [&] {
         return "has texture vertex index " + std::to_string(index) + " outside its " +
                std::to_string(mesh.textureVertices.size()) + " texture vertices";
@@ -50,8 +48,8 @@ const ASE::Material& axesMaterial(const ASE::Scene& scene, const ASE::Mesh& mesh
     return lookUp(scene.materials, mesh.materialRef, [&] {
         if (mesh.materialRef < 0)
             return std::string("has texture coordinates but no material");
-        return "has texture coordinates but material reference " + std::to_string(mesh.materialRef) +
-               " is past the " + std::to_string(scene.materials.size()) + " materials";
+        return "has texture coordinates but material reference " + std::to_string(mesh.materialRef) + " is past the " +
+               std::to_string(scene.materials.size()) + " materials";
     });
 }
 
@@ -104,7 +102,7 @@ void writeVerticesAndEnd(TextOut& out, const Corners& corners)
     out.endLine();
 }
 
-} // namespace
+}  // namespace
 
 void writePlainPolygon(const ASE::Scene& scene, TextOut& out, int objectIndex, int firstCorner)
 {
@@ -115,8 +113,8 @@ void writePlainPolygon(const ASE::Scene& scene, TextOut& out, int objectIndex, i
     writeVerticesAndEnd(out, corners);
 }
 
-void writeTexturedPolygon(const ASE::Scene& scene, TextOut& out, int objectIndex, int firstCorner,
-                          int width, int height)
+void writeTexturedPolygon(const ASE::Scene& scene, TextOut& out, int objectIndex, int firstCorner, int width,
+                          int height)
 {
     const ASE::Mesh& mesh = scene.objects[static_cast<std::size_t>(objectIndex)].mesh;
     const Corners corners = cornersOf(mesh, firstCorner);
@@ -126,8 +124,7 @@ void writeTexturedPolygon(const ASE::Scene& scene, TextOut& out, int objectIndex
     const ASE::Material& material = axesMaterial(scene, mesh);
     const TextureSettings settings{material.uTiling, material.vTiling, material.uOffset, material.vOffset,
                                    material.uvwAngle};
-    const TextureAxes axes =
-        computeTextureAxes(corners.a, corners.b, corners.c, ta, tb, tc, settings, width, height);
+    const TextureAxes axes = computeTextureAxes(corners.a, corners.b, corners.c, ta, tb, tc, settings, width, height);
 
     const ASE::Vec3 normal = writtenNormal(corners);
     writeVectorLine(out, "Origin   ", axes.fallback ? mirrorY(corners.b) : mirrorY(axes.origin));
@@ -137,4 +134,4 @@ void writeTexturedPolygon(const ASE::Scene& scene, TextOut& out, int objectIndex
     writeVerticesAndEnd(out, corners);
 }
 
-} // namespace T3D
+}  // namespace T3D

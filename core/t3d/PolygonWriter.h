@@ -18,7 +18,7 @@ void writePlainPolygon(const ASE::Scene& scene, TextOut& out, int objectIndex, i
 // For an object with texture coordinates: Origin, Normal, TextureU,
 // TextureV, three Vertex lines, the axes fitted to a texture of width x
 // height pixels.
-void writeTexturedPolygon(const ASE::Scene& scene, TextOut& out, int objectIndex, int firstCorner,
-                          int width, int height);
+void writeTexturedPolygon(const ASE::Scene& scene, TextOut& out, int objectIndex, int firstCorner, int width,
+                          int height);
 
-} // namespace T3D
+}  // namespace T3D

@@ -8,4 +8,4 @@ inline constexpr int WRITE_OK = 0;
 inline constexpr int WRITE_CANNOT_OPEN = 12;
 inline constexpr int WRITE_UNEXPECTED = 65535;
 
-} // namespace T3D
+}  // namespace T3D

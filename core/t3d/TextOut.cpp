@@ -104,4 +104,4 @@ std::string_view TextOut::text() const
     return std::string_view(m_buffer.get(), m_completeLength);
 }
 
-} // namespace T3D
+}  // namespace T3D

@@ -31,10 +31,7 @@ public:
     // For a line formatted straight into the buffer: room for count more
     // bytes, to be written from the pointer returned and handed back to
     // endLineAt, with nothing appended in between.
-    char* room(std::size_t count)
-    {
-        return m_capacity - m_length >= count ? m_buffer.get() + m_length : grow(count);
-    }
+    char* room(std::size_t count) { return m_capacity - m_length >= count ? m_buffer.get() + m_length : grow(count); }
     // Takes the bytes written into the room up to end, the last of them
     // ending a line with CR LF.
     void endLineAt(const char* end)
@@ -83,4 +80,4 @@ private:
     int m_errno = 0;
 };
 
-} // namespace T3D
+}  // namespace T3D

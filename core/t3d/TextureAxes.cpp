@@ -56,11 +56,11 @@ TexturePoint texturePoint(const ASE::Vec3& uv, const TextureSettings& settings)
     return {s, t};
 }
 
-} // namespace
+}  // namespace
 
-TextureAxes computeTextureAxes(const ASE::Vec3& a, const ASE::Vec3& b, const ASE::Vec3& c,
-                               const ASE::Vec3& ta, const ASE::Vec3& tb, const ASE::Vec3& tc,
-                               const TextureSettings& settings, int width, int height)
+TextureAxes computeTextureAxes(const ASE::Vec3& a, const ASE::Vec3& b, const ASE::Vec3& c, const ASE::Vec3& ta,
+                               const ASE::Vec3& tb, const ASE::Vec3& tc, const TextureSettings& settings, int width,
+                               int height)
 {
     TexturePoint p0 = texturePoint(ta, settings);
     TexturePoint p1 = texturePoint(tb, settings);
@@ -110,4 +110,4 @@ TextureAxes computeTextureAxes(const ASE::Vec3& a, const ASE::Vec3& b, const ASE
     return axes;
 }
 
-} // namespace T3D
+}  // namespace T3D

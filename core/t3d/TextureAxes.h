@@ -14,9 +14,9 @@ struct TextureSettings {
 };
 
 struct TextureAxes {
-    ASE::Vec3 origin;  // point of the face's plane where s = t = 0
-    ASE::Vec3 u;       // (P - origin) . u is the horizontal pixel coordinate
-    ASE::Vec3 v;       // (P - origin) . v is the vertical pixel coordinate
+    ASE::Vec3 origin;       // point of the face's plane where s = t = 0
+    ASE::Vec3 u;            // (P - origin) . u is the horizontal pixel coordinate
+    ASE::Vec3 v;            // (P - origin) . v is the vertical pixel coordinate
     bool fallback = false;  // the coordinates do not span the face
 };
 
@@ -24,8 +24,8 @@ struct TextureAxes {
 // read) and texture coordinates ta, tb, tc (x = u, y = v) for a texture of
 // width x height pixels. The evaluation order is fixed so that results are
 // reproducible to the last digit. Never fails; see fallback.
-TextureAxes computeTextureAxes(const ASE::Vec3& a, const ASE::Vec3& b, const ASE::Vec3& c,
-                               const ASE::Vec3& ta, const ASE::Vec3& tb, const ASE::Vec3& tc,
-                               const TextureSettings& settings, int width, int height);
+TextureAxes computeTextureAxes(const ASE::Vec3& a, const ASE::Vec3& b, const ASE::Vec3& c, const ASE::Vec3& ta,
+                               const ASE::Vec3& tb, const ASE::Vec3& tc, const TextureSettings& settings, int width,
+                               int height);
 
-} // namespace T3D
+}  // namespace T3D

@@ -61,7 +61,7 @@ bool finish(TextOut& out, FileDescriptor& file, WriteFailure* failure)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int writeFile(const ASE::Scene& scene, const std::string& path, const std::vector<TextureSize>& textureSizes,
               PolyFlagSet customFlags, bool deriveFlags, WriteFailure* failure)
@@ -96,4 +96,4 @@ int writeFile(const ASE::Scene& scene, const std::string& path, const std::vecto
     }
 }
 
-} // namespace T3D
+}  // namespace T3D

@@ -27,4 +27,4 @@ struct WriteFailure {
 int writeFile(const ASE::Scene& scene, const std::string& path, const std::vector<TextureSize>& textureSizes,
               PolyFlagSet customFlags, bool deriveFlags, WriteFailure* failure = nullptr);
 
-} // namespace T3D
+}  // namespace T3D

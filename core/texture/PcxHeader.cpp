@@ -18,14 +18,15 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-std::int32_t unsigned16At(const std::array<unsigned char, HEADER_BYTES>& header,
-                          std::size_t offset) {
+std::int32_t unsigned16At(const std::array<unsigned char, HEADER_BYTES>& header, std::size_t offset)
+{
     return std::int32_t{header[offset]} | std::int32_t{header[offset + 1]} << 8;
 }
 
-} // namespace
+}  // namespace
 
-PcxReadStatus readPcxImageSize(const std::string& fileName, PcxImageSize& size) {
+PcxReadStatus readPcxImageSize(const std::string& fileName, PcxImageSize& size)
+{
     std::array<unsigned char, HEADER_BYTES> header{};
     {
         const File file(std::fopen(fileName.c_str(), "rb"));

@@ -135,27 +135,31 @@ constexpr ControlTemplate kTextureSizeControls[] = {
 
 constexpr const char* kDialogFont = "MS Sans Serif";
 
-constexpr DialogTemplate kAbout{IDD_ABOUTBOX, "About Kestrane", 120, 122, kDialogFont, 8,
+constexpr DialogTemplate kAbout{IDD_ABOUTBOX,     "About Kestrane", 120, 122, kDialogFont, 8,
                                 DialogSystemMenu, kAboutControls};
-constexpr DialogTemplate kConvertor{IDD_CONVERTOR, "Kestrane Convertor", 143, 165, kDialogFont, 8,
+constexpr DialogTemplate kConvertor{IDD_CONVERTOR,
+                                    "Kestrane Convertor",
+                                    143,
+                                    165,
+                                    kDialogFont,
+                                    8,
                                     DialogSystemMenu | DialogCentered | DialogForeground | DialogTaskBar,
                                     kConvertorControls};
-constexpr DialogTemplate kAdvanced{IDD_ADVANCED, "Advanced T3D Flags", 197, 306, kDialogFont, 8,
+constexpr DialogTemplate kAdvanced{IDD_ADVANCED,     "Advanced T3D Flags", 197, 306, kDialogFont, 8,
                                    DialogSystemMenu, kAdvancedControls};
-constexpr DialogTemplate kResults{IDD_RESULTS, "Results", 152, 86, kDialogFont, 8, DialogTopMost,
-                                  kResultsControls};
-constexpr DialogTemplate kTextureSize{IDD_TEXTURE_SIZE, "Get Texture Dimensions", 107, 66, kDialogFont, 8,
-                                      DialogTopMost | DialogForeground, kTextureSizeControls};
+constexpr DialogTemplate kResults{IDD_RESULTS, "Results", 152, 86, kDialogFont, 8, DialogTopMost, kResultsControls};
+constexpr DialogTemplate kTextureSize{
+    IDD_TEXTURE_SIZE,    "Get Texture Dimensions", 107, 66, kDialogFont, 8, DialogTopMost | DialogForeground,
+    kTextureSizeControls};
 
-constexpr std::array<const DialogTemplate*, 5> kTemplates{&kAbout, &kConvertor, &kAdvanced, &kResults,
-                                                          &kTextureSize};
+constexpr std::array<const DialogTemplate*, 5> kTemplates{&kAbout, &kConvertor, &kAdvanced, &kResults, &kTextureSize};
 
-} // namespace
+}  // namespace
 
 const DialogTemplate* findDialogTemplate(int id)
 {
-    const auto found = std::find_if(kTemplates.begin(), kTemplates.end(),
-                                    [id](const DialogTemplate* t) { return t->id == id; });
+    const auto found =
+        std::find_if(kTemplates.begin(), kTemplates.end(), [id](const DialogTemplate* t) { return t->id == id; });
     return found == kTemplates.end() ? nullptr : *found;
 }
 
@@ -164,4 +168,4 @@ std::span<const DialogTemplate* const> allDialogTemplates()
     return kTemplates;
 }
 
-} // namespace Res
+}  // namespace Res

@@ -30,4 +30,4 @@ QIcon loadIcon(int id)
     return icon;
 }
 
-} // namespace Res
+}  // namespace Res

@@ -13,4 +13,4 @@ QImage loadBitmap(int id);
 // icon when there is none. Needs the Qt application to exist.
 QIcon loadIcon(int id);
 
-} // namespace Res
+}  // namespace Res

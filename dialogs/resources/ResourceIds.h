@@ -44,4 +44,4 @@ inline constexpr int IDC_HEIGHT_SPIN = 1076;
 inline constexpr int IDC_REUSE_FILES = 1088;
 inline constexpr int IDC_RESET_FILES = 1089;
 
-} // namespace Res
+}  // namespace Res

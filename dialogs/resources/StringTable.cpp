@@ -58,7 +58,7 @@ constexpr std::array<std::string_view, IDS_LAST - IDS_FIRST + 1> kStrings{
     "Width of texture in pixels",
 };
 
-} // namespace
+}  // namespace
 
 std::string_view loadString(int id)
 {
@@ -67,4 +67,4 @@ std::string_view loadString(int id)
     return kStrings[static_cast<std::size_t>(id - IDS_FIRST)];
 }
 
-} // namespace Res
+}  // namespace Res

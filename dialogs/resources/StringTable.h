@@ -8,4 +8,4 @@ namespace Res {
 // none, as a failed string load gives.
 std::string_view loadString(int id);
 
-} // namespace Res
+}  // namespace Res

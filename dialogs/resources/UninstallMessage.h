@@ -10,4 +10,4 @@ inline constexpr const char* kUninstalledText = "All registry entries for this a
                                                 "again will restore them.";
 inline constexpr const char* kUninstalledCaption = "Kestrane Uninstalled";
 
-} // namespace Res
+}  // namespace Res

@@ -1,25 +1,25 @@
 #include "dialogs/texture/CTextureSizeDlg.h"
 
+#include "core/texture/PcxHeader.h"
+#include "dialogs/resources/ResourceIds.h"
+#include "dialogs/texture/TextureSideLimits.h"
 #include "platform/toolkit/CFileDialog.h"
 #include "platform/toolkit/CSpinButtonCtrl.h"
 #include "platform/toolkit/DataExchange.h"
 #include "platform/toolkit/MessageBox.h"
-#include "dialogs/resources/ResourceIds.h"
-#include "core/texture/PcxHeader.h"
-#include "dialogs/texture/TextureSideLimits.h"
 
 namespace {
 
-using Res::IDC_HEIGHT;
-using Res::IDC_WIDTH;
 using Res::IDC_BROWSE_TEXTURE;
-using Res::IDC_WIDTH_SPIN;
+using Res::IDC_HEIGHT;
 using Res::IDC_HEIGHT_SPIN;
+using Res::IDC_WIDTH;
+using Res::IDC_WIDTH_SPIN;
 
 constexpr const char* kPcxFilter = "Unreal PCX Files (*.pcx)|*.pcx|All Files (*.*)|*.*||";
 constexpr const char* kPcxErrorCaption = "PCX Error";
 
-} // namespace
+}  // namespace
 
 CTextureSizeDlg::CTextureSizeDlg(tk::CDialog* parent) : CDialog(Res::IDD_TEXTURE_SIZE, parent)
 {

@@ -16,9 +16,9 @@ class CTextureSizeDlg : public tk::CDialog {
 public:
     explicit CTextureSizeDlg(tk::CDialog* parent = nullptr);
 
-    unsigned height = 256; // exchanged with edit 1060
-    unsigned width = 256;  // exchanged with edit 1061
-    std::string caption;   // the title while the dialog is open
+    unsigned height = 256;  // exchanged with edit 1060
+    unsigned width = 256;   // exchanged with edit 1061
+    std::string caption;    // the title while the dialog is open
 
 protected:
     bool OnInitDialog() override;

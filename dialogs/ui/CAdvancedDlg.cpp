@@ -1,31 +1,31 @@
 #include "dialogs/ui/CAdvancedDlg.h"
 
 #include "app/CConvertorCommandLineInfo.h"
-#include "platform/toolkit/CSpinButtonCtrl.h"
-#include "platform/toolkit/MessageBox.h"
-#include "dialogs/resources/ResourceIds.h"
 #include "core/settings/SettingsStore.h"
+#include "dialogs/resources/ResourceIds.h"
 #include "dialogs/texture/TextureSideLimits.h"
 #include "dialogs/ui/ControlToolTip.h"
+#include "platform/toolkit/CSpinButtonCtrl.h"
+#include "platform/toolkit/MessageBox.h"
 
 #include <array>
 
 namespace {
 
-using Res::IDC_DERIVE_FLAGS;
-using Res::IDC_CUSTOM_FLAGS;
 using Res::IDC_ASSUME_256;
-using Res::IDC_PROMPT_SIZE;
+using Res::IDC_CUSTOM_FLAGS;
 using Res::IDC_CUSTOM_SIZE;
-using Res::IDC_HEIGHT;
-using Res::IDC_WIDTH;
 using Res::IDC_CUSTOM_SIZE_BOX;
+using Res::IDC_DERIVE_FLAGS;
+using Res::IDC_HEIGHT;
 using Res::IDC_HEIGHT_LABEL;
+using Res::IDC_HEIGHT_SPIN;
+using Res::IDC_PROMPT_SIZE;
+using Res::IDC_RESET_FILES;
+using Res::IDC_REUSE_FILES;
+using Res::IDC_WIDTH;
 using Res::IDC_WIDTH_LABEL;
 using Res::IDC_WIDTH_SPIN;
-using Res::IDC_HEIGHT_SPIN;
-using Res::IDC_REUSE_FILES;
-using Res::IDC_RESET_FILES;
 
 // The controls of the custom size; the spinners stay enabled throughout.
 constexpr std::array<int, 5> kCustomSizeControls{IDC_HEIGHT, IDC_CUSTOM_SIZE_BOX, IDC_WIDTH, IDC_HEIGHT_LABEL,
@@ -33,7 +33,7 @@ constexpr std::array<int, 5> kCustomSizeControls{IDC_HEIGHT, IDC_CUSTOM_SIZE_BOX
 
 // The boxes whose clicks tick or clear others: the members of a combination
 // and the two combinations.
-constexpr std::array<std::size_t, 9> kLinkedRows{ROW_Invisible, ROW_Masked,    ROW_Translucent,
+constexpr std::array<std::size_t, 9> kLinkedRows{ROW_Invisible,   ROW_Masked,    ROW_Translucent,
                                                  ROW_Environment, ROW_Modulated, ROW_FakeBackdrop,
                                                  ROW_Unlit,       ROW_NoOcclude, ROW_NoShadows};
 
@@ -60,7 +60,7 @@ int radioOfMode(TextureSizeMode mode)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 CAdvancedDlg::CAdvancedDlg(tk::CDialog* parent) : CDialog(Res::IDD_ADVANCED, parent)
 {
@@ -110,7 +110,8 @@ void CAdvancedDlg::FillControls()
     for (const PolyFlagInfo& flag : POLY_FLAG_TABLE)
         EnableWindow(flag.checkboxId, m_options.useCustomFlags);
 
-    CheckRadioButton(IDC_DERIVE_FLAGS, IDC_CUSTOM_FLAGS, m_options.useCustomFlags ? IDC_CUSTOM_FLAGS : IDC_DERIVE_FLAGS);
+    CheckRadioButton(IDC_DERIVE_FLAGS, IDC_CUSTOM_FLAGS,
+                     m_options.useCustomFlags ? IDC_CUSTOM_FLAGS : IDC_DERIVE_FLAGS);
     CheckRadioButton(IDC_REUSE_FILES, IDC_RESET_FILES, m_options.resetFiles ? IDC_RESET_FILES : IDC_REUSE_FILES);
     Invalidate();
 }

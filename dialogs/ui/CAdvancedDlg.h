@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/toolkit/CDialog.h"
 #include "core/settings/ConversionOptions.h"
 #include "core/t3d/PolyFlags.h"
+#include "platform/toolkit/CDialog.h"
 
 #include <cstddef>
 

@@ -1,18 +1,18 @@
 #include "dialogs/ui/CConvertorDlg.h"
 
-#include "core/base/CutAtFirstDot.h"
 #include "core/ase/ResultCodes.h"
-#include "platform/toolkit/CFileDialog.h"
-#include "platform/toolkit/Cursors.h"
-#include "platform/toolkit/MessageBox.h"
+#include "core/base/CutAtFirstDot.h"
+#include "core/settings/SettingsStore.h"
+#include "core/t3d/Writer.h"
 #include "dialogs/resources/Images.h"
 #include "dialogs/resources/ResourceIds.h"
 #include "dialogs/resources/StringTable.h"
-#include "core/settings/SettingsStore.h"
-#include "core/t3d/Writer.h"
 #include "dialogs/ui/CAboutDlg.h"
-#include "dialogs/ui/ConvertCommand.h"
 #include "dialogs/ui/ControlToolTip.h"
+#include "dialogs/ui/ConvertCommand.h"
+#include "platform/toolkit/CFileDialog.h"
+#include "platform/toolkit/Cursors.h"
+#include "platform/toolkit/MessageBox.h"
 
 #include <array>
 #include <string_view>
@@ -20,12 +20,12 @@
 
 namespace {
 
-using Res::IDC_T3D_NAME;
+using Res::IDC_ADVANCED;
 using Res::IDC_ASE_NAME;
 using Res::IDC_BROWSE_ASE;
-using Res::IDC_ADVANCED;
-using Res::IDC_CONVERT;
 using Res::IDC_BROWSE_T3D;
+using Res::IDC_CONVERT;
+using Res::IDC_T3D_NAME;
 
 constexpr int IDM_ABOUTBOX = 16;
 // The low four bits of a system command are the system's own.
@@ -56,7 +56,7 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-} // namespace
+}  // namespace
 
 CConvertorDlg::CConvertorDlg()
     : CDialog(Res::IDD_CONVERTOR), m_hIcon(Res::loadIcon(Res::IDI_MAINFRAME)), m_dlgTextureSize(this),

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/ase/Scene.h"
-#include "platform/toolkit/CDialog.h"
 #include "core/t3d/TextureSize.h"
 #include "dialogs/texture/CTextureSizeDlg.h"
 #include "dialogs/ui/CAdvancedDlg.h"
 #include "dialogs/ui/CResultsDlg.h"
+#include "platform/toolkit/CDialog.h"
 
 #include <QIcon>
 

@@ -11,11 +11,11 @@ class CResultsDlg : public tk::CDialog {
 public:
     explicit CResultsDlg(tk::CDialog* parent = nullptr);
 
-    std::string fileName;      // title of group box 1046
-    std::string brushName;     // static text 1040
-    std::int32_t warningCount = 0; // static text 1048
-    std::int32_t textureCount = 0; // static text 1045
-    std::int32_t polygonCount = 0; // static text 1044
+    std::string fileName;           // title of group box 1046
+    std::string brushName;          // static text 1040
+    std::int32_t warningCount = 0;  // static text 1048
+    std::int32_t textureCount = 0;  // static text 1045
+    std::int32_t polygonCount = 0;  // static text 1044
 
 protected:
     bool OnInitDialog() override;

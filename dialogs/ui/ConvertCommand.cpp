@@ -1,7 +1,7 @@
 #include "dialogs/ui/ConvertCommand.h"
 
-#include "core/base/CutAtFirstDot.h"
 #include "core/ase/ResultCodes.h"
+#include "core/base/CutAtFirstDot.h"
 
 #include <cstddef>
 #include <optional>
@@ -29,7 +29,7 @@ std::optional<std::size_t> earlierWithSameBitmap(const std::vector<ASE::Material
     return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 ConvertMessage loadFailureMessage(int loadResult)
 {

@@ -1,8 +1,8 @@
 #include "dialogs/ui/Uninstall.h"
 
-#include "platform/toolkit/MessageBox.h"
-#include "dialogs/resources/UninstallMessage.h"
 #include "core/settings/SettingsStore.h"
+#include "dialogs/resources/UninstallMessage.h"
+#include "platform/toolkit/MessageBox.h"
 
 int removeSettingsAndTell(bool showWindow, std::FILE* out)
 {

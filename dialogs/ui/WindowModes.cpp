@@ -1,11 +1,11 @@
 #include "app/WindowModes.h"
 
 #include "app/ExitStatus.h"
-#include "platform/toolkit/CWinApp.h"
-#include "platform/toolkit/DisplayCheck.h"
 #include "dialogs/resources/ResourceIds.h"
 #include "dialogs/ui/CConvertorDlg.h"
 #include "dialogs/ui/Uninstall.h"
+#include "platform/toolkit/CWinApp.h"
+#include "platform/toolkit/DisplayCheck.h"
 
 #include <cstdio>
 

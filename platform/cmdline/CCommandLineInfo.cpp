@@ -2,9 +2,7 @@
 
 #include <cstring>
 
-void CCommandLineInfo::ParseParam(const char*, bool, bool)
-{
-}
+void CCommandLineInfo::ParseParam(const char*, bool, bool) {}
 
 bool IsFlagArgument(const char* argument)
 {

@@ -21,7 +21,8 @@ RegistryKey registryLocalMachineRoot;
 
 namespace {
 
-std::optional<fs::path> folderOf(HKEY key) {
+std::optional<fs::path> folderOf(HKEY key)
+{
     if (key == nullptr) {
         return std::nullopt;
     }
@@ -32,16 +33,19 @@ std::optional<fs::path> folderOf(HKEY key) {
     return key->folder;
 }
 
-std::string_view nameOrEmpty(LPCSTR name) {
+std::string_view nameOrEmpty(LPCSTR name)
+{
     return name == nullptr ? std::string_view() : std::string_view(name);
 }
 
-bool isFolder(const fs::path& path) {
+bool isFolder(const fs::path& path)
+{
     std::error_code error;
     return fs::is_directory(path, error);
 }
 
-bool hasSubkeys(const fs::path& folder) {
+bool hasSubkeys(const fs::path& folder)
+{
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         if (it->is_directory(error) && RegistryPaths::isKeyFolderName(it->path().filename().string())) {
@@ -53,7 +57,8 @@ bool hasSubkeys(const fs::path& folder) {
 
 // Runs one registry operation so that nothing it throws leaves this layer.
 template <typename Operation>
-LONG guarded(Operation operation) noexcept {
+LONG guarded(Operation operation) noexcept
+{
     try {
         return operation();
     } catch (const std::bad_alloc&) {
@@ -63,7 +68,8 @@ LONG guarded(Operation operation) noexcept {
     }
 }
 
-LONG handOut(fs::path folder, PHKEY result) {
+LONG handOut(fs::path folder, PHKEY result)
+{
     *result = new RegistryKey{std::move(folder)};
     return ERROR_SUCCESS;
 }
@@ -71,7 +77,8 @@ LONG handOut(fs::path folder, PHKEY result) {
 // Finds the folder of `key` and the place inside it that `locate` names;
 // ERROR_SUCCESS or the reason not.
 template <typename Locate>
-LONG placeIn(HKEY key, Locate locate, fs::path& keyFolder, fs::path& place) {
+LONG placeIn(HKEY key, Locate locate, fs::path& keyFolder, fs::path& place)
+{
     std::optional<fs::path> folder = folderOf(key);
     if (!folder) {
         return ERROR_INVALID_HANDLE;
@@ -86,21 +93,24 @@ LONG placeIn(HKEY key, Locate locate, fs::path& keyFolder, fs::path& place) {
 }
 
 // Finds the folder of `subKey` below `key`.
-LONG subkeyFolder(HKEY key, LPCSTR subKey, fs::path& folder) {
+LONG subkeyFolder(HKEY key, LPCSTR subKey, fs::path& folder)
+{
     fs::path parent;
     return placeIn(
         key, [&](const fs::path& in) { return RegistryPaths::keyFolder(in, nameOrEmpty(subKey)); }, parent, folder);
 }
 
 // Finds the folder of `key` and the file of its value `valueName`.
-LONG valuePlace(HKEY key, LPCSTR valueName, fs::path& folder, fs::path& file) {
+LONG valuePlace(HKEY key, LPCSTR valueName, fs::path& folder, fs::path& file)
+{
     return placeIn(
         key, [&](const fs::path& in) { return RegistryPaths::valueFile(in, nameOrEmpty(valueName)); }, folder, file);
 }
 
-} // namespace
+}  // namespace
 
-LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM, PHKEY result) {
+LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM, PHKEY result)
+{
     return guarded([&]() -> LONG {
         if (result == nullptr) {
             return ERROR_INVALID_PARAMETER;
@@ -116,8 +126,9 @@ LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM, PHKEY result) {
     });
 }
 
-LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES,
-                     PHKEY result, LPDWORD disposition) {
+LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES, PHKEY result,
+                     LPDWORD disposition)
+{
     return guarded([&]() -> LONG {
         if (result == nullptr) {
             return ERROR_INVALID_PARAMETER;
@@ -141,8 +152,8 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM, LPSEC
     });
 }
 
-LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE data,
-                      LPDWORD dataSize) {
+LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD dataSize)
+{
     return guarded([&]() -> LONG {
         if (data != nullptr && dataSize == nullptr) {
             return ERROR_INVALID_PARAMETER;
@@ -179,8 +190,8 @@ LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE 
     });
 }
 
-LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* data,
-                    DWORD dataSize) {
+LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD dataSize)
+{
     return guarded([&]() -> LONG {
         if (dataSize > ValueFile::MAX_DATA_BYTES || (dataSize > 0 && data == nullptr) ||
             (type == REG_DWORD && dataSize != 4)) {
@@ -198,7 +209,8 @@ LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* d
     });
 }
 
-LONG RegDeleteValueA(HKEY key, LPCSTR valueName) {
+LONG RegDeleteValueA(HKEY key, LPCSTR valueName)
+{
     return guarded([&]() -> LONG {
         fs::path folder;
         fs::path file;
@@ -213,7 +225,8 @@ LONG RegDeleteValueA(HKEY key, LPCSTR valueName) {
     });
 }
 
-LONG RegDeleteKeyA(HKEY key, LPCSTR subKey) {
+LONG RegDeleteKeyA(HKEY key, LPCSTR subKey)
+{
     return guarded([&]() -> LONG {
         // The empty name would be the key itself, which is never deleted here.
         if (nameOrEmpty(subKey).empty()) {
@@ -235,7 +248,8 @@ LONG RegDeleteKeyA(HKEY key, LPCSTR subKey) {
     });
 }
 
-LONG RegCloseKey(HKEY key) {
+LONG RegCloseKey(HKEY key)
+{
     if (key == nullptr) {
         return ERROR_INVALID_HANDLE;
     }

@@ -61,20 +61,17 @@ LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM access, PHKEY 
 
 // Creates every missing key on the way. Pre: as RegOpenKeyExA; keyClass and
 // security are not used; disposition may be null.
-LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options,
-                     REGSAM access, LPSECURITY_ATTRIBUTES security, PHKEY result,
-                     LPDWORD disposition);
+LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options, REGSAM access,
+                     LPSECURITY_ATTRIBUTES security, PHKEY result, LPDWORD disposition);
 
 // On any failure the buffer and *type are left as they were; when the buffer
 // is too small *dataSize receives the size needed. Pre: data is null or
 // dataSize is not null; reserved, type and dataSize may be null.
-LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
-                      LPDWORD dataSize);
+LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD dataSize);
 
 // Replaces the value atomically: a reader sees the old value or the new one.
 // Pre: data points to dataSize bytes (or dataSize is 0).
-LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE* data,
-                    DWORD dataSize);
+LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD dataSize);
 
 // Pre: key is the root or an open handle.
 LONG RegDeleteValueA(HKEY key, LPCSTR valueName);

@@ -9,7 +9,8 @@ namespace {
 constexpr char VALUE_PREFIX = '=';
 constexpr char ESCAPE = '%';
 
-std::filesystem::path absoluteFromEnvironment(const char* name) {
+std::filesystem::path absoluteFromEnvironment(const char* name)
+{
     const char* text = std::getenv(name);
     if (text == nullptr || *text == '\0') {
         return {};
@@ -18,7 +19,8 @@ std::filesystem::path absoluteFromEnvironment(const char* name) {
     return path.is_absolute() ? path : std::filesystem::path();
 }
 
-bool isSafeName(std::string_view name) {
+bool isSafeName(std::string_view name)
+{
     if (name == "." || name == "..") {
         return false;
     }
@@ -31,14 +33,15 @@ bool isSafeName(std::string_view name) {
     return true;
 }
 
-bool keepsSpelling(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' ||
-           c == ' ';
+bool keepsSpelling(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' || c == ' ';
 }
 
 // Lower-cases ASCII letters and escapes every other byte that could mean
 // something to the file system (or clash with the prefixes) as %XX.
-std::string encode(std::string_view name) {
+std::string encode(std::string_view name)
+{
     static constexpr char HEX[] = "0123456789ABCDEF";
     std::string encoded;
     encoded.reserve(name.size());
@@ -56,9 +59,10 @@ std::string encode(std::string_view name) {
     return encoded;
 }
 
-} // namespace
+}  // namespace
 
-std::filesystem::path localMachineRoot() {
+std::filesystem::path localMachineRoot()
+{
     std::filesystem::path config = absoluteFromEnvironment("XDG_CONFIG_HOME");
     if (config.empty()) {
         const std::filesystem::path home = absoluteFromEnvironment("HOME");
@@ -70,8 +74,8 @@ std::filesystem::path localMachineRoot() {
     return config / "kestrane" / "registry" / "HKEY_LOCAL_MACHINE";
 }
 
-std::optional<std::filesystem::path> keyFolder(const std::filesystem::path& key,
-                                               std::string_view subKey) {
+std::optional<std::filesystem::path> keyFolder(const std::filesystem::path& key, std::string_view subKey)
+{
     std::filesystem::path folder = key;
     while (!subKey.empty()) {
         const std::size_t end = subKey.find('\\');
@@ -88,16 +92,17 @@ std::optional<std::filesystem::path> keyFolder(const std::filesystem::path& key,
     return folder;
 }
 
-bool isKeyFolderName(std::string_view name) {
+bool isKeyFolderName(std::string_view name)
+{
     return !name.empty() && name.front() != VALUE_PREFIX && name.front() != TEMPORARY_PREFIX;
 }
 
-std::optional<std::filesystem::path> valueFile(const std::filesystem::path& key,
-                                               std::string_view valueName) {
+std::optional<std::filesystem::path> valueFile(const std::filesystem::path& key, std::string_view valueName)
+{
     if (!isSafeName(valueName)) {
         return std::nullopt;
     }
     return key / (VALUE_PREFIX + encode(valueName));
 }
 
-} // namespace RegistryPaths
+}  // namespace RegistryPaths

@@ -15,14 +15,12 @@ std::filesystem::path localMachineRoot();
 // The folder of `subKey` ('\'-separated, may be empty) below `key`, or
 // nothing when a component is not a safe name. Components are case folded,
 // so differently cased spellings meet in one folder.
-std::optional<std::filesystem::path> keyFolder(const std::filesystem::path& key,
-                                               std::string_view subKey);
+std::optional<std::filesystem::path> keyFolder(const std::filesystem::path& key, std::string_view subKey);
 
 // The file that holds the value `valueName` of the key in `key`, or nothing
 // when the name is not safe. The empty name (the key's default value) is
 // allowed. Value files never clash with key folders or temporary files.
-std::optional<std::filesystem::path> valueFile(const std::filesystem::path& key,
-                                               std::string_view valueName);
+std::optional<std::filesystem::path> valueFile(const std::filesystem::path& key, std::string_view valueName);
 
 // Prefix of the temporary files a save writes before renaming them into place.
 inline constexpr char TEMPORARY_PREFIX = '~';
@@ -32,4 +30,4 @@ inline constexpr char TEMPORARY_PREFIX = '~';
 // stands where a value file belongs is debris, not a subkey.
 bool isKeyFolderName(std::string_view name);
 
-} // namespace RegistryPaths
+}  // namespace RegistryPaths

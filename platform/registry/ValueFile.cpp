@@ -18,12 +18,14 @@ constexpr std::array<std::uint8_t, 4> MAGIC = {'K', 'R', 'V', '1'};
 constexpr std::size_t HEADER_BYTES = 8;
 constexpr std::uint32_t DWORD_TYPE = 4;
 
-std::uint32_t littleEndian32(const std::uint8_t* bytes) {
+std::uint32_t littleEndian32(const std::uint8_t* bytes)
+{
     return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
            std::uint32_t{bytes[3]} << 24;
 }
 
-bool writeAll(int fd, const std::uint8_t* bytes, std::size_t size) {
+bool writeAll(int fd, const std::uint8_t* bytes, std::size_t size)
+{
     while (size > 0) {
         const ssize_t written = ::write(fd, bytes, size);
         if (written < 0 && errno == EINTR) {
@@ -38,8 +40,8 @@ bool writeAll(int fd, const std::uint8_t* bytes, std::size_t size) {
     return true;
 }
 
-std::vector<std::uint8_t> encodeFile(std::uint32_t type, const std::uint8_t* data,
-                                     std::size_t size) {
+std::vector<std::uint8_t> encodeFile(std::uint32_t type, const std::uint8_t* data, std::size_t size)
+{
     std::vector<std::uint8_t> bytes(MAGIC.begin(), MAGIC.end());
     for (int shift = 0; shift < 32; shift += 8) {
         bytes.push_back(static_cast<std::uint8_t>(type >> shift));
@@ -51,16 +53,18 @@ std::vector<std::uint8_t> encodeFile(std::uint32_t type, const std::uint8_t* dat
 }
 
 // Makes the rename itself survive a crash; a failure here loses nothing.
-void syncFolder(const std::filesystem::path& folder) {
+void syncFolder(const std::filesystem::path& folder)
+{
     FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() >= 0) {
         ::fsync(fd.get());
     }
 }
 
-} // namespace
+}  // namespace
 
-ReadStatus read(const std::filesystem::path& file, StoredValue& value) {
+ReadStatus read(const std::filesystem::path& file, StoredValue& value)
+{
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         std::error_code error;
@@ -85,19 +89,17 @@ ReadStatus read(const std::filesystem::path& file, StoredValue& value) {
     return ReadStatus::Ok;
 }
 
-bool write(const std::filesystem::path& file, std::uint32_t type, const std::uint8_t* data,
-           std::size_t size) {
+bool write(const std::filesystem::path& file, std::uint32_t type, const std::uint8_t* data, std::size_t size)
+{
     const std::vector<std::uint8_t> bytes = encodeFile(type, data, size);
     std::string temporary =
-        (file.parent_path() / (RegistryPaths::TEMPORARY_PREFIX + file.filename().string() +
-                               ".XXXXXX"))
-            .string();
+        (file.parent_path() / (RegistryPaths::TEMPORARY_PREFIX + file.filename().string() + ".XXXXXX")).string();
     FileDescriptor fd(::mkstemp(temporary.data()));
     if (fd.get() < 0) {
         return false;
     }
-    const bool stored = writeAll(fd.get(), bytes.data(), bytes.size()) && ::fsync(fd.get()) == 0 &&
-                        fd.close() && ::rename(temporary.c_str(), file.c_str()) == 0;
+    const bool stored = writeAll(fd.get(), bytes.data(), bytes.size()) && ::fsync(fd.get()) == 0 && fd.close() &&
+                        ::rename(temporary.c_str(), file.c_str()) == 0;
     if (!stored) {
         ::unlink(temporary.c_str());
         return false;
@@ -106,4 +108,4 @@ bool write(const std::filesystem::path& file, std::uint32_t type, const std::uin
     return true;
 }
 
-} // namespace ValueFile
+}  // namespace ValueFile

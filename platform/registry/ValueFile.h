@@ -25,7 +25,6 @@ ReadStatus read(const std::filesystem::path& file, StoredValue& value);
 // Writes a temporary file beside `file`, flushes it to disk and renames it
 // over `file`. Pre: size <= MAX_DATA_BYTES and data points to size bytes.
 // Returns false, leaving any old value in place, when any step fails.
-bool write(const std::filesystem::path& file, std::uint32_t type, const std::uint8_t* data,
-           std::size_t size);
+bool write(const std::filesystem::path& file, std::uint32_t type, const std::uint8_t* data, std::size_t size);
 
-} // namespace ValueFile
+}  // namespace ValueFile

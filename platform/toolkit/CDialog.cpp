@@ -1,12 +1,12 @@
 #include "platform/toolkit/CDialog.h"
 
+#include "dialogs/resources/DialogTemplate.h"
+#include "dialogs/resources/StringTable.h"
 #include "platform/toolkit/CSpinButtonCtrl.h"
 #include "platform/toolkit/ControlFactory.h"
 #include "platform/toolkit/Cursors.h"
 #include "platform/toolkit/DataExchange.h"
 #include "platform/toolkit/MessageBox.h"
-#include "dialogs/resources/DialogTemplate.h"
-#include "dialogs/resources/StringTable.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -56,11 +56,12 @@ Qt::WindowFlags windowFlagsOf(const Res::DialogTemplate& dialog)
 DialogBaseUnits baseUnitsOf(const QFont& font)
 {
     const QFontMetrics metrics(font);
-    const int alphabet = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int alphabet =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     return baseUnitsFromFont(alphabet, metrics.height());
 }
 
-} // namespace
+}  // namespace
 
 // The Qt window of an open CDialog; it hands the standard commands back to
 // the dialog object.
@@ -119,8 +120,7 @@ private:
 
 CDialog::CDialog(int templateId, CDialog* parent)
     : m_template(Res::findDialogTemplate(templateId)), m_pParentWnd(parent)
-{
-}
+{}
 
 CDialog::~CDialog()
 {
@@ -467,4 +467,4 @@ void setDialogShownHook(std::function<void(CDialog&)> hook)
     g_shownHook = std::move(hook);
 }
 
-} // namespace tk
+}  // namespace tk

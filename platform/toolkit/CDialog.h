@@ -135,7 +135,7 @@ private:
     std::vector<QButtonGroup*> m_radioGroups;
     std::map<int, std::function<void()>> m_clickHandlers;
     struct SystemMenuItem {
-        int command; // 0: separator
+        int command;  // 0: separator
         std::string text;
     };
     std::vector<SystemMenuItem> m_systemMenu;
@@ -151,4 +151,4 @@ CDialog* innermostOpenDialog();
 // modal loop runs (tests answer dialogs with it); nullptr removes it.
 void setDialogShownHook(std::function<void(CDialog&)> hook);
 
-} // namespace tk
+}  // namespace tk

@@ -16,14 +16,13 @@ std::string orEmpty(const char* text)
     return text ? std::string(text) : std::string();
 }
 
-} // namespace
+}  // namespace
 
 CFileDialog::CFileDialog(bool openFileDialog, const char* defaultExtension, const char* fileName, unsigned flags,
                          const char* filter, CDialog* parent)
     : m_bOpenFileDialog(openFileDialog), m_strDefExt(orEmpty(defaultExtension)), m_strFileName(orEmpty(fileName)),
       m_flags(flags), m_strFilter(orEmpty(filter)), m_pParentWnd(parent)
-{
-}
+{}
 
 int CFileDialog::DoModal()
 {
@@ -73,4 +72,4 @@ std::string CFileDialog::GetFileTitle() const
     return name.substr(0, name.rfind('.'));
 }
 
-} // namespace tk
+}  // namespace tk

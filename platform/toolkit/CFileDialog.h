@@ -32,7 +32,7 @@ public:
     // IDOK after a choice, IDCANCEL otherwise.
     int DoModal();
 
-    std::string GetPathName() const { return m_strPathName; } // full path
+    std::string GetPathName() const { return m_strPathName; }  // full path
     std::string GetFileName() const;                           // name with extension, no folder
     std::string GetFileExt() const;                            // extension without its dot
     std::string GetFileTitle() const;                          // name without extension
@@ -47,4 +47,4 @@ private:
     std::string m_strPathName;
 };
 
-} // namespace tk
+}  // namespace tk

@@ -2,13 +2,13 @@
 
 #include "platform/toolkit/DataExchange.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QStyle>
-#include <QAbstractButton>
 #include <QPainter>
-#include <QStyleOptionButton>
 #include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <algorithm>
 #include <string>
@@ -37,15 +37,15 @@ protected:
         QStyleOption arrow;
         arrow.initFrom(this);
         arrow.rect = rect().adjusted(3, 2, -3, -2);
-        style()->drawPrimitive(m_up ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &arrow,
-                               &painter, this);
+        style()->drawPrimitive(m_up ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &arrow, &painter,
+                               this);
     }
 
 private:
     bool m_up;
 };
 
-} // namespace
+}  // namespace
 
 CSpinButtonCtrl::CSpinButtonCtrl(QWidget* parent)
     : QWidget(parent), m_up(new ArrowButton(this, true)), m_down(new ArrowButton(this, false))
@@ -134,4 +134,4 @@ bool CSpinButtonCtrl::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-} // namespace tk
+}  // namespace tk

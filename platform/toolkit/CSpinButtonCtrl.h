@@ -55,4 +55,4 @@ private:
     bool m_setsBuddyInt = true;
 };
 
-} // namespace tk
+}  // namespace tk

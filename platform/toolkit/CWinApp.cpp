@@ -7,7 +7,7 @@ namespace {
 
 CWinApp* g_app = nullptr;
 
-} // namespace
+}  // namespace
 
 CWinApp::CWinApp(int& argc, char** argv, std::string appName)
     : m_strAppName(std::move(appName)), m_app(std::make_unique<QApplication>(argc, argv))
@@ -31,4 +31,4 @@ std::string AfxGetAppName()
     return g_app ? g_app->appName() : std::string();
 }
 
-} // namespace tk
+}  // namespace tk

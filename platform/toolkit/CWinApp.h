@@ -32,4 +32,4 @@ private:
 // The program's name: that of the application object, or "" without one.
 std::string AfxGetAppName();
 
-} // namespace tk
+}  // namespace tk

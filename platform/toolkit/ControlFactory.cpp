@@ -1,7 +1,7 @@
 #include "platform/toolkit/ControlFactory.h"
 
-#include "platform/toolkit/CSpinButtonCtrl.h"
 #include "dialogs/resources/Images.h"
+#include "platform/toolkit/CSpinButtonCtrl.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -139,7 +139,7 @@ bool takesFocus(ControlKind kind)
     }
 }
 
-} // namespace
+}  // namespace
 
 bool isTabStop(const Res::ControlTemplate& control)
 {
@@ -161,4 +161,4 @@ QWidget* createControl(const Res::ControlTemplate& control, QWidget* parent, Dia
     return widget;
 }
 
-} // namespace tk
+}  // namespace tk

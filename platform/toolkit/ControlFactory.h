@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/toolkit/DialogUnits.h"
 #include "dialogs/resources/DialogTemplate.h"
+#include "platform/toolkit/DialogUnits.h"
 
 class QWidget;
 
@@ -16,4 +16,4 @@ QWidget* createControl(const Res::ControlTemplate& control, QWidget* parent, Dia
 // Whether Tab stops at a control of this template entry.
 bool isTabStop(const Res::ControlTemplate& control);
 
-} // namespace tk
+}  // namespace tk

@@ -25,7 +25,7 @@ void apply()
     g_waitShown = wantWait;
 }
 
-} // namespace
+}  // namespace
 
 void SetCursor(StandardCursor cursor)
 {
@@ -50,4 +50,4 @@ ModalCursorScope::~ModalCursorScope()
     apply();
 }
 
-} // namespace tk
+}  // namespace tk

@@ -22,4 +22,4 @@ public:
     ModalCursorScope& operator=(const ModalCursorScope&) = delete;
 };
 
-} // namespace tk
+}  // namespace tk

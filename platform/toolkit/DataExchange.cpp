@@ -13,7 +13,7 @@ bool isBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-} // namespace
+}  // namespace
 
 std::optional<unsigned> parseUnsignedField(std::string_view text)
 {
@@ -84,4 +84,4 @@ void DDV_MinMaxUInt(CDataExchange& dx, unsigned value, unsigned min, unsigned ma
     dx.Fail();
 }
 
-} // namespace tk
+}  // namespace tk

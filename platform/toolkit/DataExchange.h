@@ -28,7 +28,7 @@ public:
     CDataExchange(CDialog& dialog, bool saveAndValidate) : m_pDlg(&dialog), m_bSaveAndValidate(saveAndValidate) {}
 
     CDialog* m_pDlg;
-    const bool m_bSaveAndValidate; // true: controls -> fields, with checks
+    const bool m_bSaveAndValidate;  // true: controls -> fields, with checks
 
     // Remembers the control the next check refers to.
     void PrepareEditCtrl(int controlId) { m_idLastControl = controlId; }
@@ -46,4 +46,4 @@ void DDX_Text(CDataExchange& dx, int controlId, std::string& value);
 // While saving, warns and fails when value lies outside min to max.
 void DDV_MinMaxUInt(CDataExchange& dx, unsigned value, unsigned min, unsigned max);
 
-} // namespace tk
+}  // namespace tk

@@ -25,4 +25,4 @@ PixelRect mapDialogRect(int x, int y, int cx, int cy, DialogBaseUnits units)
     return {mulDiv(x, units.cx, 4), mulDiv(y, units.cy, 8), mulDiv(cx, units.cx, 4), mulDiv(cy, units.cy, 8)};
 }
 
-} // namespace tk
+}  // namespace tk

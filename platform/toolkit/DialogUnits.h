@@ -7,8 +7,8 @@
 namespace tk {
 
 struct DialogBaseUnits {
-    int cx = 0; // average character width in pixels
-    int cy = 0; // font height in pixels
+    int cx = 0;  // average character width in pixels
+    int cy = 0;  // font height in pixels
 };
 
 // a * b / c rounded to the nearest integer, halves away from zero, computed
@@ -29,4 +29,4 @@ struct PixelRect {
 // numbers is converted on its own, as dialog creation does.
 PixelRect mapDialogRect(int x, int y, int cx, int cy, DialogBaseUnits units);
 
-} // namespace tk
+}  // namespace tk

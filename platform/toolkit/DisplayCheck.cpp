@@ -11,11 +11,11 @@ bool isSet(const char* name)
     return value != nullptr && *value != '\0';
 }
 
-} // namespace
+}  // namespace
 
 bool displayAvailable()
 {
     return isSet("QT_QPA_PLATFORM") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY");
 }
 
-} // namespace tk
+}  // namespace tk

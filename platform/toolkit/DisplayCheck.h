@@ -7,4 +7,4 @@ namespace tk {
 // named. Reads the environment only; starts nothing.
 bool displayAvailable();
 
-} // namespace tk
+}  // namespace tk

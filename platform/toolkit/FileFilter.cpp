@@ -19,7 +19,7 @@ std::vector<std::string_view> splitOn(std::string_view text, char separator)
     return parts;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<FileFilterEntry> parseFileFilter(std::string_view filter)
 {
@@ -80,4 +80,4 @@ std::string applyDefaultExtension(std::string_view path, std::string_view defaul
     return result;
 }
 
-} // namespace tk
+}  // namespace tk

@@ -9,8 +9,8 @@
 namespace tk {
 
 struct FileFilterEntry {
-    std::string description; // what the list shows, e.g. "All Files (*.*)"
-    std::string patterns;    // ';'-separated, e.g. "*.ase" or "*.*"
+    std::string description;  // what the list shows, e.g. "All Files (*.*)"
+    std::string patterns;     // ';'-separated, e.g. "*.ase" or "*.*"
     friend bool operator==(const FileFilterEntry&, const FileFilterEntry&) = default;
 };
 
@@ -34,4 +34,4 @@ std::string applyDefaultExtension(std::string_view path, std::string_view defaul
 std::string folderOf(std::string_view path);
 std::string fileNameOf(std::string_view path);
 
-} // namespace tk
+}  // namespace tk

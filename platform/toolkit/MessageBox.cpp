@@ -22,4 +22,4 @@ int AfxMessageBox(std::string_view text, unsigned type)
     return MessageBox(active ? active->GetSafeHwnd() : nullptr, text, AfxGetAppName(), type);
 }
 
-} // namespace tk
+}  // namespace tk

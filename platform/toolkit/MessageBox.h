@@ -41,4 +41,4 @@ int MessageBox(QWidget* owner, std::string_view text, std::string_view caption, 
 // dialog, as the toolkit's own warnings are shown.
 int AfxMessageBox(std::string_view text, unsigned type);
 
-} // namespace tk
+}  // namespace tk

@@ -56,12 +56,12 @@ int resultOf(int button)
     }
 }
 
-} // namespace
+}  // namespace
 
 int QtUserPrompts::showMessageBox(const MessageBoxRequest& request)
 {
-    QMessageBox box(iconOf(request.type), QString::fromLocal8Bit(request.caption),
-                    QString::fromLocal8Bit(request.text), buttonsOf(request.type), request.owner);
+    QMessageBox box(iconOf(request.type), QString::fromLocal8Bit(request.caption), QString::fromLocal8Bit(request.text),
+                    buttonsOf(request.type), request.owner);
     box.setTextFormat(Qt::PlainText);
     // Message-box buttons carry their words only.
     for (QAbstractButton* button : box.buttons())
@@ -93,4 +93,4 @@ std::optional<std::string> QtUserPrompts::chooseFile(const FileDialogRequest& re
     return dialog.selectedFiles().constFirst().toLocal8Bit().toStdString();
 }
 
-} // namespace tk
+}  // namespace tk

@@ -11,4 +11,4 @@ public:
     std::optional<std::string> chooseFile(const FileDialogRequest& request) override;
 };
 
-} // namespace tk
+}  // namespace tk

@@ -7,7 +7,7 @@ namespace {
 
 UserPrompts* g_installed = nullptr;
 
-} // namespace
+}  // namespace
 
 UserPrompts& userPrompts()
 {
@@ -20,4 +20,4 @@ void setUserPrompts(UserPrompts* prompts)
     g_installed = prompts;
 }
 
-} // namespace tk
+}  // namespace tk

@@ -14,15 +14,15 @@ class QWidget;
 namespace tk {
 
 struct MessageBoxRequest {
-    QWidget* owner = nullptr; // nullptr: the box has no owner window
+    QWidget* owner = nullptr;  // nullptr: the box has no owner window
     std::string text;
     std::string caption;
-    unsigned type = 0; // MessageBoxType bits
+    unsigned type = 0;  // MessageBoxType bits
 };
 
 struct FileDialogRequest {
     QWidget* owner = nullptr;
-    bool open = true; // false: a save dialog
+    bool open = true;  // false: a save dialog
     std::string defaultExtension;
     std::string initialFileName;
     std::vector<FileFilterEntry> filters;
@@ -48,4 +48,4 @@ UserPrompts& userPrompts();
 // Precondition: the installed object outlives its use.
 void setUserPrompts(UserPrompts* prompts);
 
-} // namespace tk
+}  // namespace tk

@@ -6,8 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
 #include "tests/support/TemporaryFolder.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -68,23 +68,20 @@ struct ProgramRun {
 
 class CommandLineConversion : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        fs::copy_file(KESTRANE_EXAMPLES "/room.ase", folder / "room.ase");
-    }
+    void SetUp() override { fs::copy_file(KESTRANE_EXAMPLES "/room.ase", folder / "room.ase"); }
 
     // Runs the program in the temporary folder, with its settings there too.
     // Arguments must not hold a single quote.
     ProgramRun run(const std::vector<std::string>& arguments) const
     {
-        std::string command = "cd '" + folder.string() + "' && XDG_CONFIG_HOME='" + (folder / "config").string() +
-                              "' '" KESTRANE_EXE "'";
+        std::string command =
+            "cd '" + folder.string() + "' && XDG_CONFIG_HOME='" + (folder / "config").string() + "' '" KESTRANE_EXE "'";
         for (const std::string& argument : arguments)
             command += " '" + argument + "'";
         command += " >'" + (folder / ".stdout").string() + "' 2>'" + (folder / ".stderr").string() + "'";
         const int raw = std::system(command.c_str());
         ProgramRun result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readBytes(folder / ".stdout"),
-                   readBytes(folder / ".stderr")};
+                          readBytes(folder / ".stderr")};
         fs::remove(folder / ".stdout");
         fs::remove(folder / ".stderr");
         return result;
@@ -221,7 +218,8 @@ TEST_F(CommandLineConversion, AWriteFailureNamesObjectAndFace)
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err,
               "kestrane: out.t3d: object \"Crate01\" face 0 has texture coordinates but no material (code 65535)\n");
-    EXPECT_EQ(readBytes(folder / "out.t3d"), "Begin Brush Name=crate\r\n   Begin PolyList\r\n      Begin Polygon Link=0\r\n");
+    EXPECT_EQ(readBytes(folder / "out.t3d"),
+              "Begin Brush Name=crate\r\n   Begin PolyList\r\n      Begin Polygon Link=0\r\n");
 }
 
 TEST_F(CommandLineConversion, AFullDiskIsAFailure)
@@ -236,9 +234,8 @@ TEST_F(CommandLineConversion, AFolderThatDoesNotExistCannotBeOpened)
 {
     const ProgramRun result = run({"room.ase", "missing/out.t3d"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err,
-              "kestrane: missing/out.t3d: cannot open for writing: No such file or directory (code 12)\n");
+    EXPECT_EQ(result.err, "kestrane: missing/out.t3d: cannot open for writing: No such file or directory (code 12)\n");
     EXPECT_FALSE(fs::exists(folder / "missing"));
 }
 
-} // namespace
+}  // namespace

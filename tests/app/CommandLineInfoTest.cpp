@@ -110,4 +110,4 @@ TEST(CutAtFirstDot, KeepsWhatStandsBeforeTheFirstDot)
         EXPECT_EQ(CutAtFirstDot(text), expected) << text;
 }
 
-} // namespace
+}  // namespace

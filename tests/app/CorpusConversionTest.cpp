@@ -4,8 +4,8 @@
 #include <sstream>
 #include <string>
 
-#include <gtest/gtest.h>
 #include "tests/support/TemporaryFolder.h"
+#include <gtest/gtest.h>
 
 #include "app/UnattendedConversion.h"
 
@@ -46,11 +46,12 @@ TEST(CorpusConversion, EveryFileGivesItsExpectedResult)
         std::ifstream written(info.m_strOutputPath, std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
         std::size_t count = 0;
-        for (std::size_t at = text.find("Begin Polygon"); at != std::string::npos; at = text.find("Begin Polygon", at + 1))
+        for (std::size_t at = text.find("Begin Polygon"); at != std::string::npos;
+             at = text.find("Begin Polygon", at + 1))
             ++count;
         EXPECT_EQ(count, std::stoul(polygons)) << file;
     }
     EXPECT_GT(files, 0);
 }
 
-} // namespace
+}  // namespace

@@ -34,7 +34,8 @@ int parseFailingAllocation(const std::string& text, long failing, ASE::LoadFailu
 // escapes or crashes.
 TEST(AllocationFailure, EveryFailedAllocationEndsInAnUnexpectedCode)
 {
-    const std::string text = std::string(fixture::SCENE) + std::string(fixture::SCENE.substr(fixture::SCENE.find("*GEOMOBJECT")));
+    const std::string text =
+        std::string(fixture::SCENE) + std::string(fixture::SCENE.substr(fixture::SCENE.find("*GEOMOBJECT")));
     std::set<int> results;
     for (long failing = 0;; ++failing) {
         ASE::LoadFailure failure;
@@ -140,4 +141,4 @@ TEST(AllocationFailure, ThreadsThatCannotBeAllocatedLeaveTheirWorkToTheCaller)
     std::filesystem::remove_all(folder, ignored);
 }
 
-} // namespace
+}  // namespace

@@ -33,4 +33,4 @@ TEST(Corpus, EveryFileLoadsWithItsExpectedResult)
     EXPECT_EQ(files, 14);
 }
 
-} // namespace
+}  // namespace

@@ -1,7 +1,7 @@
 #include "core/ase/FileText.h"
 
-#include <gtest/gtest.h>
 #include "tests/support/TemporaryFolder.h"
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -67,4 +67,4 @@ TEST_F(FileTextTest, AFolderOrAMissingFileIsNotRead)
     EXPECT_FALSE(file.read((folder_ / "absent.ase").string()));
 }
 
-} // namespace
+}  // namespace

@@ -16,9 +16,9 @@ struct SearchCase {
     const char* name;
     const char* text;
     const char* keyword;
-    const char* stop; // nullptr: bounded by the end of the text only
+    const char* stop;  // nullptr: bounded by the end of the text only
     bool found;
-    const char* rest; // what follows the cursor afterwards
+    const char* rest;  // what follows the cursor afterwards
 };
 
 bool run(Cursor& in, const char* keyword, const char* stop)
@@ -30,10 +30,9 @@ TEST(FindKeyword, ComparesWholeTokensAndStopsFirst)
 {
     const SearchCase cases[] = {
         {"passes a longer token", "*MESH_FACE_LIST { *MESH_FACE 0:", "*MESH_FACE", nullptr, true, " 0:"},
-        {"passes _REF and _NAME", "*MATERIAL_NAME \"a\" *MATERIAL_REF 2 *MATERIAL 1", "*MATERIAL", nullptr, true,
-         " 1"},
-        {"stop passes longer tokens", "*MATERIAL_REF 0 *MATERIAL_NAME x *TARGET 5 *MATERIAL", "*TARGET",
-         "*MATERIAL", true, " 5 *MATERIAL"},
+        {"passes _REF and _NAME", "*MATERIAL_NAME \"a\" *MATERIAL_REF 2 *MATERIAL 1", "*MATERIAL", nullptr, true, " 1"},
+        {"stop passes longer tokens", "*MATERIAL_REF 0 *MATERIAL_NAME x *TARGET 5 *MATERIAL", "*TARGET", "*MATERIAL",
+         true, " 5 *MATERIAL"},
         {"stop before keyword", "a *STOP b *KEY c", "*KEY", "*STOP", false, "a *STOP b *KEY c"},
         {"keyword equal to stop", "x *SAME y", "*SAME", "*SAME", false, "x *SAME y"},
         {"case sensitive", "*mesh_face 0", "*MESH_FACE", nullptr, false, "*mesh_face 0"},
@@ -111,8 +110,7 @@ TEST(FindKeyword, LongSearchesMatchAPlainScan)
     std::mt19937 random(12345);
     const std::string text = tokenSoup(random, 6000);
     const std::pair<const char*, const char*> searches[] = {
-        {"*A", ""}, {"*B", ""}, {"*A", "*B"}, {"*B", "*A"}, {"*C", "*A"}, {"*NONE", ""}, {"*A", "*NONE"},
-        {"*A", "*A"},
+        {"*A", ""}, {"*B", ""}, {"*A", "*B"}, {"*B", "*A"}, {"*C", "*A"}, {"*NONE", ""}, {"*A", "*NONE"}, {"*A", "*A"},
     };
     Cursor indexed(text);
     Cursor plain(text);
@@ -127,4 +125,4 @@ TEST(FindKeyword, LongSearchesMatchAPlainScan)
     }
 }
 
-} // namespace
+}  // namespace

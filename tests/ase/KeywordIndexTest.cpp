@@ -85,4 +85,4 @@ TEST(KeywordIndex, ALargeTextAnswersLikeAWalkOverItsTokens)
     }
 }
 
-} // namespace
+}  // namespace

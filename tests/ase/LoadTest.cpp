@@ -16,7 +16,6 @@ using fixture::edited;
 
 class LoadTest : public testing::Test {
 protected:
-
     std::string write(const std::string& name, std::string_view text) const
     {
         const fs::path path = folder_ / name;
@@ -48,7 +47,8 @@ TEST_F(LoadTest, AMissingFileGivesOneAndLeavesTheSceneAlone)
 TEST_F(LoadTest, ReadsAFileThatEndsInsideItsLastToken)
 {
     ASE::Scene scene;
-    const std::string text = std::string(fixture::SCENE.substr(0, fixture::SCENE.rfind("*MATERIAL_REF"))) + "*MATERIAL_REF 7";
+    const std::string text =
+        std::string(fixture::SCENE.substr(0, fixture::SCENE.rfind("*MATERIAL_REF"))) + "*MATERIAL_REF 7";
     EXPECT_EQ(scene.load(write("cut.ase", text)), 0);
     EXPECT_EQ(scene.objects.at(0).mesh.materialRef, 7);
 }
@@ -99,4 +99,4 @@ TEST_F(LoadTest, AFailedLoadSaysWhereAndWhy)
     }
 }
 
-} // namespace
+}  // namespace

@@ -21,12 +21,9 @@ struct QuotedCase {
 TEST(ReadQuoted, ReadsBetweenTheNextTwoQuotes)
 {
     const QuotedCase cases[] = {
-        {" \"Box 01\" next", "Box 01", false, " next"},
-        {"\"\" next", "", false, " next"},
-        {"junk before \"a\tb\r\"", "a\tb\r", false, ""},
-        {"no quote at all", "", true, ""},
-        {"\"unterminated name", "unterminated name", false, ""},
-        {"\"", "", true, ""},
+        {" \"Box 01\" next", "Box 01", false, " next"},          {"\"\" next", "", false, " next"},
+        {"junk before \"a\tb\r\"", "a\tb\r", false, ""},         {"no quote at all", "", true, ""},
+        {"\"unterminated name", "unterminated name", false, ""}, {"\"", "", true, ""},
     };
     for (const QuotedCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -66,4 +63,4 @@ TEST(StripDirectory, KeepsTheFileName)
     }
 }
 
-} // namespace
+}  // namespace

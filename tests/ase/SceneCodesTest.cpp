@@ -12,8 +12,8 @@ using fixture::edited;
 
 struct CodeCase {
     const char* name;
-    const char* from; // the fixture's text to replace...
-    const char* to;   // ...by this
+    const char* from;  // the fixture's text to replace...
+    const char* to;    // ...by this
     int code;
     int skipped = 0;
 };
@@ -27,8 +27,8 @@ const CodeCase CODE_CASES[] = {
     {"lower-case header", "*3DSMAX_ASCIIEXPORT", "*3dsmax_asciiexport", 11},
     {"byte-order mark", "*3DSMAX_ASCIIEXPORT", "\xEF\xBB\xBF*3DSMAX_ASCIIEXPORT", 11},
     {"header not first", "*3DSMAX_ASCIIEXPORT", "{ *3DSMAX_ASCIIEXPORT", 11},
-    {"more materials counted than written (*MATERIAL_REF is no *MATERIAL)", "*MATERIAL_COUNT 1",
-     "*MATERIAL_COUNT 2", 11},
+    {"more materials counted than written (*MATERIAL_REF is no *MATERIAL)", "*MATERIAL_COUNT 1", "*MATERIAL_COUNT 2",
+     11},
     {"first material numbered 1", "*MATERIAL 0 {", "*MATERIAL 1 {", 11},
     {"no *NODE_NAME", "*NODE_NAME \"Box 01\"", "", -1},
     {"no *INHERIT_POS", "*INHERIT_POS 0 0 1", "", -2},
@@ -76,8 +76,8 @@ TEST(SceneCodes, EachBrokenPartGivesItsCode)
     for (const CodeCase& c : CODE_CASES) {
         SCOPED_TRACE(c.name);
         const std::string text = std::string(c.name) == "empty file" ? std::string()
-                                 : *c.from                        ? edited(c.from, c.to)
-                                                                  : std::string(fixture::SCENE);
+                                 : *c.from                           ? edited(c.from, c.to)
+                                                                     : std::string(fixture::SCENE);
         ASSERT_TRUE(!*c.from || text != fixture::SCENE) << "the edit must change the fixture";
         ASE::Scene scene;
         EXPECT_EQ(scene.parse(text), c.code);
@@ -110,7 +110,8 @@ TEST(SceneCodes, ALeftOutObjectDoesNotStopTheLoad)
 
 TEST(SceneCodes, ATimeValueBorrowedFromALaterObjectKindMissesTheVertexCount)
 {
-    const std::string text = edited("*TIMEVALUE 16", "") + "*LIGHTOBJECT {\n *LIGHT_SETTINGS {\n  *TIMEVALUE 0\n }\n}\n";
+    const std::string text =
+        edited("*TIMEVALUE 16", "") + "*LIGHTOBJECT {\n *LIGHT_SETTINGS {\n  *TIMEVALUE 0\n }\n}\n";
     ASE::Scene scene;
     EXPECT_EQ(scene.parse(text), -2);
 }
@@ -121,9 +122,9 @@ TEST(SceneCodes, ATimeValueBorrowedFromALaterObjectKindMissesTheVertexCount)
 // counts as 0 in the code, which then stays a failure.
 struct NegativeCountCase {
     const char* name;
-    const char* countLine;    // the fixture's count line...
-    const char* negativeLine; // ...made negative
-    const char* removed;      // the fixture's text taken out to make a line read fail
+    const char* countLine;     // the fixture's count line...
+    const char* negativeLine;  // ...made negative
+    const char* removed;       // the fixture's text taken out to make a line read fail
     int code;
 };
 
@@ -131,8 +132,8 @@ const NegativeCountCase NEGATIVE_COUNT_CASES[] = {
     {"V = -6 without a face list, literally 0", "*MESH_NUMVERTEX 4", "*MESH_NUMVERTEX -6", "*MESH_FACE_LIST", -6},
     {"V = -7 without a face list, literally 1", "*MESH_NUMVERTEX 4", "*MESH_NUMVERTEX -7", "*MESH_FACE_LIST", -6},
     {"V = -8 without a face list, literally 2", "*MESH_NUMVERTEX 4", "*MESH_NUMVERTEX -8", "*MESH_FACE_LIST", -6},
-    {"V = -2147483647 without a face list, literally 2147483641", "*MESH_NUMVERTEX 4",
-     "*MESH_NUMVERTEX -2147483647", "*MESH_FACE_LIST", -6},
+    {"V = -2147483647 without a face list, literally 2147483641", "*MESH_NUMVERTEX 4", "*MESH_NUMVERTEX -2147483647",
+     "*MESH_FACE_LIST", -6},
     {"F = -7 without texture vertex 0, literally 1", "*MESH_NUMFACES 2", "*MESH_NUMFACES -7", "*MESH_TVERT 0", -6},
 };
 
@@ -147,4 +148,4 @@ TEST(SceneCodes, NegativeCountInALineCodeNoLongerTurnsAFailureIntoSuccessOrASkip
     }
 }
 
-} // namespace
+}  // namespace

@@ -45,13 +45,13 @@ ASE::Scene expectedFixtureScene()
     m.uvwAngle = 0.5;
     m.uvwBlur = 1.5;
     m.uvwBlurOffset = 0.01;
-    m.flags = 0xFFFFF; // all twenty bits, 0x1 to 0x80000
+    m.flags = 0xFFFFF;  // all twenty bits, 0x1 to 0x80000
     s.materials.push_back(m);
 
     ASE::GeomObject o;
     o.name = "Box 01";
-    o.tm = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {5, 6, 7}, {0, 0, 1}, 0.5, {2, 2, 2},
-            {0, 1, 0}, 0.25};
+    o.tm = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1},
+            {5, 6, 7}, {0, 0, 1}, 0.5,       {2, 2, 2}, {0, 1, 0}, 0.25};
     ASE::Mesh& mesh = o.mesh;
     mesh.timeValue = 16;
     mesh.numFaces = 2;
@@ -96,9 +96,8 @@ TEST(SceneContent, ParseClearsTheSceneButKeepsItsName)
 
 TEST(SceneContent, AmbientWrittenBeforeBackgroundIsMissed)
 {
-    const std::string text = edited(
-        "*SCENE_BACKGROUND_STATIC 0.1 0.2 0.3\n *SCENE_AMBIENT_STATIC 0.4 0.5 0.6",
-        "*SCENE_AMBIENT_STATIC 0.4 0.5 0.6\n *SCENE_BACKGROUND_STATIC 0.1 0.2 0.3");
+    const std::string text = edited("*SCENE_BACKGROUND_STATIC 0.1 0.2 0.3\n *SCENE_AMBIENT_STATIC 0.4 0.5 0.6",
+                                    "*SCENE_AMBIENT_STATIC 0.4 0.5 0.6\n *SCENE_BACKGROUND_STATIC 0.1 0.2 0.3");
     const ASE::Scene scene = parsed(text);
     EXPECT_EQ(scene.backgroundColor, (Vec3{0.1, 0.2, 0.3}));
     EXPECT_EQ(scene.ambientColor, (Vec3{}));
@@ -145,9 +144,9 @@ TEST(SceneContent, AMapBeforeTheDiffuseMapLendsItsFields)
 {
     // *MAP_NAME is searched after *MAP_DIFFUSE; once found, the later fields
     // come from the start of the block, where the bump map stands first.
-    const ASE::Material m = onlyMaterial(
-        "*MAP_BUMP { *MAP_NAME \"Bump\" *BITMAP \"c:\\b\\bump.bmp\" *MAP_AMOUNT 0.3 *UVW_U_TILING 4 }\n"
-        "*MAP_DIFFUSE { *MAP_NAME \"Diffuse\" *BITMAP \"diffuse.bmp\" *MAP_AMOUNT 0.9 *UVW_V_TILING 5 }");
+    const ASE::Material m =
+        onlyMaterial("*MAP_BUMP { *MAP_NAME \"Bump\" *BITMAP \"c:\\b\\bump.bmp\" *MAP_AMOUNT 0.3 *UVW_U_TILING 4 }\n"
+                     "*MAP_DIFFUSE { *MAP_NAME \"Diffuse\" *BITMAP \"diffuse.bmp\" *MAP_AMOUNT 0.9 *UVW_V_TILING 5 }");
     EXPECT_EQ(m.mapName, "Diffuse");
     EXPECT_EQ(m.bitmap, "bump.bmp");
     EXPECT_EQ(m.mapAmount, 0.3);
@@ -176,10 +175,11 @@ TEST(SceneContent, MapFieldsNeedADiffuseMap)
 
 TEST(SceneContent, AMultiMaterialTakesMissingFieldsFromItsFirstSubMaterial)
 {
-    const ASE::Material m = onlyMaterial("*MATERIAL_NAME \"Multi\" *NUMSUBMTLS 2\n"
-                                         "*SUBMATERIAL 0 { *MATERIAL_NAME \"A\" *MATERIAL_DIFFUSE 1 0 0\n"
-                                         "  *MAP_DIFFUSE { *BITMAP \"textures/a.tga\" } }\n"
-                                         "*SUBMATERIAL 1 { *MATERIAL_DIFFUSE 0 0 1 *MAP_DIFFUSE { *BITMAP \"b.tga\" } }");
+    const ASE::Material m =
+        onlyMaterial("*MATERIAL_NAME \"Multi\" *NUMSUBMTLS 2\n"
+                     "*SUBMATERIAL 0 { *MATERIAL_NAME \"A\" *MATERIAL_DIFFUSE 1 0 0\n"
+                     "  *MAP_DIFFUSE { *BITMAP \"textures/a.tga\" } }\n"
+                     "*SUBMATERIAL 1 { *MATERIAL_DIFFUSE 0 0 1 *MAP_DIFFUSE { *BITMAP \"b.tga\" } }");
     EXPECT_EQ(m.name, "Multi");
     EXPECT_EQ(m.diffuse, (Vec3{1, 0, 0}));
     EXPECT_EQ(m.bitmap, "a.tga") << "a forward slash separates folders too";
@@ -187,8 +187,7 @@ TEST(SceneContent, AMultiMaterialTakesMissingFieldsFromItsFirstSubMaterial)
 
 TEST(SceneContent, TheLastMaterialSearchesOnToTheEndOfTheFile)
 {
-    const ASE::Scene scene =
-        parsed(edited("*MATERIAL_WIRESIZE 2", "") + "*HELPEROBJECT { *MATERIAL_WIRESIZE 7 }\n");
+    const ASE::Scene scene = parsed(edited("*MATERIAL_WIRESIZE 2", "") + "*HELPEROBJECT { *MATERIAL_WIRESIZE 7 }\n");
     EXPECT_EQ(scene.materials.at(0).wireSize, 7);
 }
 
@@ -244,4 +243,4 @@ TEST(SceneContent, AMalformedNumberReadsAsZeroUntilTheNextSearch)
     EXPECT_EQ(mesh.vertices.at(2), (Vec3{10, 10, 0}));
 }
 
-} // namespace
+}  // namespace

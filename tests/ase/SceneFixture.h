@@ -124,4 +124,4 @@ inline std::string edited(std::string_view from, std::string_view to)
     return edited(SCENE, from, to);
 }
 
-} // namespace fixture
+}  // namespace fixture

@@ -12,11 +12,11 @@
 #include <sstream>
 #include <vector>
 
+#include "bench/SceneGenerator.h"
 #include "core/ase/Cursor.h"
 #include "core/ase/FindKeyword.h"
 #include "core/ase/ReadQuoted.h"
 #include "core/ase/Scene.h"
-#include "bench/SceneGenerator.h"
 #include "tests/differential/Mutator.h"
 #include "tests/differential/ReferenceReader.h"
 #include "tests/differential/SceneDifference.h"
@@ -138,18 +138,35 @@ public:
         cursorSide.precision(17);
         streamSide.precision(17);
         switch (choice % 7) {
-        case 0: cursorSide << "token " << cursor_.readToken(); streamSide << "token " << streamToken(); break;
-        case 1: cursorSide << "int " << cursor_.readInt(); streamSide << "int " << streamInt(); break;
-        case 2: cursorSide << "double " << cursor_.readDouble(); streamSide << "double " << streamDouble(); break;
-        case 3: cursorSide << "quoted " << ASE::readQuoted(cursor_); streamSide << "quoted " << Reference::readQuoted(stream_); break;
-        case 4: cursorSide << "char " << int{cursor_.readChar()}; streamSide << "char " << int{streamChar()}; break;
+        case 0:
+            cursorSide << "token " << cursor_.readToken();
+            streamSide << "token " << streamToken();
+            break;
+        case 1:
+            cursorSide << "int " << cursor_.readInt();
+            streamSide << "int " << streamInt();
+            break;
+        case 2:
+            cursorSide << "double " << cursor_.readDouble();
+            streamSide << "double " << streamDouble();
+            break;
+        case 3:
+            cursorSide << "quoted " << ASE::readQuoted(cursor_);
+            streamSide << "quoted " << Reference::readQuoted(stream_);
+            break;
+        case 4:
+            cursorSide << "char " << int{cursor_.readChar()};
+            streamSide << "char " << int{streamChar()};
+            break;
         case 5:
             cursorSide << "find " << keyword << ' ' << ASE::findKeyword(cursor_, keyword);
             streamSide << "find " << keyword << ' ' << Reference::findKeyword(stream_, keyword);
             break;
         default:
-            cursorSide << "find " << keyword << " before " << stop << ' ' << ASE::findKeywordBefore(cursor_, keyword, stop);
-            streamSide << "find " << keyword << " before " << stop << ' ' << Reference::findKeywordBefore(stream_, keyword, stop);
+            cursorSide << "find " << keyword << " before " << stop << ' '
+                       << ASE::findKeywordBefore(cursor_, keyword, stop);
+            streamSide << "find " << keyword << " before " << stop << ' '
+                       << Reference::findKeywordBefore(stream_, keyword, stop);
             break;
         }
         cursorSide << " failed " << cursor_.failed();
@@ -202,11 +219,49 @@ private:
 std::string numeralSoup(std::uint64_t seed)
 {
     static constexpr std::string_view PIECES[] = {
-        "1.5x", "-", "+.5", "1e5", "1e", "0x10", "99999999999", "1,5", ".", "-0", "1e999", "-1e999",
-        "1e-400", "4.9e-324", "nan", "inf", "2147483648", "-2147483649", "0.", "-.e", "+-1", "1e+", "007",
-        "\"", "*MESH_FACE", "*MATERIAL", "12", "-3.25", "2.2250738585072011e-308", "1.7976931348623159e308",
-        "00000000000000000000000000000001.5", "0.1e-2147483649", "9e2147483648", "\t", " ", "\r\n",
-        "9007199254740993", "1e22", "1e23", "1e-22", "1e-23", "12345678901234567890", "1234567890123456789e-3",
+        "1.5x",
+        "-",
+        "+.5",
+        "1e5",
+        "1e",
+        "0x10",
+        "99999999999",
+        "1,5",
+        ".",
+        "-0",
+        "1e999",
+        "-1e999",
+        "1e-400",
+        "4.9e-324",
+        "nan",
+        "inf",
+        "2147483648",
+        "-2147483649",
+        "0.",
+        "-.e",
+        "+-1",
+        "1e+",
+        "007",
+        "\"",
+        "*MESH_FACE",
+        "*MATERIAL",
+        "12",
+        "-3.25",
+        "2.2250738585072011e-308",
+        "1.7976931348623159e308",
+        "00000000000000000000000000000001.5",
+        "0.1e-2147483649",
+        "9e2147483648",
+        "\t",
+        " ",
+        "\r\n",
+        "9007199254740993",
+        "1e22",
+        "1e23",
+        "1e-22",
+        "1e-23",
+        "12345678901234567890",
+        "1234567890123456789e-3",
     };
     std::string text;
     std::uint64_t state = seed * 0x2545f4914f6cdd1dULL + 3;
@@ -259,8 +314,8 @@ TEST(Differential, DecimalNumeralsConvertLikeTheStream)
             expected = 0.0;
         ASE::Cursor cursor(numeral);
         const double actual = cursor.readDouble();
-        if (std::bit_cast<std::uint64_t>(actual) != std::bit_cast<std::uint64_t>(expected)
-            || cursor.failed() != stream.fail()) {
+        if (std::bit_cast<std::uint64_t>(actual) != std::bit_cast<std::uint64_t>(expected) ||
+            cursor.failed() != stream.fail()) {
             ADD_FAILURE() << numeral << ": reader " << actual << ", stream " << expected;
             ++reported;
         }
@@ -282,8 +337,8 @@ TEST(Differential, PrimitivesAnswerLikeTheStream)
             state ^= state << 13;
             state ^= state >> 7;
             state ^= state << 17;
-            std::string difference = walk.step(static_cast<unsigned>(state % 7), KEYWORDS[(state >> 8) % 8],
-                                               KEYWORDS[(state >> 16) % 8]);
+            std::string difference =
+                walk.step(static_cast<unsigned>(state % 7), KEYWORDS[(state >> 8) % 8], KEYWORDS[(state >> 16) % 8]);
             if (!difference.empty()) {
                 ADD_FAILURE() << "seed " << seed << ", step " << step << ": " << difference;
                 ++reported;
@@ -293,4 +348,4 @@ TEST(Differential, PrimitivesAnswerLikeTheStream)
     }
 }
 
-} // namespace
+}  // namespace

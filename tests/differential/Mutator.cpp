@@ -47,9 +47,9 @@ bool isNumber(std::string_view token)
 // Numerals on which a hand-written number reader easily parts from
 // std::istream: partial reads, overflow, forms istream does not accept.
 constexpr std::array<std::string_view, 26> TRICKY_NUMERALS = {
-    "1.5x", "-", "+.5", "1e5", "1e", "0x10", "99999999999", "1,5", ".", "-0", "1e999", "-1e999", "1e-400",
-    "4.9e-324", "nan", "inf", "2147483648", "-2147483649", "2147483647", "0.", "-.e", "+-1", "1e+", "007",
-    "1.2.3", "\"5\"",
+    "1.5x",       "-",     "+.5",    "1e5",    "1e",       "0x10", "99999999999", "1,5",        ".",
+    "-0",         "1e999", "-1e999", "1e-400", "4.9e-324", "nan",  "inf",         "2147483648", "-2147483649",
+    "2147483647", "0.",    "-.e",    "+-1",    "1e+",      "007",  "1.2.3",       "\"5\"",
 };
 
 constexpr std::array<std::string_view, 6> COUNT_KEYWORDS = {
@@ -69,16 +69,36 @@ public:
             return;
         }
         switch (below(10)) {
-        case 0: deleteToken(spans); break;
-        case 1: duplicateToken(spans); break;
-        case 2: swapTokens(spans); break;
-        case 3: corruptNumber(spans); break;
-        case 4: changeCount(spans); break;
-        case 5: deleteLine(spans); break;
-        case 6: truncate(); break;
-        case 7: insertStray(spans); break;
-        case 8: lengthen(spans); break;
-        default: corruptNumber(spans); break;
+        case 0:
+            deleteToken(spans);
+            break;
+        case 1:
+            duplicateToken(spans);
+            break;
+        case 2:
+            swapTokens(spans);
+            break;
+        case 3:
+            corruptNumber(spans);
+            break;
+        case 4:
+            changeCount(spans);
+            break;
+        case 5:
+            deleteLine(spans);
+            break;
+        case 6:
+            truncate();
+            break;
+        case 7:
+            insertStray(spans);
+            break;
+        case 8:
+            lengthen(spans);
+            break;
+        default:
+            corruptNumber(spans);
+            break;
         }
     }
 
@@ -170,10 +190,18 @@ private:
         static constexpr std::array<long long, 5> shifts = {-1, 1, -2, 2, 5};
         std::string value;
         switch (below(4)) {
-        case 0: value = std::to_string(old + shifts[below(5)]); break;
-        case 1: value = std::to_string(static_cast<long long>(below(10)) - 8); break;
-        case 2: value = below(2) ? "2000000000" : "-2147483648"; break;
-        default: value = std::to_string(old * 2 + 1); break;
+        case 0:
+            value = std::to_string(old + shifts[below(5)]);
+            break;
+        case 1:
+            value = std::to_string(static_cast<long long>(below(10)) - 8);
+            break;
+        case 2:
+            value = below(2) ? "2000000000" : "-2147483648";
+            break;
+        default:
+            value = std::to_string(old * 2 + 1);
+            break;
         }
         replace(s, value);
     }
@@ -201,9 +229,26 @@ private:
     void insertStray(const std::vector<Span>& spans)
     {
         static constexpr std::array<std::string_view, 20> strays = {
-            "\"", "{", "}", "*MATERIAL", "*GEOMOBJECT", "*MESH_FACE", "*MESH_MTLID", "*MESH_NORMALS",
-            "*MAP_DIFFUSE", "*MESH_FACENORMAL", "*MESH_VERTEXNORMAL", "*TIMEVALUE", "*BITMAP",
-            "*MESH_NUMTVERTEX", "*MATERIAL_NAME", std::string_view("\0", 1), "\xA0", "\x85", "\v", "\xFF",
+            "\"",
+            "{",
+            "}",
+            "*MATERIAL",
+            "*GEOMOBJECT",
+            "*MESH_FACE",
+            "*MESH_MTLID",
+            "*MESH_NORMALS",
+            "*MAP_DIFFUSE",
+            "*MESH_FACENORMAL",
+            "*MESH_VERTEXNORMAL",
+            "*TIMEVALUE",
+            "*BITMAP",
+            "*MESH_NUMTVERTEX",
+            "*MATERIAL_NAME",
+            std::string_view("\0", 1),
+            "\xA0",
+            "\x85",
+            "\v",
+            "\xFF",
         };
         const Span& s = spans[below(spans.size())];
         std::size_t at = below(2) ? s.begin : s.end;
@@ -232,7 +277,7 @@ private:
     std::string description_;
 };
 
-} // namespace
+}  // namespace
 
 Mutation mutate(std::string_view text, std::uint64_t seed)
 {
@@ -243,4 +288,4 @@ Mutation mutate(std::string_view text, std::uint64_t seed)
     return damage.result();
 }
 
-} // namespace Reference
+}  // namespace Reference

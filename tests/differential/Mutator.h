@@ -18,4 +18,4 @@ struct Mutation {
 // short, a stray quote or brace inserted. The same seed gives the same result.
 Mutation mutate(std::string_view text, std::uint64_t seed);
 
-} // namespace Reference
+}  // namespace Reference

@@ -2,16 +2,16 @@
 // path it keeps for small scenes: the same bytes, and on a failed lookup the
 // same complete lines, the same face and the same reason, whether the text
 // goes to memory or to a file.
-#include <gtest/gtest.h>
 #include "tests/support/TemporaryFolder.h"
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include "core/ase/Scene.h"
 #include "bench/SceneGenerator.h"
+#include "core/ase/Scene.h"
 #include "core/t3d/BrushWriter.h"
 #include "core/t3d/Writer.h"
 
@@ -71,7 +71,6 @@ ASE::Scene largeScene(Bench::SceneVariant variant)
 
 class ParallelWriter : public testing::Test {
 protected:
-
     // Writes scene through writeFile and compares the file and the outcome
     // with the calling-thread writing in memory.
     void expectSameFile(const ASE::Scene& scene, const std::vector<TextureSize>& sizes, const Written& single)
@@ -85,8 +84,8 @@ protected:
         EXPECT_EQ(failure.objectName, single.objectName);
         EXPECT_EQ(failure.face, single.face);
         EXPECT_EQ(failure.reason, single.reason);
-        EXPECT_TRUE(bytes == single.text) << "the file differs: " << bytes.size() << " bytes, not "
-                                          << single.text.size();
+        EXPECT_TRUE(bytes == single.text)
+            << "the file differs: " << bytes.size() << " bytes, not " << single.text.size();
     }
 
     const testing_support::TemporaryFolder folder_{"kestrane-parallel-writer"};
@@ -129,11 +128,21 @@ void damage(ASE::Scene& scene, std::vector<TextureSize>& sizes, long long at, Da
     ASE::Mesh& mesh = scene.objects[object].mesh;
     const auto corner = static_cast<std::size_t>(3 * at + 1);
     switch (what) {
-    case Damage::VertexIndex: mesh.faceVertices[corner] = static_cast<int>(mesh.vertices.size()); break;
-    case Damage::CornerList: mesh.faceVertices.resize(corner); break;
-    case Damage::MaterialRef: mesh.materialRef = static_cast<int>(scene.materials.size()) + 3; break;
-    case Damage::TextureSizes: sizes.resize(static_cast<std::size_t>(mesh.materialRef)); break;
-    case Damage::TextureFaceIndex: mesh.textureFaces[corner] = -1; break;
+    case Damage::VertexIndex:
+        mesh.faceVertices[corner] = static_cast<int>(mesh.vertices.size());
+        break;
+    case Damage::CornerList:
+        mesh.faceVertices.resize(corner);
+        break;
+    case Damage::MaterialRef:
+        mesh.materialRef = static_cast<int>(scene.materials.size()) + 3;
+        break;
+    case Damage::TextureSizes:
+        sizes.resize(static_cast<std::size_t>(mesh.materialRef));
+        break;
+    case Damage::TextureFaceIndex:
+        mesh.textureFaces[corner] = -1;
+        break;
     }
 }
 
@@ -165,4 +174,4 @@ TEST_F(ParallelWriter, AFailedLookupKeepsTheSameLinesFaceAndReason)
     }
 }
 
-} // namespace
+}  // namespace

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 
-#include "core/ase/Scene.h"
 #include "bench/SceneGenerator.h"
+#include "core/ase/Scene.h"
 #include "tests/differential/Mutator.h"
 #include "tests/differential/ReferenceReader.h"
 #include "tests/differential/SceneDifference.h"
@@ -153,4 +153,4 @@ TEST(ReadAhead, AFailureFarIntoTheTextIsReportedWhereTheWalkMeetsIt)
     EXPECT_EQ(disagreement(text), "");
 }
 
-} // namespace
+}  // namespace

@@ -124,14 +124,13 @@ void readMapFields(std::istream& in, ASE::Material& m, std::streampos p0)
         restorePosition(in, p0);
         m.flags |= ASE::MAT_BITMAP;
     }
-    for (const DoubleField& f :
-         {DoubleField{"*MAP_AMOUNT", &ASE::Material::mapAmount, ASE::MAT_MAP_AMOUNT},
-          DoubleField{"*UVW_U_OFFSET", &ASE::Material::uOffset, ASE::MAT_UVW_U_OFFSET},
-          DoubleField{"*UVW_V_OFFSET", &ASE::Material::vOffset, ASE::MAT_UVW_V_OFFSET},
-          DoubleField{"*UVW_U_TILING", &ASE::Material::uTiling, ASE::MAT_UVW_U_TILING},
-          DoubleField{"*UVW_V_TILING", &ASE::Material::vTiling, ASE::MAT_UVW_V_TILING},
-          DoubleField{"*UVW_ANGLE", &ASE::Material::uvwAngle, ASE::MAT_UVW_ANGLE},
-          DoubleField{"*UVW_BLUR", &ASE::Material::uvwBlur, ASE::MAT_UVW_BLUR}}) {
+    for (const DoubleField& f : {DoubleField{"*MAP_AMOUNT", &ASE::Material::mapAmount, ASE::MAT_MAP_AMOUNT},
+                                 DoubleField{"*UVW_U_OFFSET", &ASE::Material::uOffset, ASE::MAT_UVW_U_OFFSET},
+                                 DoubleField{"*UVW_V_OFFSET", &ASE::Material::vOffset, ASE::MAT_UVW_V_OFFSET},
+                                 DoubleField{"*UVW_U_TILING", &ASE::Material::uTiling, ASE::MAT_UVW_U_TILING},
+                                 DoubleField{"*UVW_V_TILING", &ASE::Material::vTiling, ASE::MAT_UVW_V_TILING},
+                                 DoubleField{"*UVW_ANGLE", &ASE::Material::uvwAngle, ASE::MAT_UVW_ANGLE},
+                                 DoubleField{"*UVW_BLUR", &ASE::Material::uvwBlur, ASE::MAT_UVW_BLUR}}) {
         if (findInMaterial(in, f.keyword)) {
             m.*f.field = readDouble(in);
             restorePosition(in, p0);
@@ -177,12 +176,18 @@ bool readNode(std::istream& in, ASE::GeomObject& object)
 {
     using T = ASE::NodeTM;
     static const NodeField fields[] = {
-        {"*INHERIT_POS", -2, &T::inheritPos, nullptr}, {"*INHERIT_ROT", -3, &T::inheritRot, nullptr},
-        {"*INHERIT_SCL", -4, &T::inheritScl, nullptr}, {"*TM_ROW0", -5, &T::row0, nullptr},
-        {"*TM_ROW1", -6, &T::row1, nullptr},           {"*TM_ROW2", -7, &T::row2, nullptr},
-        {"*TM_POS", -8, &T::pos, nullptr},             {"*TM_ROTAXIS", -9, &T::rotAxis, nullptr},
-        {"*TM_ROTANGLE", -10, nullptr, &T::rotAngle},  {"*TM_SCALE", -11, &T::scale, nullptr},
-        {"*TM_SCALEAXIS", -12, &T::scaleAxis, nullptr}, {"*TM_SCALEAXISANG", -13, nullptr, &T::scaleAxisAngle},
+        {"*INHERIT_POS", -2, &T::inheritPos, nullptr},
+        {"*INHERIT_ROT", -3, &T::inheritRot, nullptr},
+        {"*INHERIT_SCL", -4, &T::inheritScl, nullptr},
+        {"*TM_ROW0", -5, &T::row0, nullptr},
+        {"*TM_ROW1", -6, &T::row1, nullptr},
+        {"*TM_ROW2", -7, &T::row2, nullptr},
+        {"*TM_POS", -8, &T::pos, nullptr},
+        {"*TM_ROTAXIS", -9, &T::rotAxis, nullptr},
+        {"*TM_ROTANGLE", -10, nullptr, &T::rotAngle},
+        {"*TM_SCALE", -11, &T::scale, nullptr},
+        {"*TM_SCALEAXIS", -12, &T::scaleAxis, nullptr},
+        {"*TM_SCALEAXISANG", -13, nullptr, &T::scaleAxisAngle},
     };
     object.nodeError = 0;
     try {
@@ -395,7 +400,7 @@ void readObjects(std::istream& in, ASE::Scene& scene)
     }
 }
 
-} // namespace
+}  // namespace
 
 bool findKeyword(std::istream& in, std::string_view keyword)
 {
@@ -465,4 +470,4 @@ int parseScene(std::string_view text, ASE::Scene& scene)
     }
 }
 
-} // namespace Reference
+}  // namespace Reference

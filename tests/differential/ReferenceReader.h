@@ -22,4 +22,4 @@ void stripDirectory(std::string& path);
 // ASE::Scene::parse. The scene's name is left as it is.
 int parseScene(std::string_view text, ASE::Scene& scene);
 
-} // namespace Reference
+}  // namespace Reference

@@ -146,12 +146,9 @@ TEST(ReferenceReader, ReadsTheIntactSceneWhole)
 TEST(ReferenceReader, StripDirectoryKeepsTheFileName)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"D:\\levels\\room.ase", "room.ase"},
-        {"room.ase", "room.ase"},
-        {"media/textures/wall.png", "wall.png"},
-        {"c:\\maps/wall\\brick.bmp", "brick.bmp"},
-        {"c:\\maps\\brick.bmp\" extra", "brick.bmp"},
-        {"no separator\"kept", "no separator\"kept"},
+        {"D:\\levels\\room.ase", "room.ase"},         {"room.ase", "room.ase"},
+        {"media/textures/wall.png", "wall.png"},      {"c:\\maps/wall\\brick.bmp", "brick.bmp"},
+        {"c:\\maps\\brick.bmp\" extra", "brick.bmp"}, {"no separator\"kept", "no separator\"kept"},
     };
     for (const auto& [path, expected] : cases) {
         std::string text = path;
@@ -188,7 +185,7 @@ TEST(SceneGenerator, WritesScenesThatReadWhole)
         EXPECT_GT(scene.objects.size(), 1u);
         for (std::size_t i = 0; i < scene.materials.size(); ++i) {
             const ASE::Material& m = scene.materials[i];
-            bool mapped = c.variant == Bench::SceneVariant::ManyMaterials ? i % 2 == 0
+            bool mapped = c.variant == Bench::SceneVariant::ManyMaterials      ? i % 2 == 0
                           : c.variant == Bench::SceneVariant::LastMaterialBare ? i + 1 < c.materials
                                                                                : true;
             EXPECT_EQ((m.flags & ASE::MAT_MAP_DIFFUSE) != 0, mapped) << i;
@@ -251,4 +248,4 @@ TEST(SceneDifference, NamesTheFirstDifferingField)
     EXPECT_EQ(Reference::firstDifference(a, b), "objects[0].mesh.faceEdges[4]: 1 vs 7");
 }
 
-} // namespace
+}  // namespace

@@ -130,7 +130,7 @@ void object(Differ& d, const std::string& p, const ASE::GeomObject& a, const ASE
     mesh(d, p + ".mesh", a.mesh, b.mesh);
 }
 
-} // namespace
+}  // namespace
 
 std::string firstDifference(const ASE::Scene& expected, const ASE::Scene& actual)
 {
@@ -146,4 +146,4 @@ std::string firstDifference(const ASE::Scene& expected, const ASE::Scene& actual
     return d.result();
 }
 
-} // namespace Reference
+}  // namespace Reference

@@ -11,4 +11,4 @@ namespace Reference {
 // agree when equal or both NaN.
 std::string firstDifference(const ASE::Scene& expected, const ASE::Scene& actual);
 
-} // namespace Reference
+}  // namespace Reference

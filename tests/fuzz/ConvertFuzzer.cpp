@@ -23,7 +23,7 @@ void writeInMemory(const ASE::Scene& scene, PolyFlagSet customFlags, bool derive
     }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

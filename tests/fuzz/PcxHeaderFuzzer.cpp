@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "tests/fuzz/ScratchFolder.h"
 #include "core/texture/PcxHeader.h"
+#include "tests/fuzz/ScratchFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -22,8 +22,8 @@ std::filesystem::path makeValueFile()
 {
     ::setenv("XDG_CONFIG_HOME", Fuzz::scratchFolder().c_str(), 1);
     HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, PRODUCT_KEY, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                        nullptr, &key, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, PRODUCT_KEY, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                        &key, nullptr) != ERROR_SUCCESS)
         std::abort();
     RegCloseKey(key);
     const auto folder = RegistryPaths::keyFolder(RegistryPaths::localMachineRoot(), PRODUCT_KEY);
@@ -49,7 +49,7 @@ void queryThroughRegistry()
     RegCloseKey(key);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -38,7 +38,7 @@ private:
     std::filesystem::path m_path;
 };
 
-} // namespace
+}  // namespace
 
 const std::filesystem::path& scratchFolder()
 {
@@ -55,4 +55,4 @@ void writeWholeFile(const std::filesystem::path& file, std::string_view bytes)
         fail(file.c_str());
 }
 
-} // namespace Fuzz
+}  // namespace Fuzz

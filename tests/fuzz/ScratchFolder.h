@@ -14,4 +14,4 @@ const std::filesystem::path& scratchFolder();
 // Replaces the content of file with bytes. Aborts on failure, as above.
 void writeWholeFile(const std::filesystem::path& file, std::string_view bytes);
 
-} // namespace Fuzz
+}  // namespace Fuzz

@@ -133,4 +133,4 @@ TEST(ChangingInput, AnInputLargerThanTwoGibibytesIsReadToItsEnd)
     EXPECT_EQ(failed.load(file.string(), &failure), ASE::NO_OBJECT_PROPERTIES);
 }
 
-} // namespace
+}  // namespace

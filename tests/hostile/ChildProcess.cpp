@@ -53,7 +53,9 @@ bool becomeNobody()
 void limitFileSize(std::size_t bytes)
 {
     std::signal(SIGXFSZ, SIG_IGN);
-    const struct rlimit limit {bytes, bytes};
+    const struct rlimit limit {
+        bytes, bytes
+    };
     ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
@@ -62,4 +64,4 @@ bool runsAsRoot()
     return ::geteuid() == 0;
 }
 
-} // namespace Hostile
+}  // namespace Hostile

@@ -33,4 +33,4 @@ void limitFileSize(std::size_t bytes);
 // permission bits that would otherwise make a folder read-only.
 bool runsAsRoot();
 
-} // namespace Hostile
+}  // namespace Hostile

@@ -167,7 +167,11 @@ TEST(HostileInput, BinaryGarbage)
     expectLoads({
         {"garbage alone", garbage(65536, 1), ASE::NOT_ASE_FILE, 0},
         {"garbage after the header", "*3DSMAX_ASCIIEXPORT 200\n" + garbage(65536, 2), ASE::LOAD_OK, 0},
-        {"UTF-16 text", std::string("\xFF\xFE*\0" "3\0D\0", 8), ASE::NOT_ASE_FILE, 0},
+        {"UTF-16 text",
+         std::string("\xFF\xFE*\0"
+                     "3\0D\0",
+                     8),
+         ASE::NOT_ASE_FILE, 0},
         {"empty", "", ASE::NOT_ASE_FILE, 0},
     });
 }
@@ -177,9 +181,9 @@ TEST(HostileInput, PathsThatNameNoReadableFileCannotBeOpened)
     Hostile::ScratchFolder folder;
     Hostile::writeBytes(folder / "file", "not a folder");
     const std::string paths[] = {
-        folder.path().string(),            // a directory
-        "",                                // empty
-        (folder / "missing.ase").string(),  // missing
+        folder.path().string(),                   // a directory
+        "",                                       // empty
+        (folder / "missing.ase").string(),        // missing
         (folder / "file" / "room.ase").string(),  // through a regular file
     };
     for (const std::string& path : paths) {
@@ -202,4 +206,4 @@ TEST(HostileInput, TheProgramRefusesADirectoryOrAnEmptyPathAndWritesNothing)
     EXPECT_FALSE(std::filesystem::exists(folder / "out.t3d"));
 }
 
-} // namespace
+}  // namespace

@@ -3,9 +3,9 @@
 // its fixed size, whatever stands at the path.
 #include <gtest/gtest.h>
 
+#include "core/texture/PcxHeader.h"
 #include "platform/registry/ValueFile.h"
 #include "tests/hostile/ScratchFolder.h"
-#include "core/texture/PcxHeader.h"
 
 namespace {
 
@@ -65,4 +65,4 @@ TEST(OtherInputs, AValueFileIsReadNoFurtherThanTheLargestValue)
     }
 }
 
-} // namespace
+}  // namespace

@@ -88,8 +88,8 @@ TEST_F(OutputFault, AFolderWithoutWritePermissionCannotBeWrittenInto)
 {
     fs::create_directory(folder / "locked");
     fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::others_exec);
-    fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                                           fs::perms::others_exec);
+    fs::permissions(folder / "locked",
+                    fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
     const fs::path output = folder / "locked" / "room.t3d";
     if (!Hostile::runsAsRoot()) {
         EXPECT_EQ(write(output), T3D::WRITE_CANNOT_OPEN);
@@ -141,4 +141,4 @@ TEST_F(OutputFault, AReadOnlyFileIsReplacedAndMadeWritable)
     EXPECT_NE(fs::status(folder / "room.t3d").permissions() & fs::perms::owner_write, fs::perms::none);
 }
 
-} // namespace
+}  // namespace

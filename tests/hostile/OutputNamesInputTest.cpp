@@ -79,4 +79,4 @@ TEST_F(OutputNamesInput, AnotherFileOrOneNotThereYetIsConvertedInto)
     EXPECT_EQ(Hostile::readBytes(folder / "maps" / "room.ase"), scene);
 }
 
-} // namespace
+}  // namespace

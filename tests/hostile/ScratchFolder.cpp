@@ -31,7 +31,7 @@ void clearImmutableFlags(const fs::path& folder)
     }
 }
 
-} // namespace
+}  // namespace
 
 ScratchFolder::ScratchFolder()
 {
@@ -63,4 +63,4 @@ void writeBytes(const fs::path& file, std::string_view bytes)
         throw std::runtime_error("cannot write " + file.string());
 }
 
-} // namespace Hostile
+}  // namespace Hostile

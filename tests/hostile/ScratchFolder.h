@@ -28,4 +28,4 @@ std::string readBytes(const fs::path& file);
 // Precondition: the folder of file exists.
 void writeBytes(const fs::path& file, std::string_view bytes);
 
-} // namespace Hostile
+}  // namespace Hostile

@@ -4,8 +4,8 @@
 // full disk. No crash, and no setting that was stored whole is lost.
 #include <gtest/gtest.h>
 
-#include "platform/registry/RegistryPaths.h"
 #include "core/settings/SettingsStore.h"
+#include "platform/registry/RegistryPaths.h"
 #include "tests/hostile/ChildProcess.h"
 #include "tests/hostile/ScratchFolder.h"
 #include "tests/platform/TemporaryConfigHome.h"
@@ -112,7 +112,8 @@ TEST_F(SettingsFault, ASaveInterruptedBeforeItsRenameKeepsTheEarlierValue)
 {
     SettingsStore::save(someOptions());
     const fs::path value = valueFile("TxWidth");
-    const fs::path leftOver = value.parent_path() / (RegistryPaths::TEMPORARY_PREFIX + value.filename().string() + ".a1b2c3");
+    const fs::path leftOver =
+        value.parent_path() / (RegistryPaths::TEMPORARY_PREFIX + value.filename().string() + ".a1b2c3");
     Hostile::writeBytes(leftOver, std::string("KRV1\x04\0\0\0\x00\x04\0\0", 12));
 
     ConversionOptions options;
@@ -155,4 +156,4 @@ TEST_F(SettingsFault, UninstallWithARootThatCannotBeMadeStillSucceeds)
     EXPECT_EQ(Hostile::readBytes(folder / ".config"), "a file where the configuration folder would go");
 }
 
-} // namespace
+}  // namespace

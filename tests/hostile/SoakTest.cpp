@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <malloc.h>
 
-#include "core/ase/Scene.h"
 #include "bench/SceneGenerator.h"
+#include "core/ase/Scene.h"
 #include "core/t3d/Writer.h"
 #include "tests/differential/Mutator.h"
 #include "tests/hostile/ScratchFolder.h"
@@ -123,4 +123,4 @@ TEST(Soak, TwoThousandConversionsLeaveTheHeapAndTheDescriptorsAsTheyWere)
     EXPECT_LT(loaded, CONVERSIONS - CONVERSIONS / 8);
 }
 
-} // namespace
+}  // namespace

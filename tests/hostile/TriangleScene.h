@@ -17,4 +17,4 @@ struct TriangleScene {
     std::string text() const;
 };
 
-} // namespace Hostile
+}  // namespace Hostile

@@ -20,7 +20,8 @@ using Bytes = std::vector<unsigned char>;
 // Closes a key handle at the end of a test, whatever the test's outcome.
 struct ScopedKey {
     HKEY key = nullptr;
-    ~ScopedKey() {
+    ~ScopedKey()
+    {
         if (key != nullptr) {
             RegCloseKey(key);
         }
@@ -29,24 +30,28 @@ struct ScopedKey {
 
 class RegistryTest : public ::testing::Test {
 protected:
-    LONG create(const char* path, ScopedKey& key, DWORD* disposition = nullptr) {
-        return RegCreateKeyExA(HKEY_LOCAL_MACHINE, path, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                               KEY_ALL_ACCESS, nullptr, &key.key, disposition);
+    LONG create(const char* path, ScopedKey& key, DWORD* disposition = nullptr)
+    {
+        return RegCreateKeyExA(HKEY_LOCAL_MACHINE, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                               &key.key, disposition);
     }
-    LONG open(const char* path, ScopedKey& key) {
+    LONG open(const char* path, ScopedKey& key)
+    {
         return RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_ALL_ACCESS, &key.key);
     }
-    static LONG setDword(HKEY key, const char* name, DWORD value) {
-        const std::array<BYTE, 4> bytes = {BYTE(value), BYTE(value >> 8), BYTE(value >> 16),
-                                           BYTE(value >> 24)};
+    static LONG setDword(HKEY key, const char* name, DWORD value)
+    {
+        const std::array<BYTE, 4> bytes = {BYTE(value), BYTE(value >> 8), BYTE(value >> 16), BYTE(value >> 24)};
         return RegSetValueExA(key, name, 0, REG_DWORD, bytes.data(), 4);
     }
-    static LONG queryDword(HKEY key, const char* name, DWORD& value) {
+    static LONG queryDword(HKEY key, const char* name, DWORD& value)
+    {
         DWORD size = sizeof value;
         return RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
     }
     // Every regular file of a folder, temporary files included.
-    static std::vector<fs::path> filesIn(const fs::path& folder) {
+    static std::vector<fs::path> filesIn(const fs::path& folder)
+    {
         std::vector<fs::path> files;
         for (const auto& entry : fs::directory_iterator(folder)) {
             if (entry.is_regular_file()) {
@@ -55,11 +60,13 @@ protected:
         }
         return files;
     }
-    static Bytes contentOf(const fs::path& file) {
+    static Bytes contentOf(const fs::path& file)
+    {
         std::ifstream in(file, std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), {});
     }
-    static void overwrite(const fs::path& file, const Bytes& bytes) {
+    static void overwrite(const fs::path& file, const Bytes& bytes)
+    {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
@@ -68,7 +75,8 @@ protected:
     TemporaryConfigHome home;
 };
 
-TEST_F(RegistryTest, OpeningAMissingKeyFailsAndCreatingMakesTheKeysOnTheWay) {
+TEST_F(RegistryTest, OpeningAMissingKeyFailsAndCreatingMakesTheKeysOnTheWay)
+{
     ScopedKey missing;
     EXPECT_EQ(open("Software\\Orbisle\\Kestrane", missing), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(missing.key, nullptr);
@@ -85,7 +93,8 @@ TEST_F(RegistryTest, OpeningAMissingKeyFailsAndCreatingMakesTheKeysOnTheWay) {
     EXPECT_EQ(open("software\\ORBISLE", parent), ERROR_SUCCESS);
 }
 
-TEST_F(RegistryTest, ValueNamesCompareWithoutRegardToCase) {
+TEST_F(RegistryTest, ValueNamesCompareWithoutRegardToCase)
+{
     ScopedKey key;
     ASSERT_EQ(create("Software\\Orbisle\\Kestrane", key), ERROR_SUCCESS);
     ASSERT_EQ(setDword(key.key, "PolyFlags", 7), ERROR_SUCCESS);
@@ -97,7 +106,8 @@ TEST_F(RegistryTest, ValueNamesCompareWithoutRegardToCase) {
     EXPECT_EQ(filesIn(keyFolder("software/orbisle/kestrane")).size(), 1u);
 }
 
-TEST_F(RegistryTest, QueryingAMissingValueFailsAndLeavesTheBufferAsItWas) {
+TEST_F(RegistryTest, QueryingAMissingValueFailsAndLeavesTheBufferAsItWas)
+{
     ScopedKey key;
     ASSERT_EQ(create("Software\\Orbisle\\Kestrane", key), ERROR_SUCCESS);
     DWORD value = 0xDEADBEEF;
@@ -109,7 +119,8 @@ TEST_F(RegistryTest, QueryingAMissingValueFailsAndLeavesTheBufferAsItWas) {
     EXPECT_EQ(type, 77u);
 }
 
-TEST_F(RegistryTest, ATooSmallBufferReportsTheSizeAndStaysUntouched) {
+TEST_F(RegistryTest, ATooSmallBufferReportsTheSizeAndStaysUntouched)
+{
     ScopedKey key;
     ASSERT_EQ(create("Software\\Orbisle", key), ERROR_SUCCESS);
     const Bytes eight = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -122,7 +133,8 @@ TEST_F(RegistryTest, ATooSmallBufferReportsTheSizeAndStaysUntouched) {
     EXPECT_EQ(buffer, (std::array<BYTE, 4>{9, 9, 9, 9}));
 }
 
-TEST_F(RegistryTest, ADwordIsStoredAsFourLittleEndianBytesAfterItsType) {
+TEST_F(RegistryTest, ADwordIsStoredAsFourLittleEndianBytesAfterItsType)
+{
     ScopedKey key;
     ASSERT_EQ(create("Software\\Orbisle\\Kestrane", key), ERROR_SUCCESS);
     ASSERT_EQ(setDword(key.key, "Custom", 0x12345678), ERROR_SUCCESS);
@@ -133,7 +145,8 @@ TEST_F(RegistryTest, ADwordIsStoredAsFourLittleEndianBytesAfterItsType) {
     EXPECT_EQ(contentOf(files.front()), expected);
 }
 
-TEST_F(RegistryTest, ADwordOfAnyOtherLengthIsRefused) {
+TEST_F(RegistryTest, ADwordOfAnyOtherLengthIsRefused)
+{
     ScopedKey key;
     ASSERT_EQ(create("Software", key), ERROR_SUCCESS);
     const Bytes three = {1, 2, 3};
@@ -141,7 +154,8 @@ TEST_F(RegistryTest, ADwordOfAnyOtherLengthIsRefused) {
     EXPECT_TRUE(filesIn(keyFolder("software")).empty());
 }
 
-TEST_F(RegistryTest, DeletingAKeyWithSubkeysFails) {
+TEST_F(RegistryTest, DeletingAKeyWithSubkeysFails)
+{
     ScopedKey leaf;
     ASSERT_EQ(create("Software\\Orbisle\\Kestrane", leaf), ERROR_SUCCESS);
     ASSERT_EQ(setDword(leaf.key, "TxOpt", 1), ERROR_SUCCESS);
@@ -157,7 +171,8 @@ TEST_F(RegistryTest, DeletingAKeyWithSubkeysFails) {
     EXPECT_FALSE(fs::exists(keyFolder("software/orbisle")));
 }
 
-TEST_F(RegistryTest, DeletingAValueRemovesOnlyThatValue) {
+TEST_F(RegistryTest, DeletingAValueRemovesOnlyThatValue)
+{
     ScopedKey key;
     ASSERT_EQ(create("Software", key), ERROR_SUCCESS);
     ASSERT_EQ(setDword(key.key, "Keep", 1), ERROR_SUCCESS);
@@ -171,7 +186,8 @@ TEST_F(RegistryTest, DeletingAValueRemovesOnlyThatValue) {
     EXPECT_EQ(value, 1u);
 }
 
-TEST_F(RegistryTest, AValueAndASubkeyOfOneNameLiveSideBySide) {
+TEST_F(RegistryTest, AValueAndASubkeyOfOneNameLiveSideBySide)
+{
     ScopedKey key;
     ASSERT_EQ(create("Software\\Orbisle\\Kestrane", key), ERROR_SUCCESS);
     ASSERT_EQ(setDword(key.key, "TxOpt", 3), ERROR_SUCCESS);
@@ -185,9 +201,12 @@ TEST_F(RegistryTest, AValueAndASubkeyOfOneNameLiveSideBySide) {
     EXPECT_EQ(queryDword(key.key, "TxOpt", value), ERROR_SUCCESS);
 }
 
-TEST_F(RegistryTest, NamesThatCouldLeaveTheRootAreRefused) {
-    const char* badKeys[] = {"..", "Software\\..", "Software\\..\\..\\..", "a/b", "/etc",
-                             "Software\\\\Orbisle", "\\Software", "Software\\", "tab\there", "."};
+TEST_F(RegistryTest, NamesThatCouldLeaveTheRootAreRefused)
+{
+    const char* badKeys[] = {"..",         "Software\\..", "Software\\..\\..\\..",
+                             "a/b",        "/etc",         "Software\\\\Orbisle",
+                             "\\Software", "Software\\",   "tab\there",
+                             "."};
     for (const char* path : badKeys) {
         ScopedKey key;
         EXPECT_EQ(create(path, key), ERROR_INVALID_PARAMETER) << path;
@@ -212,14 +231,14 @@ TEST_F(RegistryTest, NamesThatCouldLeaveTheRootAreRefused) {
     for (const auto& entry : fs::recursive_directory_iterator(home.folder())) {
         everything.push_back(fs::relative(entry.path(), home.folder()));
     }
-    const std::vector<fs::path> expected = {"kestrane", "kestrane/registry",
-                                            "kestrane/registry/HKEY_LOCAL_MACHINE",
+    const std::vector<fs::path> expected = {"kestrane", "kestrane/registry", "kestrane/registry/HKEY_LOCAL_MACHINE",
                                             "kestrane/registry/HKEY_LOCAL_MACHINE/software"};
     std::sort(everything.begin(), everything.end());
     EXPECT_EQ(everything, expected);
 }
 
-TEST_F(RegistryTest, NamesWithOtherCharactersKeepApartAndRoundTrip) {
+TEST_F(RegistryTest, NamesWithOtherCharactersKeepApartAndRoundTrip)
+{
     ScopedKey key;
     ASSERT_EQ(create("Soft ware\\50% off=~x.y", key), ERROR_SUCCESS);
     const char* names[] = {"", "...", "%41", "A", "=a", "~a", "caf\xC3\xA9"};
@@ -234,7 +253,8 @@ TEST_F(RegistryTest, NamesWithOtherCharactersKeepApartAndRoundTrip) {
 }
 
 // Each file is what a crash, another program or a careless hand could leave.
-TEST_F(RegistryTest, AnUnreadableValueFileIsAFailedQueryThatLeavesTheBuffer) {
+TEST_F(RegistryTest, AnUnreadableValueFileIsAFailedQueryThatLeavesTheBuffer)
+{
     Bytes farTooLong = {'K', 'R', 'V', '1', REG_BINARY, 0, 0, 0};
     farTooLong.resize(8 + 4097, 0xAB);
     const std::vector<std::pair<const char*, Bytes>> cases = {
@@ -262,7 +282,8 @@ TEST_F(RegistryTest, AnUnreadableValueFileIsAFailedQueryThatLeavesTheBuffer) {
     }
 }
 
-TEST_F(RegistryTest, ALeftoverTemporaryFileIsIgnored) {
+TEST_F(RegistryTest, ALeftoverTemporaryFileIsIgnored)
+{
     ScopedKey key;
     ASSERT_EQ(create("Software\\Orbisle\\Kestrane", key), ERROR_SUCCESS);
     ASSERT_EQ(setDword(key.key, "TxWidth", 512), ERROR_SUCCESS);
@@ -289,7 +310,8 @@ TEST_F(RegistryTest, ALeftoverTemporaryFileIsIgnored) {
     EXPECT_EQ(RegDeleteKeyA(parent.key, "Kestrane"), ERROR_SUCCESS);
 }
 
-TEST_F(RegistryTest, ASaveLeavesNoTemporaryFileBehind) {
+TEST_F(RegistryTest, ASaveLeavesNoTemporaryFileBehind)
+{
     ScopedKey key;
     ASSERT_EQ(create("Software", key), ERROR_SUCCESS);
     for (DWORD i = 0; i < 3; ++i) {
@@ -298,7 +320,8 @@ TEST_F(RegistryTest, ASaveLeavesNoTemporaryFileBehind) {
     EXPECT_EQ(filesIn(keyFolder("software")).size(), 1u);
 }
 
-TEST_F(RegistryTest, ARootThatCannotHoldFoldersMakesCreationFail) {
+TEST_F(RegistryTest, ARootThatCannotHoldFoldersMakesCreationFail)
+{
     fs::create_directories(home.folder() / "kestrane" / "registry");
     overwrite(home.localMachine(), {'x'});
 
@@ -309,7 +332,8 @@ TEST_F(RegistryTest, ARootThatCannotHoldFoldersMakesCreationFail) {
     EXPECT_EQ(contentOf(home.localMachine()), Bytes{'x'});
 }
 
-TEST_F(RegistryTest, AKeyDeletedWhileOpenTakesNoMoreValues) {
+TEST_F(RegistryTest, AKeyDeletedWhileOpenTakesNoMoreValues)
+{
     ScopedKey key;
     ASSERT_EQ(create("Software\\Orbisle\\Kestrane", key), ERROR_SUCCESS);
     ASSERT_EQ(RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Orbisle\\Kestrane"), ERROR_SUCCESS);
@@ -320,15 +344,16 @@ TEST_F(RegistryTest, AKeyDeletedWhileOpenTakesNoMoreValues) {
     EXPECT_FALSE(fs::exists(keyFolder("software/orbisle/kestrane")));
 }
 
-TEST(RegistryRootTest, WithoutAnyConfigurationFolderEveryCallFails) {
+TEST(RegistryRootTest, WithoutAnyConfigurationFolderEveryCallFails)
+{
     TemporaryConfigHome home;
     const char* savedHome = std::getenv("HOME");
     const std::string saved = savedHome != nullptr ? savedHome : "";
     ::unsetenv("HOME");
     ::unsetenv("XDG_CONFIG_HOME");
     ScopedKey key;
-    EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software", 0, nullptr, REG_OPTION_NON_VOLATILE,
-                              KEY_ALL_ACCESS, nullptr, &key.key, nullptr),
+    EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                              nullptr, &key.key, nullptr),
               ERROR_INVALID_HANDLE);
     EXPECT_EQ(key.key, nullptr);
     EXPECT_EQ(RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Software"), ERROR_INVALID_HANDLE);
@@ -337,7 +362,8 @@ TEST(RegistryRootTest, WithoutAnyConfigurationFolderEveryCallFails) {
     }
 }
 
-TEST(RegistryRootTest, FollowsXdgConfigHomeAndFallsBackToHome) {
+TEST(RegistryRootTest, FollowsXdgConfigHomeAndFallsBackToHome)
+{
     TemporaryConfigHome home;
     const char* savedHome = std::getenv("HOME");
     const std::string saved = savedHome != nullptr ? savedHome : "";
@@ -345,8 +371,8 @@ TEST(RegistryRootTest, FollowsXdgConfigHomeAndFallsBackToHome) {
     for (const char* xdg : {"", "relative/path"}) {
         ::setenv("XDG_CONFIG_HOME", xdg, 1);
         ScopedKey key;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software", 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                  KEY_ALL_ACCESS, nullptr, &key.key, nullptr),
+        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                                  nullptr, &key.key, nullptr),
                   ERROR_SUCCESS);
         EXPECT_TRUE(fs::is_directory(home.folder() / ".config/kestrane/registry/HKEY_LOCAL_MACHINE/software")) << xdg;
     }
@@ -358,4 +384,4 @@ TEST(RegistryRootTest, FollowsXdgConfigHomeAndFallsBackToHome) {
     }
 }
 
-} // namespace
+}  // namespace

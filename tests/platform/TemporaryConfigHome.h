@@ -10,7 +10,8 @@
 // object, so that registry tests touch nothing outside it.
 class TemporaryConfigHome {
 public:
-    TemporaryConfigHome() {
+    TemporaryConfigHome()
+    {
         std::string pattern = (std::filesystem::temp_directory_path() / "kestrane-config-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             throw std::runtime_error("cannot make a temporary folder");
@@ -23,7 +24,8 @@ public:
     }
     TemporaryConfigHome(const TemporaryConfigHome&) = delete;
     TemporaryConfigHome& operator=(const TemporaryConfigHome&) = delete;
-    ~TemporaryConfigHome() {
+    ~TemporaryConfigHome()
+    {
         if (previous_) {
             ::setenv("XDG_CONFIG_HOME", previous_->c_str(), 1);
         } else {
@@ -34,9 +36,7 @@ public:
     }
 
     const std::filesystem::path& folder() const { return folder_; }
-    std::filesystem::path localMachine() const {
-        return folder_ / "kestrane" / "registry" / "HKEY_LOCAL_MACHINE";
-    }
+    std::filesystem::path localMachine() const { return folder_ / "kestrane" / "registry" / "HKEY_LOCAL_MACHINE"; }
 
 private:
     std::filesystem::path folder_;

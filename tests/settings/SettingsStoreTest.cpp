@@ -18,37 +18,40 @@ constexpr const char* PRODUCT_KEY = "Software\\Orbisle\\Kestrane";
 class SettingsStoreTest : public ::testing::Test {
 protected:
     // Opens (or with `create`, creates) a key; null when that fails.
-    static HKEY key(const char* path, bool create) {
+    static HKEY key(const char* path, bool create)
+    {
         HKEY key = nullptr;
-        const LONG status =
-            create ? RegCreateKeyExA(HKEY_LOCAL_MACHINE, path, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                     KEY_ALL_ACCESS, nullptr, &key, nullptr)
-                   : RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_ALL_ACCESS, &key);
+        const LONG status = create ? RegCreateKeyExA(HKEY_LOCAL_MACHINE, path, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                                     KEY_ALL_ACCESS, nullptr, &key, nullptr)
+                                   : RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_ALL_ACCESS, &key);
         return status == ERROR_SUCCESS ? key : nullptr;
     }
-    static bool keyExists(const char* path) {
+    static bool keyExists(const char* path)
+    {
         HKEY opened = key(path, false);
         if (opened != nullptr) {
             RegCloseKey(opened);
         }
         return opened != nullptr;
     }
-    static void store(const char* name, DWORD value, DWORD type = REG_DWORD) {
+    static void store(const char* name, DWORD value, DWORD type = REG_DWORD)
+    {
         HKEY product = key(PRODUCT_KEY, true);
         ASSERT_NE(product, nullptr);
-        const std::array<BYTE, 4> bytes = {BYTE(value), BYTE(value >> 8), BYTE(value >> 16),
-                                           BYTE(value >> 24)};
+        const std::array<BYTE, 4> bytes = {BYTE(value), BYTE(value >> 8), BYTE(value >> 16), BYTE(value >> 24)};
         EXPECT_EQ(RegSetValueExA(product, name, 0, type, bytes.data(), 4), ERROR_SUCCESS);
         RegCloseKey(product);
     }
-    static void storeAll(DWORD flags, DWORD custom, DWORD txOpt, DWORD width, DWORD height) {
+    static void storeAll(DWORD flags, DWORD custom, DWORD txOpt, DWORD width, DWORD height)
+    {
         store("PolyFlags", flags);
         store("Custom", custom);
         store("TxOpt", txOpt);
         store("TxWidth", width);
         store("TxHeight", height);
     }
-    static std::optional<DWORD> stored(const char* name) {
+    static std::optional<DWORD> stored(const char* name)
+    {
         HKEY product = key(PRODUCT_KEY, false);
         if (product == nullptr) {
             return std::nullopt;
@@ -64,7 +67,8 @@ protected:
         return value;
     }
     // A record that differs from the default in every field.
-    static ConversionOptions unlikeDefaults() {
+    static ConversionOptions unlikeDefaults()
+    {
         ConversionOptions options;
         options.resetFiles = true;
         options.txWidth = 64;
@@ -79,7 +83,8 @@ protected:
     TemporaryConfigHome home;
 };
 
-TEST_F(SettingsStoreTest, FirstRunCreatesTheKeyWithPolyFlagsOnlyAndReturnsFalse) {
+TEST_F(SettingsStoreTest, FirstRunCreatesTheKeyWithPolyFlagsOnlyAndReturnsFalse)
+{
     ConversionOptions options = unlikeDefaults();
     EXPECT_FALSE(SettingsStore::load(options));
     EXPECT_EQ(options, ConversionOptions{});
@@ -94,7 +99,8 @@ TEST_F(SettingsStoreTest, FirstRunCreatesTheKeyWithPolyFlagsOnlyAndReturnsFalse)
     EXPECT_EQ(options, ConversionOptions{});
 }
 
-TEST_F(SettingsStoreTest, AllFiveValuesAreTakenAsStoredWithoutRangeLimits) {
+TEST_F(SettingsStoreTest, AllFiveValuesAreTakenAsStoredWithoutRangeLimits)
+{
     storeAll(0xFFFFFFFF, 10, 7, 0x80000000, 0);
     ConversionOptions options;
     EXPECT_TRUE(SettingsStore::load(options));
@@ -106,14 +112,15 @@ TEST_F(SettingsStoreTest, AllFiveValuesAreTakenAsStoredWithoutRangeLimits) {
     EXPECT_EQ(options.txHeight, 0);
 }
 
-TEST_F(SettingsStoreTest, OnlyBitsOneAndThreeOfCustomCount) {
+TEST_F(SettingsStoreTest, OnlyBitsOneAndThreeOfCustomCount)
+{
     struct Case {
         DWORD custom;
         bool useCustomFlags;
         bool resetFiles;
     };
     const Case cases[] = {
-        {0, false, false}, {5, false, false}, {6, true, false},  {9, false, true},
+        {0, false, false}, {5, false, false}, {6, true, false}, {9, false, true},
         {10, true, true},  {1, false, false}, {15, true, true}, {0xFFFFFFF5, false, false},
     };
     for (const Case& c : cases) {
@@ -126,7 +133,8 @@ TEST_F(SettingsStoreTest, OnlyBitsOneAndThreeOfCustomCount) {
     }
 }
 
-TEST_F(SettingsStoreTest, AMissingTxHeightFailsTheLoadAndTheFallbackKeepsTheCustomBits) {
+TEST_F(SettingsStoreTest, AMissingTxHeightFailsTheLoadAndTheFallbackKeepsTheCustomBits)
+{
     store("PolyFlags", 0x20);
     store("Custom", 10);
     store("TxOpt", 3);
@@ -147,7 +155,8 @@ TEST_F(SettingsStoreTest, AMissingTxHeightFailsTheLoadAndTheFallbackKeepsTheCust
     EXPECT_EQ(options, expected);
 }
 
-TEST_F(SettingsStoreTest, OnlyTheLastStepDecidesTheResult) {
+TEST_F(SettingsStoreTest, OnlyTheLastStepDecidesTheResult)
+{
     store("Custom", 6);
     store("TxHeight", 100);
     ConversionOptions options;
@@ -157,14 +166,14 @@ TEST_F(SettingsStoreTest, OnlyTheLastStepDecidesTheResult) {
     EXPECT_EQ(options.txWidth, 256);
 }
 
-TEST_F(SettingsStoreTest, SaveWritesCustomAsOneOfFourValues) {
+TEST_F(SettingsStoreTest, SaveWritesCustomAsOneOfFourValues)
+{
     struct Case {
         bool useCustomFlags;
         bool resetFiles;
         DWORD custom;
     };
-    for (const Case& c : {Case{false, false, 5}, Case{true, false, 6}, Case{false, true, 9},
-                          Case{true, true, 10}}) {
+    for (const Case& c : {Case{false, false, 5}, Case{true, false, 6}, Case{false, true, 9}, Case{true, true, 10}}) {
         ConversionOptions options;
         options.useCustomFlags = c.useCustomFlags;
         options.resetFiles = c.resetFiles;
@@ -173,7 +182,8 @@ TEST_F(SettingsStoreTest, SaveWritesCustomAsOneOfFourValues) {
     }
 }
 
-TEST_F(SettingsStoreTest, SavedOptionsLoadBackAsTheyWere) {
+TEST_F(SettingsStoreTest, SavedOptionsLoadBackAsTheyWere)
+{
     ConversionOptions saved = unlikeDefaults();
     saved.txOpt = static_cast<TextureSizeMode>(-4);
     saved.txWidth = -1;
@@ -188,7 +198,8 @@ TEST_F(SettingsStoreTest, SavedOptionsLoadBackAsTheyWere) {
     EXPECT_EQ(loaded, saved);
 }
 
-TEST_F(SettingsStoreTest, RemoveAllDeletesTheProductKeyAndKeepsTheMakerKey) {
+TEST_F(SettingsStoreTest, RemoveAllDeletesTheProductKeyAndKeepsTheMakerKey)
+{
     storeAll(1, 6, 2, 8, 8);
     HKEY stray = key("Software\\Orbisle\\Kestrane\\TxOpt", true);
     ASSERT_NE(stray, nullptr);
@@ -208,7 +219,8 @@ TEST_F(SettingsStoreTest, RemoveAllDeletesTheProductKeyAndKeepsTheMakerKey) {
     EXPECT_EQ(stored("PolyFlags"), 0u);
 }
 
-TEST_F(SettingsStoreTest, RemoveAllKeepsAProductKeyThatHoldsOtherSubkeys) {
+TEST_F(SettingsStoreTest, RemoveAllKeepsAProductKeyThatHoldsOtherSubkeys)
+{
     storeAll(1, 6, 2, 8, 8);
     HKEY other = key("Software\\Orbisle\\Kestrane\\Other", true);
     ASSERT_NE(other, nullptr);
@@ -221,7 +233,8 @@ TEST_F(SettingsStoreTest, RemoveAllKeepsAProductKeyThatHoldsOtherSubkeys) {
     }
 }
 
-TEST_F(SettingsStoreTest, ARootThatCannotBeWrittenLeavesDefaultsAndReportsNothing) {
+TEST_F(SettingsStoreTest, ARootThatCannotBeWrittenLeavesDefaultsAndReportsNothing)
+{
     fs::create_directories(home.localMachine().parent_path());
     std::ofstream(home.localMachine()) << "not a folder";
 
@@ -237,7 +250,8 @@ TEST_F(SettingsStoreTest, ARootThatCannotBeWrittenLeavesDefaultsAndReportsNothin
     EXPECT_EQ(fs::file_size(home.localMachine()), 12u);
 }
 
-TEST_F(SettingsStoreTest, ATornOrForeignValueFileKeepsItsDefault) {
+TEST_F(SettingsStoreTest, ATornOrForeignValueFileKeepsItsDefault)
+{
     storeAll(2, 6, 3, 300, 200);
     const fs::path widthFile = productFolder() / "=txwidth";
     ASSERT_TRUE(fs::is_regular_file(widthFile));
@@ -252,7 +266,8 @@ TEST_F(SettingsStoreTest, ATornOrForeignValueFileKeepsItsDefault) {
     }
 }
 
-TEST_F(SettingsStoreTest, AValueOfAnotherTypeIsReadWhenItHoldsFourBytes) {
+TEST_F(SettingsStoreTest, AValueOfAnotherTypeIsReadWhenItHoldsFourBytes)
+{
     storeAll(2, 6, 3, 300, 200);
     store("TxWidth", 640, REG_BINARY);
     ConversionOptions options;
@@ -268,7 +283,8 @@ TEST_F(SettingsStoreTest, AValueOfAnotherTypeIsReadWhenItHoldsFourBytes) {
     EXPECT_EQ(options.txHeight, 256);
 }
 
-TEST_F(SettingsStoreTest, ALeftoverTemporaryFileOfAnInterruptedSaveIsIgnored) {
+TEST_F(SettingsStoreTest, ALeftoverTemporaryFileOfAnInterruptedSaveIsIgnored)
+{
     store("PolyFlags", 0);
     store("Custom", 5);
     store("TxOpt", 1);
@@ -284,7 +300,8 @@ TEST_F(SettingsStoreTest, ALeftoverTemporaryFileOfAnInterruptedSaveIsIgnored) {
     EXPECT_TRUE(SettingsStore::load(options));
 }
 
-TEST(ConversionOptionsTest, QueriesTreatEveryUnknownModeLikeCustom) {
+TEST(ConversionOptionsTest, QueriesTreatEveryUnknownModeLikeCustom)
+{
     struct Case {
         std::int32_t txOpt;
         bool prompt;
@@ -306,4 +323,4 @@ TEST(ConversionOptionsTest, QueriesTreatEveryUnknownModeLikeCustom) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -24,9 +24,9 @@ void* allocate(std::size_t size)
     throw std::bad_alloc();
 }
 
-} // namespace
+}  // namespace
 
-} // namespace failing_allocation
+}  // namespace failing_allocation
 
 void* operator new(std::size_t size)
 {

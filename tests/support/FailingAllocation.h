@@ -16,4 +16,4 @@ struct AllocationWatch {
 
 extern AllocationWatch watch;
 
-} // namespace failing_allocation
+}  // namespace failing_allocation

@@ -49,4 +49,4 @@ TEST(AllocationFailure, WriteFileThrowsNothingWhenMemoryRunsOutForGood)
     fs::remove_all(folder, ignored);
 }
 
-} // namespace
+}  // namespace

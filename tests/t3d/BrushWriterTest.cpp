@@ -11,8 +11,8 @@ namespace {
 
 using namespace testing_scenes;
 
-std::string brushText(const ASE::Scene& scene, const std::vector<TextureSize>& sizes = {},
-                      PolyFlagSet customFlags = 0, bool deriveFlags = true)
+std::string brushText(const ASE::Scene& scene, const std::vector<TextureSize>& sizes = {}, PolyFlagSet customFlags = 0,
+                      bool deriveFlags = true)
 {
     T3D::TextOut out;
     T3D::writeBrush(scene, sizes, customFlags, deriveFlags, out);
@@ -189,19 +189,54 @@ TEST(BrushWriter, ReportsWhichFaceOfWhichObjectFailed)
     shortFaces.objects[0].mesh.numFaces = 2;
 
     const Case cases[] = {
-        {"material past the end", materialPastEnd, {}, "Crate01", 0,
-         "has material reference 3 but the scene has 1 materials", "   Begin PolyList"},
-        {"coordinates without material", noMaterial, {}, "Crate01", 0, "has texture coordinates but no material",
+        {"material past the end",
+         materialPastEnd,
+         {},
+         "Crate01",
+         0,
+         "has material reference 3 but the scene has 1 materials",
+         "   Begin PolyList"},
+        {"coordinates without material",
+         noMaterial,
+         {},
+         "Crate01",
+         0,
+         "has texture coordinates but no material",
          "      Begin Polygon Link=0"},
-        {"no texture size", noSize, {}, "Crate01", 0, "has no texture size for material 0",
+        {"no texture size",
+         noSize,
+         {},
+         "Crate01",
+         0,
+         "has no texture size for material 0",
          "      Begin Polygon Texture=stone Link=0"},
-        {"vertex index", badVertex, {}, "Crate01", 1, "has vertex index -1 outside its 3 vertices",
+        {"vertex index",
+         badVertex,
+         {},
+         "Crate01",
+         1,
+         "has vertex index -1 outside its 3 vertices",
          "      Begin Polygon Link=1"},
-        {"texture vertex index", badTextureVertex, {{64, 64}}, "Crate01", 0,
-         "has texture vertex index 3 outside its 3 texture vertices", "      Begin Polygon Texture=stone Link=0"},
-        {"short texture faces", shortTextureFaces, {{64, 64}}, "Crate01", 0,
-         "has fewer texture face entries than faces", "      Begin Polygon Texture=stone Link=0"},
-        {"count above the face list", shortFaces, {}, "Crate01", 1, "has fewer corner entries than faces",
+        {"texture vertex index",
+         badTextureVertex,
+         {{64, 64}},
+         "Crate01",
+         0,
+         "has texture vertex index 3 outside its 3 texture vertices",
+         "      Begin Polygon Texture=stone Link=0"},
+        {"short texture faces",
+         shortTextureFaces,
+         {{64, 64}},
+         "Crate01",
+         0,
+         "has fewer texture face entries than faces",
+         "      Begin Polygon Texture=stone Link=0"},
+        {"count above the face list",
+         shortFaces,
+         {},
+         "Crate01",
+         1,
+         "has fewer corner entries than faces",
          "      Begin Polygon Link=1"},
     };
     for (const Case& c : cases) {
@@ -221,4 +256,4 @@ TEST(BrushWriter, ReportsWhichFaceOfWhichObjectFailed)
     }
 }
 
-} // namespace
+}  // namespace

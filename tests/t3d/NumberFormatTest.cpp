@@ -225,4 +225,4 @@ TEST(NumberFormat, MatchesExactDecimalRoundingOnRandomValues)
     }
 }
 
-} // namespace
+}  // namespace

@@ -18,7 +18,7 @@ struct Outcome {
 // Chunk i writes "chunk i" and, when it is the failing one, half a line
 // before it throws.
 Outcome run(std::size_t count, unsigned threads, std::size_t window, std::size_t failing,
-        std::size_t deliverFailing = NO_FAILURE)
+            std::size_t deliverFailing = NO_FAILURE)
 {
     Outcome result;
     try {
@@ -85,4 +85,4 @@ TEST(OrderedFormatting, AFailedDeliveryEndsTheRun)
     EXPECT_EQ(result.error, "deliver 5");
 }
 
-} // namespace
+}  // namespace

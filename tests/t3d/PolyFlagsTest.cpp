@@ -139,9 +139,9 @@ TEST(PolyFlags, ClearingAMemberClearsItsCombinations)
         bool noShadowsAfter;
     };
     const Case cases[] = {
-        {"PF_Masked", false, true},        {"PF_Translucent", false, true}, {"PF_Modulated", false, true},
-        {"PF_Unlit", true, false},         {"PF_Environment", true, false}, {"PF_FakeBackdrop", true, false},
-        {"PF_Invisible", false, false},    {"PF_ForceViewZone", true, true}, {"PF_TwoSided", true, true},
+        {"PF_Masked", false, true},     {"PF_Translucent", false, true},  {"PF_Modulated", false, true},
+        {"PF_Unlit", true, false},      {"PF_Environment", true, false},  {"PF_FakeBackdrop", true, false},
+        {"PF_Invisible", false, false}, {"PF_ForceViewZone", true, true}, {"PF_TwoSided", true, true},
     };
     for (const Case& c : cases) {
         PolyFlagBoxes boxes = click(click(PolyFlagBoxes{}, "PF_NoOcclude"), "PF_NoShadows");
@@ -169,4 +169,4 @@ TEST(PolyFlags, TickingTheLastMemberDoesNotTickTheCombination)
     EXPECT_TRUE(showOnBoxes(rebuildFromBoxes(boxes))[ROW_NoOcclude]);
 }
 
-} // namespace
+}  // namespace

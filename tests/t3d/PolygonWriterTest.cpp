@@ -63,4 +63,4 @@ TEST(PolygonWriter, NegatesYOnlyAndWritesLongNumbersWhole)
     EXPECT_NE(text.find("         Vertex   +00000.000000,+00000.000000,+00001.000000\r\n"), std::string::npos) << text;
 }
 
-} // namespace
+}  // namespace

@@ -53,4 +53,4 @@ inline ASE::Material texturedMaterial(const std::string& bitmap, const std::stri
     return material;
 }
 
-} // namespace testing_scenes
+}  // namespace testing_scenes

@@ -55,8 +55,8 @@ TEST(TextureAxes, PlanarMappingOfTheGroundPlane)
     // u = x / 128, v = y / 128 on a 256 x 256 texture: s grows by 2 per unit
     // of x, t falls by 2 per unit of y, which y negation writes as +2.
     const Vec3 a{0, 0, 0}, b{64, 0, 0}, c{0, 64, 0};
-    const T3D::TextureAxes axes = T3D::computeTextureAxes(a, b, c, {0, 0, 0}, {0.5, 0, 0}, {0, 0.5, 0},
-                                                          T3D::TextureSettings{}, 256, 256);
+    const T3D::TextureAxes axes =
+        T3D::computeTextureAxes(a, b, c, {0, 0, 0}, {0.5, 0, 0}, {0, 0.5, 0}, T3D::TextureSettings{}, 256, 256);
     EXPECT_FALSE(axes.fallback);
     EXPECT_EQ(written(axes.u), "+00002.000000,+00000.000000,+00000.000000");
     EXPECT_EQ(written(axes.v), "+00000.000000,+00002.000000,+00000.000000");
@@ -135,8 +135,8 @@ TEST(TextureAxes, AxesReproduceTheCornerCoordinatesOfRandomFaces)
                             {coordinate(random), coordinate(random), 0},
                             {coordinate(random), coordinate(random), 0}};
         const double uSign = random() % 2 ? 1.0 : -1.0;
-        const T3D::TextureSettings k{uSign * tiling(random), tiling(random), coordinate(random),
-                                     coordinate(random), random() % 3 ? angle(random) : 0.0};
+        const T3D::TextureSettings k{uSign * tiling(random), tiling(random), coordinate(random), coordinate(random),
+                                     random() % 3 ? angle(random) : 0.0};
         const int width = 1 << powerOfTwo(random), height = 1 << powerOfTwo(random);
         // Skip faces that are nearly degenerate in space or in texture space.
         const double uvArea = (uv[1].x - uv[0].x) * (uv[2].y - uv[0].y) - (uv[2].x - uv[0].x) * (uv[1].y - uv[0].y);
@@ -183,8 +183,8 @@ TEST(TextureAxes, NegativeVTilingUndoesTheVerticalFlip)
 {
     T3D::TextureSettings settings;
     settings.vTiling = -1.0;
-    const T3D::TextureAxes axes = T3D::computeTextureAxes({0, 0, 0}, {64, 0, 0}, {0, 64, 0}, {0, 0, 0},
-                                                          {0.5, 0, 0}, {0, 0.5, 0}, settings, 256, 256);
+    const T3D::TextureAxes axes = T3D::computeTextureAxes({0, 0, 0}, {64, 0, 0}, {0, 64, 0}, {0, 0, 0}, {0.5, 0, 0},
+                                                          {0, 0.5, 0}, settings, 256, 256);
     EXPECT_GT(axes.v.y, 0.0);  // t grows with v, and v with y
 }
 
@@ -204,4 +204,4 @@ TEST(TextureAxes, OnlyAnAngleOfExactlyZeroSkipsTheRotation)
     EXPECT_NE(axesWith(tiny).u, plain.u);
 }
 
-} // namespace
+}  // namespace

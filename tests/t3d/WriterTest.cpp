@@ -5,8 +5,8 @@
 #include <string>
 #include <sys/stat.h>
 
-#include <gtest/gtest.h>
 #include "tests/support/TemporaryFolder.h"
+#include <gtest/gtest.h>
 
 #include "GoldenFile.h"
 #include "SceneBuilders.h"
@@ -125,4 +125,4 @@ TEST_F(Writer, ALargeSceneIsWrittenWhole)
     EXPECT_TRUE(text == expected + tail);
 }
 
-} // namespace
+}  // namespace

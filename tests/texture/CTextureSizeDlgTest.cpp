@@ -1,9 +1,9 @@
 #include "dialogs/texture/CTextureSizeDlg.h"
 
+#include "dialogs/resources/ResourceIds.h"
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/testing/DialogScript.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
-#include "dialogs/resources/ResourceIds.h"
 
 #include <QtCore/qnamespace.h>
 
@@ -88,11 +88,11 @@ TEST_F(TextureSizeDialog, OpensWithTheLastConfirmedSizeUnderTheCallersCaption)
 
     m_dialog.caption = "floor.pcx";
     EXPECT_EQ(open([](tk::CDialog& d) {
-        EXPECT_EQ(d.GetWindowText(), "floor.pcx");
-        EXPECT_EQ(d.GetDlgItemText(kWidthEdit), "512");
-        EXPECT_EQ(d.GetDlgItemText(kHeightEdit), "128");
-        click(d, tk::IDOK);
-    }),
+                  EXPECT_EQ(d.GetWindowText(), "floor.pcx");
+                  EXPECT_EQ(d.GetDlgItemText(kWidthEdit), "512");
+                  EXPECT_EQ(d.GetDlgItemText(kHeightEdit), "128");
+                  click(d, tk::IDOK);
+              }),
               tk::IDOK);
     EXPECT_TRUE(m_prompts.boxes().empty());
 }
@@ -102,7 +102,7 @@ TEST_F(TextureSizeDialog, OkRefusesSizesOutsideTheRangeHeightFirst)
     struct Case {
         const char* width;
         const char* height;
-        int refusedEdit; // 0: accepted
+        int refusedEdit;  // 0: accepted
         const char* warning;
     } cases[] = {
         {"32", "2048", 0, nullptr},
@@ -171,8 +171,8 @@ TEST_F(TextureSizeDialog, BrowsingReadsTheSizeRetitlesAndFocusesOk)
     EXPECT_TRUE(asked.request.fileMustExist);
     EXPECT_FALSE(asked.request.hideReadOnly);
     EXPECT_EQ(asked.request.defaultExtension, "pcx");
-    EXPECT_EQ(asked.request.filters, (std::vector<tk::FileFilterEntry>{{"Unreal PCX Files (*.pcx)", "*.pcx"},
-                                                                        {"All Files (*.*)", "*.*"}}));
+    EXPECT_EQ(asked.request.filters,
+              (std::vector<tk::FileFilterEntry>{{"Unreal PCX Files (*.pcx)", "*.pcx"}, {"All Files (*.*)", "*.*"}}));
 }
 
 TEST_F(TextureSizeDialog, ABrowsedSizeIsShownLimitedButKeptWholeUntilOk)
@@ -180,11 +180,11 @@ TEST_F(TextureSizeDialog, ABrowsedSizeIsShownLimitedButKeptWholeUntilOk)
     struct Case {
         std::uint16_t xMin, xMax;
         const char* shown;
-        unsigned kept; // width after Escape
+        unsigned kept;  // width after Escape
     } cases[] = {
         {0, 4095, "2048", 4096u},
         {0, 15, "32", 16u},
-        {10, 0, "32", static_cast<unsigned>(-9)}, // right edge left of the origin
+        {10, 0, "32", static_cast<unsigned>(-9)},  // right edge left of the origin
         {0, 65535, "32", 65536u},                  // low 16 bits of 65536 are 0
     };
     for (const Case& c : cases) {
@@ -255,4 +255,4 @@ TEST_F(TextureSizeDialog, CancellingTheFileDialogChangesNothing)
     EXPECT_EQ(fs::current_path(), m_previous);
 }
 
-} // namespace
+}  // namespace

@@ -1,7 +1,7 @@
 #include "core/texture/PcxHeader.h"
 
-#include <gtest/gtest.h>
 #include "tests/support/TemporaryFolder.h"
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -17,7 +17,8 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 // A full 128-byte header with the manufacturer byte and the image window.
-Bytes header(std::uint16_t xMin, std::uint16_t yMin, std::uint16_t xMax, std::uint16_t yMax) {
+Bytes header(std::uint16_t xMin, std::uint16_t yMin, std::uint16_t xMax, std::uint16_t yMax)
+{
     Bytes bytes(128, 0);
     bytes[0] = 10;
     bytes[1] = 5;
@@ -33,7 +34,8 @@ Bytes header(std::uint16_t xMin, std::uint16_t yMin, std::uint16_t xMax, std::ui
 
 class PcxHeaderTest : public ::testing::Test {
 protected:
-    std::string write(const std::string& name, const Bytes& bytes) const {
+    std::string write(const std::string& name, const Bytes& bytes) const
+    {
         const fs::path file = folder_ / name;
         std::ofstream out(file, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -45,7 +47,8 @@ private:
     const testing_support::TemporaryFolder folder_{"kestrane-pcx"};
 };
 
-TEST_F(PcxHeaderTest, TheSizeIsTheInclusiveWindowTakenAsItStands) {
+TEST_F(PcxHeaderTest, TheSizeIsTheInclusiveWindowTakenAsItStands)
+{
     struct Case {
         const char* what;
         Bytes bytes;
@@ -74,7 +77,8 @@ TEST_F(PcxHeaderTest, TheSizeIsTheInclusiveWindowTakenAsItStands) {
     }
 }
 
-TEST_F(PcxHeaderTest, AFileThatDoesNotStartWithTenIsNotPcxAndLeavesTheSize) {
+TEST_F(PcxHeaderTest, AFileThatDoesNotStartWithTenIsNotPcxAndLeavesTheSize)
+{
     Bytes lineEnd = header(0, 0, 255, 255);
     lineEnd[0] = 0x0D;
     Bytes eleven = header(0, 0, 255, 255);
@@ -87,7 +91,8 @@ TEST_F(PcxHeaderTest, AFileThatDoesNotStartWithTenIsNotPcxAndLeavesTheSize) {
     }
 }
 
-TEST_F(PcxHeaderTest, AFileThatCannotBeReadLeavesTheSize) {
+TEST_F(PcxHeaderTest, AFileThatCannotBeReadLeavesTheSize)
+{
     for (const std::string& name : {(folder() / "missing.pcx").string(), folder().string(), std::string()}) {
         PcxImageSize size{3, 4};
         EXPECT_EQ(readPcxImageSize(name, size), PcxCannotOpen) << name;
@@ -95,7 +100,8 @@ TEST_F(PcxHeaderTest, AFileThatCannotBeReadLeavesTheSize) {
     }
 }
 
-TEST_F(PcxHeaderTest, OnlyTheHeaderMattersNotWhatFollowsIt) {
+TEST_F(PcxHeaderTest, OnlyTheHeaderMattersNotWhatFollowsIt)
+{
     Bytes bytes = header(1, 1, 32, 16);
     bytes.resize(4096, 0xFF);
     PcxImageSize size;
@@ -103,7 +109,8 @@ TEST_F(PcxHeaderTest, OnlyTheHeaderMattersNotWhatFollowsIt) {
     EXPECT_EQ(size, (PcxImageSize{32, 16}));
 }
 
-TEST_F(PcxHeaderTest, EveryPathClosesTheFile) {
+TEST_F(PcxHeaderTest, EveryPathClosesTheFile)
+{
     const std::string good = write("good.pcx", header(0, 0, 7, 7));
     const std::string bad = write("bad.pcx", Bytes{1});
     // With few descriptors allowed, a leak on either path soon makes the
@@ -123,4 +130,4 @@ TEST_F(PcxHeaderTest, EveryPathClosesTheFile) {
     EXPECT_EQ(failures, 0);
 }
 
-} // namespace
+}  // namespace

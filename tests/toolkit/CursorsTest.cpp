@@ -1,8 +1,8 @@
-#include "platform/toolkit/CDialog.h"
 #include "platform/toolkit/Cursors.h"
+#include "dialogs/resources/ResourceIds.h"
+#include "platform/toolkit/CDialog.h"
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/testing/DialogScript.h"
-#include "dialogs/resources/ResourceIds.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -23,7 +23,7 @@ TEST(Cursors, WaitShowsOnceAndArrowRemovesIt)
 {
     ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
     tk::SetCursor(StandardCursor::IDC_WAIT);
-    tk::SetCursor(StandardCursor::IDC_WAIT); // a second wait does not stack
+    tk::SetCursor(StandardCursor::IDC_WAIT);  // a second wait does not stack
     EXPECT_TRUE(waitShown());
     EXPECT_EQ(tk::CurrentCursor(), StandardCursor::IDC_WAIT);
     tk::SetCursor(StandardCursor::IDC_ARROW);
@@ -41,15 +41,15 @@ TEST(Cursors, ADialogOpenedDuringAWaitShowsTheArrow)
         open.EndDialog(tk::IDOK);
     });
     script.then([](tk::CDialog& open) {
-        tk::SetCursor(StandardCursor::IDC_ARROW); // the wait ends while it is open
+        tk::SetCursor(StandardCursor::IDC_ARROW);  // the wait ends while it is open
         open.EndDialog(tk::IDOK);
     });
 
     tk::SetCursor(StandardCursor::IDC_WAIT);
     first.DoModal();
-    EXPECT_TRUE(waitShown()); // the work goes on after the dialog
+    EXPECT_TRUE(waitShown());  // the work goes on after the dialog
     second.DoModal();
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -1,9 +1,9 @@
-#include "platform/toolkit/CDialog.h"
 #include "platform/toolkit/DataExchange.h"
+#include "dialogs/resources/ResourceIds.h"
+#include "platform/toolkit/CDialog.h"
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/testing/DialogScript.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
-#include "dialogs/resources/ResourceIds.h"
 
 #include <QLineEdit>
 
@@ -24,7 +24,7 @@ TEST(DataExchange, UnsignedFieldsAcceptDigitsBetweenBlanksOnly)
         {"  32\t", 32u},
         {"\t 0 ", 0u},
         {"4294967295", 4294967295u},
-        {"4294967296", std::nullopt}, // does not fit
+        {"4294967296", std::nullopt},  // does not fit
         {"", std::nullopt},
         {"   ", std::nullopt},
         {"12a", std::nullopt},
@@ -105,8 +105,7 @@ TEST(DataExchange, RefusedFieldWarnsFocusesItsEditAndKeepsTheDialogOpen)
     EXPECT_EQ(dialog.width, 32u);
 
     ASSERT_EQ(prompts.boxes().size(), 3u);
-    const std::string expected[] = {"Please enter a positive integer.",
-                                    "Please enter an integer between 32 and 2048.",
+    const std::string expected[] = {"Please enter a positive integer.", "Please enter an integer between 32 and 2048.",
                                     "Please enter an integer between 32 and 2048."};
     for (std::size_t i = 0; i < 3; ++i) {
         const auto& box = prompts.boxes()[i];
@@ -127,7 +126,7 @@ TEST(DataExchange, EscapeTakesNothingFromTheControls)
     script.then([&](tk::CDialog& open) {
         type(open, 1060, "512");
         type(open, 1061, "128");
-        open.GetSafeHwnd()->close(); // no close box: stays open
+        open.GetSafeHwnd()->close();  // no close box: stays open
         EXPECT_TRUE(open.IsOpen());
         tk::testing::pressKey(open, 1060, Qt::Key_Escape);
     });
@@ -137,4 +136,4 @@ TEST(DataExchange, EscapeTakesNothingFromTheControls)
     EXPECT_TRUE(prompts.boxes().empty());
 }
 
-} // namespace
+}  // namespace

@@ -1,9 +1,9 @@
+#include "dialogs/resources/ResourceIds.h"
 #include "platform/toolkit/CDialog.h"
+#include "platform/toolkit/DialogUnits.h"
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/testing/DialogScript.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
-#include "platform/toolkit/DialogUnits.h"
-#include "dialogs/resources/ResourceIds.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -120,7 +120,7 @@ TEST(Dialog, RadioButtonsFormOneGroupPerGroupStart)
         open.CheckRadioButton(1055, 1056, 1056);
         open.CheckRadioButton(1088, 1089, 1088);
         click(open, 1058);
-        click(open, 1057); // the handler runs after the tick has moved
+        click(open, 1057);  // the handler runs after the tick has moved
         EXPECT_TRUE(open.IsDlgButtonChecked(1057));
         EXPECT_FALSE(open.IsDlgButtonChecked(1058));
         // The other groups are untouched.
@@ -301,4 +301,4 @@ TEST(Dialog, SystemMenuItemsSendTheirCommand)
     EXPECT_EQ(dialog.commands, std::vector<int>{16});
 }
 
-} // namespace
+}  // namespace

@@ -50,4 +50,4 @@ TEST(DialogUnits, MulDivRoundsHalvesAwayFromZeroWithoutOverflow)
     EXPECT_EQ(tk::mulDiv(2'000'000'000, 3, 4), 1'500'000'000);
 }
 
-} // namespace
+}  // namespace

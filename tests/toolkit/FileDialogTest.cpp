@@ -41,9 +41,9 @@ TEST(FileFilter, DefaultExtensionIsAddedOnlyToANameWithoutOne)
         {"out", "out.t3d"},
         {"/maps/out", "/maps/out.t3d"},
         {"out.t3d", "out.t3d"},
-        {"out.txt", "out.txt"},          // another extension is kept
-        {"/maps.old/out", "/maps.old/out.t3d"}, // a dot in a folder is no extension
-        {"/maps/", "/maps/"},            // no file name at all
+        {"out.txt", "out.txt"},                  // another extension is kept
+        {"/maps.old/out", "/maps.old/out.t3d"},  // a dot in a folder is no extension
+        {"/maps/", "/maps/"},                    // no file name at all
     };
     for (const Case& c : cases)
         EXPECT_EQ(tk::applyDefaultExtension(c.typed, "t3d"), c.expected) << c.typed;
@@ -97,7 +97,8 @@ TEST_F(FileDialogInFolder, ARelativeChoiceResolvesAgainstTheCurrentDirectory)
 {
     std::ofstream(m_root / "maps" / "room.ase") << "x";
     m_prompts.answerNextFile("maps/room.ase");
-    tk::CFileDialog dialog(true, "ase", nullptr, tk::OFN_FILEMUSTEXIST, "3ds ASE Files (*.ase)|*.ase|All Files (*.*)|*.*||");
+    tk::CFileDialog dialog(true, "ase", nullptr, tk::OFN_FILEMUSTEXIST,
+                           "3ds ASE Files (*.ase)|*.ase|All Files (*.*)|*.*||");
     ASSERT_EQ(dialog.DoModal(), tk::IDOK);
     EXPECT_EQ(dialog.GetPathName(), (m_root / "maps" / "room.ase").string());
     EXPECT_EQ(dialog.GetFileName(), "room.ase");
@@ -122,4 +123,4 @@ TEST_F(FileDialogInFolder, NoChangeDirKeepsTheCurrentDirectory)
     EXPECT_EQ(fs::current_path(), m_root);
 }
 
-} // namespace
+}  // namespace

@@ -71,4 +71,4 @@ TEST(Resources, PicturesHaveTheirPixelSizes)
     EXPECT_TRUE(Res::loadIcon(5).isNull());
 }
 
-} // namespace
+}  // namespace

@@ -1,8 +1,8 @@
+#include "dialogs/resources/ResourceIds.h"
 #include "platform/toolkit/CDialog.h"
 #include "platform/toolkit/CSpinButtonCtrl.h"
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/testing/DialogScript.h"
-#include "dialogs/resources/ResourceIds.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -42,10 +42,10 @@ TEST(SpinButton, PositionTakesTheLow16BitsAndIsLimitedToTheRange)
             {2048, "2048"},
             {4096, "2048"},
             {20, "32"},
-            {65536 + 1024, "1024"},                   // only the low 16 bits count
-            {static_cast<int>(0xFFFFFFFFu), "32"},    // -1 as a 16-bit value
-            {0x8000, "32"},                            // -32768
-            {1000000, "2048"},                         // 0x4240 = 16960
+            {65536 + 1024, "1024"},                 // only the low 16 bits count
+            {static_cast<int>(0xFFFFFFFFu), "32"},  // -1 as a 16-bit value
+            {0x8000, "32"},                         // -32768
+            {1000000, "2048"},                      // 0x4240 = 16960
         };
         for (const Case& c : cases) {
             spinner->SetPos(c.pos);
@@ -117,11 +117,10 @@ TEST(Edit, DigitsOnlyEditsRefuseOtherTypedCharacters)
             edit->end(false);
             QTest::keyClicks(edit, "a3");
         }
-        EXPECT_EQ(open.GetDlgItemText(1061), "123");  // width: digits only
-        EXPECT_EQ(open.GetDlgItemText(1060), "12a3"); // height: any character
-        EXPECT_EQ(qobject_cast<QLineEdit*>(open.GetDlgItem(1061))->alignment() & Qt::AlignHCenter,
-                  Qt::AlignHCenter);
+        EXPECT_EQ(open.GetDlgItemText(1061), "123");   // width: digits only
+        EXPECT_EQ(open.GetDlgItemText(1060), "12a3");  // height: any character
+        EXPECT_EQ(qobject_cast<QLineEdit*>(open.GetDlgItem(1061))->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
     });
 }
 
-} // namespace
+}  // namespace

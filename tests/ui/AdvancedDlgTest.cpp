@@ -1,9 +1,9 @@
 #include "dialogs/ui/CAdvancedDlg.h"
 
+#include "core/settings/SettingsStore.h"
+#include "dialogs/resources/ResourceIds.h"
 #include "platform/registry/Registry.h"
 #include "platform/toolkit/MessageBox.h"
-#include "dialogs/resources/ResourceIds.h"
-#include "core/settings/SettingsStore.h"
 #include "tests/ui/DialogTestFolder.h"
 
 #include <QApplication>
@@ -20,8 +20,8 @@ namespace {
 using tk::testing::click;
 
 using Res::IDC_HEIGHT;
-using Res::IDC_WIDTH;
 using Res::IDC_RESET_FILES;
+using Res::IDC_WIDTH;
 
 ConversionOptions customFlags(PolyFlagSet flags)
 {
@@ -98,7 +98,8 @@ TEST_F(AdvancedDlgTest, ShowsTheStoredFlagSetOnTheBoxes)
          {1009, 1013, 1014, 1017, 1034, 1039}},
         {"both names of a shared bit", customFlags(0x00201000), {1022, 1023, 1032, 1033}},
         {"a bit without a name ticks nothing", customFlags(0x01000000), {}},
-        {"derived flags still show the custom set", ConversionOptions{false, 256, 256, TxAssume256, 0x08000100, false},
+        {"derived flags still show the custom set",
+         ConversionOptions{false, 256, 256, TxAssume256, 0x08000100, false},
          {1018, 1037}},
     };
     for (const Case& c : cases) {
@@ -127,7 +128,11 @@ TEST_F(AdvancedDlgTest, ShowsTheTextureModeAndTheStoredSizeWithinTheSpinnerRange
         {"custom size, 4096 shown as 2048", customSize(4096, 128), {1059}, true, "2048", "128"},
         {"assumed size: the stored size shows, disabled", customSize(300, 20, TxAssume256), {1057}, false, "300", "32"},
         {"prompt mode", customSize(640, 480, TxPrompt), {1058}, false, "640", "480"},
-        {"an unknown mode ticks nothing", customSize(512, 512, static_cast<TextureSizeMode>(7)), {}, true, "512",
+        {"an unknown mode ticks nothing",
+         customSize(512, 512, static_cast<TextureSizeMode>(7)),
+         {},
+         true,
+         "512",
          "512"},
         // The spinners take the low 16 bits: 65536 + 10 is 10, limited to 32.
         {"the low 16 bits of the size", customSize(65536 + 10, 65536 + 1000), {1059}, true, "32", "1000"},
@@ -160,17 +165,22 @@ TEST_F(AdvancedDlgTest, ClicksOnFlagBoxesFollowTheCombinationRules)
         {"ticking PF_NoOcclude ticks its members", 0, {1038}, {1009, 1010, 1011, 1016, 1038}, 0x47},
         {"ticking PF_NoShadows ticks its members", 0, {1039}, {1009, 1013, 1017, 1034, 1039}, 0x400091},
         {"clearing a combination keeps its members", 0, {1039, 1039}, {1009, 1013, 1017, 1034}, 0x400091},
-        {"clearing PF_Invisible clears both combinations", 0, {1038, 1039, 1009},
-         {1010, 1011, 1013, 1016, 1017, 1034}, 0x4000D6},
+        {"clearing PF_Invisible clears both combinations",
+         0,
+         {1038, 1039, 1009},
+         {1010, 1011, 1013, 1016, 1017, 1034},
+         0x4000D6},
         {"clearing PF_Masked clears PF_NoOcclude", 0x47, {1010}, {1009, 1011, 1016}, 0x45},
         {"clearing PF_Modulated clears PF_NoOcclude", 0x47, {1016}, {1009, 1010, 1011}, 0x07},
         {"clearing PF_Unlit clears PF_NoShadows", 0x400091, {1034}, {1009, 1013, 1014, 1017}, 0x91},
         {"clearing PF_FakeBackdrop clears PF_NoShadows", 0x400091, {1017}, {1009, 1013, 1014, 1034}, 0x400011},
         {"clearing PF_Environment clears PF_NoShadows", 0x400091, {1013}, {1009, 1014, 1017, 1034}, 0x400091},
-        {"clearing PF_ForceViewZone clears no combination", 0x400091, {1014}, {1009, 1013, 1017, 1034, 1039},
-         0x400091},
-        {"completing the members does not tick the combination", 0, {1010, 1011, 1009, 1016},
-         {1009, 1010, 1011, 1016}, 0x47},
+        {"clearing PF_ForceViewZone clears no combination", 0x400091, {1014}, {1009, 1013, 1017, 1034, 1039}, 0x400091},
+        {"completing the members does not tick the combination",
+         0,
+         {1010, 1011, 1009, 1016},
+         {1009, 1010, 1011, 1016},
+         0x47},
         {"PF_ForceViewZone alone", 0, {1014}, {1014}, 0x10},
         {"a box without rules", 0x47, {1012}, {1009, 1010, 1011, 1012, 1016, 1038}, 0x4F},
     };
@@ -224,24 +234,34 @@ TEST_F(AdvancedDlgTest, OkReadsTheSizeEditsOnlyInCustomMode)
         const char* what;
         ConversionOptions stored;
         std::vector<int> clicks;
-        const char* typedWidth; // nullptr: left as shown
+        const char* typedWidth;  // nullptr: left as shown
         const char* typedHeight;
         TextureSizeMode mode;
         std::int32_t width;
         std::int32_t height;
     };
     const Case cases[] = {
-        {"custom: the shown 2048 is stored for 4096", customSize(4096, 128), {}, nullptr, nullptr, TxCustom, 2048,
-         128},
+        {"custom: the shown 2048 is stored for 4096", customSize(4096, 128), {}, nullptr, nullptr, TxCustom, 2048, 128},
         {"custom: no range limit, an empty edit gives 0", customSize(256, 256), {}, "5000", "", TxCustom, 5000, 0},
-        {"assumed: the edits are not read", customSize(300, 400, TxAssume256), {}, "5000", "6000", TxAssume256, 300,
+        {"assumed: the edits are not read",
+         customSize(300, 400, TxAssume256),
+         {},
+         "5000",
+         "6000",
+         TxAssume256,
+         300,
          400},
         {"prompt: the edits are not read", customSize(300, 400, TxPrompt), {}, "5000", "6000", TxPrompt, 300, 400},
-        {"switching to custom reads them", customSize(300, 400, TxAssume256), {1059}, "640", "480", TxCustom, 640,
-         480},
+        {"switching to custom reads them", customSize(300, 400, TxAssume256), {1059}, "640", "480", TxCustom, 640, 480},
         {"switching away from custom does not", customSize(300, 400), {1057}, "640", "480", TxAssume256, 300, 400},
-        {"an unknown mode does not read them", customSize(300, 400, static_cast<TextureSizeMode>(7)), {}, "640",
-         "480", static_cast<TextureSizeMode>(7), 300, 400},
+        {"an unknown mode does not read them",
+         customSize(300, 400, static_cast<TextureSizeMode>(7)),
+         {},
+         "640",
+         "480",
+         static_cast<TextureSizeMode>(7),
+         300,
+         400},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -265,8 +285,8 @@ TEST_F(AdvancedDlgTest, CancelKeepsTheModeClicksAndDropsEverythingElse)
     ConversionOptions before = customSize(300, 400);
     before.polyFlags = PF_TwoSided;
     const ConversionOptions stored = runAdvanced(before, [](tk::CDialog& open) {
-        click(open, 1056); // Use Custom Flags
-        click(open, 1058); // Prompt for Size
+        click(open, 1056);  // Use Custom Flags
+        click(open, 1058);  // Prompt for Size
         open.SetDlgItemText(IDC_WIDTH, "999");
         click(open, 1012);
         click(open, IDC_RESET_FILES);
@@ -305,13 +325,13 @@ TEST_F(AdvancedDlgTest, FlagModeClicksRefillTheControlsFromTheRecord)
         open.SetDlgItemText(IDC_WIDTH, "999");
         click(open, IDC_RESET_FILES);
 
-        click(open, 1055); // Derive Flags from ASE file
+        click(open, 1055);  // Derive Flags from ASE file
         EXPECT_EQ(tickedFlagBoxes(open), std::set<int>{1018});
         EXPECT_FALSE(open.IsWindowEnabled(1018));
         EXPECT_EQ(open.GetDlgItemText(IDC_WIDTH), "300");
         EXPECT_EQ(tickedOf(open, {1088, 1089}), std::set<int>{1088});
 
-        click(open, 1056); // Use Custom Flags
+        click(open, 1056);  // Use Custom Flags
         EXPECT_EQ(tickedFlagBoxes(open), std::set<int>{1018});
         EXPECT_TRUE(open.IsWindowEnabled(1018));
         click(open, tk::IDOK);
@@ -336,12 +356,11 @@ TEST_F(AdvancedDlgTest, TextureModeClicksEnableTheCustomSizeAtOnce)
 
 TEST_F(AdvancedDlgTest, AfterConversionChoiceIsTakenOnOk)
 {
-    const ConversionOptions stored =
-        runAdvanced(ConversionOptions{}, [](tk::CDialog& open) {
-            EXPECT_EQ(tickedOf(open, {1088, 1089}), std::set<int>{1088});
-            click(open, IDC_RESET_FILES);
-            click(open, tk::IDOK);
-        });
+    const ConversionOptions stored = runAdvanced(ConversionOptions{}, [](tk::CDialog& open) {
+        EXPECT_EQ(tickedOf(open, {1088, 1089}), std::set<int>{1088});
+        click(open, IDC_RESET_FILES);
+        click(open, tk::IDOK);
+    });
     EXPECT_TRUE(stored.resetFiles);
     runAdvanced(stored, [](tk::CDialog& open) {
         EXPECT_EQ(tickedOf(open, {1088, 1089}), std::set<int>{1089});
@@ -357,8 +376,7 @@ TEST_F(AdvancedDlgTest, AFailedLoadFallsBackForFlagsAndSizeButKeepsTheTwoChoices
     before.resetFiles = true;
     SettingsStore::save(before);
     HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Orbisle\\Kestrane", 0, KEY_ALL_ACCESS, &key),
-              ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Orbisle\\Kestrane", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
     EXPECT_EQ(RegDeleteValueA(key, "TxHeight"), ERROR_SUCCESS);
     RegCloseKey(key);
 
@@ -408,7 +426,8 @@ TEST_F(AdvancedDlgTest, ToolTipsExplainTheFlagsAndOptions)
 
         // Flags are derived and the size is assumed, so these are disabled,
         // and they still explain themselves under the mouse.
-        for (const Case& c : {Case{1020, "Automatically pans in V direction"}, Case{1060, "Height of texture in pixels"}}) {
+        for (const Case& c :
+             {Case{1020, "Automatically pans in V direction"}, Case{1060, "Height of texture in pixels"}}) {
             QWidget* control = open.GetDlgItem(c.id);
             ASSERT_FALSE(control->isEnabled());
             QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), control->mapToGlobal(QPoint(2, 2)));
@@ -420,4 +439,4 @@ TEST_F(AdvancedDlgTest, ToolTipsExplainTheFlagsAndOptions)
     });
 }
 
-} // namespace
+}  // namespace

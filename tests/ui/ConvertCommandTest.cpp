@@ -3,13 +3,13 @@
 #include "app/CConvertorCommandLineInfo.h"
 #include "app/UnattendedConversion.h"
 #include "core/ase/ResultCodes.h"
-#include "platform/toolkit/Cursors.h"
-#include "platform/toolkit/MessageBox.h"
-#include "dialogs/resources/ResourceIds.h"
 #include "core/settings/SettingsStore.h"
 #include "core/t3d/Writer.h"
-#include "tests/ase/SceneFixture.h"
+#include "dialogs/resources/ResourceIds.h"
 #include "dialogs/ui/ConvertCommand.h"
+#include "platform/toolkit/Cursors.h"
+#include "platform/toolkit/MessageBox.h"
+#include "tests/ase/SceneFixture.h"
 
 #include <filesystem>
 #include <string>
@@ -36,8 +36,8 @@ std::string sceneWithBitmaps(const std::vector<std::string>& bitmaps)
     const std::string material(scene.substr(materialStart, materialEnd - materialStart));
     const std::string object(scene.substr(objectStart));
     const std::string mapStart = "  *MAP_DIFFUSE {";
-    const std::string mapBlock = material.substr(material.find(mapStart), material.rfind("\n }") -
-                                                                              material.find(mapStart));
+    const std::string mapBlock =
+        material.substr(material.find(mapStart), material.rfind("\n }") - material.find(mapStart));
 
     std::string text(scene.substr(0, materialStart));
     text = fixture::edited(text, "*MATERIAL_COUNT 1", "*MATERIAL_COUNT " + std::to_string(bitmaps.size()));
@@ -89,8 +89,7 @@ protected:
     {
         return [this, width, height, escape](tk::CDialog& prompt) {
             m_captions.push_back(prompt.GetWindowText());
-            m_promptShown.push_back(prompt.GetDlgItemText(IDC_WIDTH) + " x " +
-                                    prompt.GetDlgItemText(IDC_HEIGHT));
+            m_promptShown.push_back(prompt.GetDlgItemText(IDC_WIDTH) + " x " + prompt.GetDlgItemText(IDC_HEIGHT));
             type(prompt, IDC_WIDTH, width);
             type(prompt, IDC_HEIGHT, height);
             if (escape)
@@ -271,7 +270,7 @@ TEST_F(ConvertCommandTest, PromptsOncePerDistinctBitmapAndReusesTheEarlierAnswer
     const std::string asePath = writeFile("prompt.ase", sceneWithBitmaps({"wall.tga", "floor.bmp", "wall.tga"}));
     ConversionOptions options;
     options.txOpt = TxPrompt;
-    options.txWidth = 999; // the custom size plays no part in prompt mode
+    options.txWidth = 999;  // the custom size plays no part in prompt mode
     storeOptions(options);
     const std::string t3dPath = pathOf("prompt.t3d");
     queueConversion(asePath, t3dPath);
@@ -373,7 +372,7 @@ TEST_F(ConvertCommandTest, AWriteFailureIsReportedOverTheWindowAndTheOptionStill
         ConversionOptions options;
         options.resetFiles = reset;
         storeOptions(options);
-        prompts.answerNextBox(tk::IDCANCEL); // either button does the same
+        prompts.answerNextBox(tk::IDCANCEL);  // either button does the same
         script.then([&](tk::CDialog& main) {
             chooseFiles(main, asePath, unwritable);
             click(main, IDC_CONVERT);
@@ -386,7 +385,7 @@ TEST_F(ConvertCommandTest, AWriteFailureIsReportedOverTheWindowAndTheOptionStill
             click(main, tk::IDCANCEL);
         });
         const std::size_t boxesBefore = prompts.boxes().size();
-        runMainDialog(); // no Results dialog: the script has no step for one
+        runMainDialog();  // no Results dialog: the script has no step for one
         ASSERT_EQ(prompts.boxes().size(), boxesBefore + 1);
         const auto& box = prompts.boxes().back();
         EXPECT_EQ(box.text, "Unable to perform conversion. The ASE file may not contain the required data.");
@@ -408,9 +407,9 @@ TEST_F(ConvertCommandTest, OptionsChangedInAdvancedApplyToTheNextConversion)
         click(main, tk::IDCANCEL);
     });
     script.then([](tk::CDialog& advanced) {
-        click(advanced, 1056); // Use Custom Flags
-        click(advanced, 1018); // PF_TwoSided
-        click(advanced, 1059); // Use Custom Size
+        click(advanced, 1056);  // Use Custom Flags
+        click(advanced, 1018);  // PF_TwoSided
+        click(advanced, 1059);  // Use Custom Size
         advanced.SetDlgItemText(1061, "1024");
         advanced.SetDlgItemText(1060, "64");
         click(advanced, tk::IDOK);
@@ -433,10 +432,10 @@ TEST(TextureSizeList, FollowsTheModeAndAsksOncePerDistinctBitmap)
     const std::vector<ASE::Material> materials{
         material("my.wall.tga", textured),
         material("stone", textured),
-        material("plain.tga", ASE::MAT_MAP_DIFFUSE), // no *BITMAP read
-        material("NO_BITMAP", textured),             // named so in the file
-        material("plain.tga", textured),             // nearest earlier: the untextured one
-        material("stone", ASE::MAT_NAME),            // untextured, asked nothing
+        material("plain.tga", ASE::MAT_MAP_DIFFUSE),  // no *BITMAP read
+        material("NO_BITMAP", textured),              // named so in the file
+        material("plain.tga", textured),              // nearest earlier: the untextured one
+        material("stone", ASE::MAT_NAME),             // untextured, asked nothing
         material("my.wall.tga", textured),
     };
     const auto mode = [](std::int32_t txOpt) {
@@ -474,4 +473,4 @@ TEST(TextureSizeList, FollowsTheModeAndAsksOncePerDistinctBitmap)
     EXPECT_TRUE(buildTextureSizeList({}, mode(TxPrompt), nullptr).empty());
 }
 
-} // namespace
+}  // namespace

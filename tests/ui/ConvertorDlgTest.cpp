@@ -1,8 +1,8 @@
 #include "tests/ui/MainDialogTest.h"
 
+#include "core/settings/SettingsStore.h"
 #include "platform/registry/Registry.h"
 #include "platform/toolkit/MessageBox.h"
-#include "core/settings/SettingsStore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,7 +59,7 @@ TEST_F(ConvertorDlgTest, ChoosingTheFilesEnablesTheNextStep)
         EXPECT_EQ(main.GetFocusId(), IDC_BROWSE_T3D);
         EXPECT_FALSE(main.IsWindowEnabled(IDC_CONVERT));
 
-        prompts.answerNextFile(pathOf("out")); // typed without an extension
+        prompts.answerNextFile(pathOf("out"));  // typed without an extension
         click(main, IDC_BROWSE_T3D);
         EXPECT_EQ(main.GetDlgItemText(IDC_T3D_NAME), "out.t3d");
         EXPECT_TRUE(main.IsWindowEnabled(IDC_CONVERT));
@@ -84,16 +84,16 @@ TEST_F(ConvertorDlgTest, ChoosingTheFilesEnablesTheNextStep)
     EXPECT_TRUE(ase.fileMustExist);
     EXPECT_FALSE(ase.hideReadOnly);
     EXPECT_FALSE(ase.overwritePrompt);
-    EXPECT_EQ(ase.filters, (std::vector<tk::FileFilterEntry>{{"3ds ASE Files (*.ase)", "*.ase"},
-                                                             {"All Files (*.*)", "*.*"}}));
+    EXPECT_EQ(ase.filters,
+              (std::vector<tk::FileFilterEntry>{{"3ds ASE Files (*.ase)", "*.ase"}, {"All Files (*.*)", "*.*"}}));
     const tk::FileDialogRequest& t3d = files[1].request;
     EXPECT_FALSE(t3d.open);
     EXPECT_EQ(t3d.defaultExtension, "t3d");
-    EXPECT_EQ(t3d.initialFileName, ""); // not proposed from the ASE name
+    EXPECT_EQ(t3d.initialFileName, "");  // not proposed from the ASE name
     EXPECT_TRUE(t3d.hideReadOnly);
     EXPECT_TRUE(t3d.overwritePrompt);
-    EXPECT_EQ(t3d.filters, (std::vector<tk::FileFilterEntry>{{"Unreal T3D Files (*.t3d)", "*.t3d"},
-                                                             {"All Files (*.*)", "*.*"}}));
+    EXPECT_EQ(t3d.filters,
+              (std::vector<tk::FileFilterEntry>{{"Unreal T3D Files (*.t3d)", "*.t3d"}, {"All Files (*.*)", "*.*"}}));
     EXPECT_TRUE(files[0].hasOwner);
     EXPECT_TRUE(files[1].hasOwner);
 }
@@ -234,4 +234,4 @@ TEST_F(ConvertorDlgTest, TheMainDialogLoadsTheStoredOptionsWhenItOpens)
     EXPECT_EQ(after.txOpt, TxPrompt);
 }
 
-} // namespace
+}  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tests/ui/DialogTestFolder.h"
 #include "dialogs/resources/ResourceIds.h"
 #include "dialogs/ui/CConvertorDlg.h"
+#include "tests/ui/DialogTestFolder.h"
 
 #include <string>
 

@@ -13,13 +13,13 @@ namespace {
 
 struct ProgramRun {
     int status = -1;
-    std::string output; // standard output and standard error, in that order
+    std::string output;  // standard output and standard error, in that order
 };
 
 ProgramRun runWithoutDisplay(const std::string& arguments)
 {
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" KESTRANE_PROGRAM "' " +
-                                arguments + " 2>&1 </dev/null";
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" KESTRANE_PROGRAM "' " + arguments + " 2>&1 </dev/null";
     ProgramRun run;
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr)
@@ -53,4 +53,4 @@ TEST(ProgramWithoutDisplay, WindowModeExplainsAndExitsWith2)
     EXPECT_NE(run.output.find("no display"), std::string::npos) << run.output;
 }
 
-} // namespace
+}  // namespace

@@ -42,11 +42,11 @@ TEST(ResultsDialog, ShowsEveryFieldInPlaceOfTheTemplateTexts)
         ResultsShown expected;
     } cases[] = {
         {"out.t3d", "room", 1000, 2, 0, {"out.t3d", "room", "1000", "2", "0"}},
-        {"", "", 0, 0, 0, {"", "", "0", "0", "0"}}, // never "empty" or "Filename"
+        {"", "", 0, 0, 0, {"", "", "0", "0", "0"}},  // never "empty" or "Filename"
         {"big.t3d", "big", 1234567, 40, 3, {"big.t3d", "big", "1234567", "40", "3"}},
         {"odd.t3d", "odd", -1, -2, -2147483647 - 1, {"odd.t3d", "odd", "-1", "-2", "-2147483648"}},
     };
-    CResultsDlg dialog; // one object reused, as the main window does
+    CResultsDlg dialog;  // one object reused, as the main window does
     for (const Case& c : cases) {
         dialog.fileName = c.fileName;
         dialog.brushName = c.brushName;
@@ -107,4 +107,4 @@ TEST(AboutDialog, ShowsThePictureEachTimeAndClosesOnOkEscapeOrCloseBox)
     }
 }
 
-} // namespace
+}  // namespace

@@ -1,9 +1,9 @@
 #include "dialogs/ui/Uninstall.h"
 
+#include "core/settings/SettingsStore.h"
 #include "platform/registry/Registry.h"
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
-#include "core/settings/SettingsStore.h"
 #include "tests/platform/TemporaryConfigHome.h"
 
 #include <gtest/gtest.h>
@@ -66,4 +66,4 @@ TEST(Uninstall, WithoutAWindowTheTextGoesToTheStream)
     EXPECT_FALSE(keyExists("Software\\Orbisle\\Kestrane"));
 }
 
-} // namespace
+}  // namespace

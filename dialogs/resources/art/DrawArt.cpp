@@ -125,7 +125,7 @@ bool save(const QImage& image, const QString& folder, const char* name)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

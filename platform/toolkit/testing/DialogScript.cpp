@@ -61,4 +61,4 @@ void pressKey(CDialog& dialog, int controlId, int key)
     }
 }
 
-} // namespace tk::testing
+}  // namespace tk::testing

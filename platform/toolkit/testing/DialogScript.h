@@ -41,4 +41,4 @@ void type(CDialog& dialog, int controlId, const char* text);
 // Sends a key press to a control, e.g. Qt::Key_Up to an up-down's buddy.
 void pressKey(CDialog& dialog, int controlId, int key);
 
-} // namespace tk::testing
+}  // namespace tk::testing

@@ -1,7 +1,7 @@
 // GoogleTest entry of the dialog tests: the application object exists for
 // the whole run, named as the program is, so warnings carry its caption.
-#include "platform/toolkit/CWinApp.h"
 #include "dialogs/resources/ResourceIds.h"
+#include "platform/toolkit/CWinApp.h"
 
 #include <gtest/gtest.h>
 

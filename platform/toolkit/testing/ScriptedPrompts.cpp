@@ -38,4 +38,4 @@ std::optional<std::string> ScriptedPrompts::chooseFile(const FileDialogRequest& 
     return answer;
 }
 
-} // namespace tk::testing
+}  // namespace tk::testing

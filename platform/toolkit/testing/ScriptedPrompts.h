@@ -24,10 +24,10 @@ public:
         std::string caption;
         unsigned type = 0;
         bool hasOwner = false;
-        std::string ownerTitle; // window title of the owner when shown
+        std::string ownerTitle;  // window title of the owner when shown
     };
     struct FileQuestion {
-        FileDialogRequest request; // owner pointer is valid only while asked
+        FileDialogRequest request;  // owner pointer is valid only while asked
         bool hasOwner = false;
     };
 
@@ -48,4 +48,4 @@ private:
     std::vector<FileQuestion> m_files;
 };
 
-} // namespace tk::testing
+}  // namespace tk::testing

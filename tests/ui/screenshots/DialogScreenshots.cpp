@@ -1,13 +1,6 @@
 // Renders every dialog and message box of the program into PNG files, for a
 // person to look at. Usage: kestrane_dialog_screenshots OUTPUT_FOLDER
 // Run it on a real display (scripts/screenshots.sh uses Xvfb).
-#include "platform/toolkit/CDialog.h"
-#include "platform/toolkit/CFileDialog.h"
-#include "platform/toolkit/CWinApp.h"
-#include "platform/toolkit/DataExchange.h"
-#include "platform/toolkit/MessageBox.h"
-#include "platform/toolkit/testing/DialogScript.h"
-#include "platform/toolkit/testing/ScriptedPrompts.h"
 #include "dialogs/resources/ResourceIds.h"
 #include "dialogs/resources/UninstallMessage.h"
 #include "dialogs/texture/CTextureSizeDlg.h"
@@ -15,6 +8,13 @@
 #include "dialogs/ui/CAdvancedDlg.h"
 #include "dialogs/ui/CConvertorDlg.h"
 #include "dialogs/ui/CResultsDlg.h"
+#include "platform/toolkit/CDialog.h"
+#include "platform/toolkit/CFileDialog.h"
+#include "platform/toolkit/CWinApp.h"
+#include "platform/toolkit/DataExchange.h"
+#include "platform/toolkit/MessageBox.h"
+#include "platform/toolkit/testing/DialogScript.h"
+#include "platform/toolkit/testing/ScriptedPrompts.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -94,7 +94,7 @@ void shootMainWithFilesAndMenu()
     });
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -132,9 +132,8 @@ int main(int argc, char** argv)
     texture.caption = "wall.pcx";
     shoot(texture, "140-texture-size");
 
-    shootModal("uninstalled", [] {
-        tk::MessageBox(nullptr, Res::kUninstalledText, Res::kUninstalledCaption, tk::MB_OK);
-    });
+    shootModal("uninstalled",
+               [] { tk::MessageBox(nullptr, Res::kUninstalledText, Res::kUninstalledCaption, tk::MB_OK); });
     shootModal("range-warning",
                [] { tk::AfxMessageBox(tk::rangeWarning(32, 2048), tk::MB_OK | tk::MB_ICONEXCLAMATION); });
     shootModal("file-open-pcx", [] {
