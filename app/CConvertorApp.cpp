@@ -11,8 +11,16 @@
 bool CConvertorApp::InitInstance()
 {
     CConvertorCommandLineInfo info;
-    ParseCommandLine(info);
+    ParseConvertorCommandLine(GetArgc(), GetArgv(), info);
     switch (info.GetRunMode()) {
+    case RunMode::Help:
+        printUsage(stdout);
+        SetExitStatus(EXIT_CONVERTED);
+        break;
+    case RunMode::Version:
+        printVersion();
+        SetExitStatus(EXIT_CONVERTED);
+        break;
     case RunMode::Window:
         SetExitStatus(runWindowMode(GetArgc(), GetArgv()));
         break;
@@ -27,7 +35,7 @@ bool CConvertorApp::InitInstance()
         break;
     }
     case RunMode::Invalid:
-        printUsage();
+        printUsage(stderr);
         SetExitStatus(EXIT_INVALID_COMMAND_LINE);
         break;
     }

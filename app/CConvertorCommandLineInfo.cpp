@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <string_view>
 
 #include "core/base/CutAtFirstDot.h"
 #include "core/convert/SameFile.h"
@@ -13,6 +15,23 @@ namespace {
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The long options. A new one is an entry here and a field of the record
+// that says it was given.
+struct LongOption {
+    std::string_view name;
+    bool CConvertorCommandLineInfo::*given;
+};
+
+constexpr LongOption LONG_OPTIONS[] = {
+    {"--help", &CConvertorCommandLineInfo::m_bHelp},
+    {"--version", &CConvertorCommandLineInfo::m_bVersion},
+};
+
+bool isLongOption(const char* argument)
+{
+    return argument[0] == '-' && argument[1] == '-';
 }
 
 }  // namespace
@@ -31,6 +50,28 @@ std::int32_t ReadDecimalFlags(const char* text)
     // The bits of a flag set: 2147483648 to 4294967295 are sets with bit 31.
     const std::uint32_t bits = static_cast<std::uint32_t>(negative ? 0 - magnitude : magnitude);
     return static_cast<std::int32_t>(bits);
+}
+
+int CConvertorCommandLineInfo::TakeLongOptions(int argc, char** argv)
+{
+    int taken = 0;
+    for (int i = 1; i < argc && isLongOption(argv[i]); ++i, ++taken) {
+        const auto known = std::ranges::find(LONG_OPTIONS, std::string_view(argv[i]), &LongOption::name);
+        if (known == std::end(LONG_OPTIONS))
+            m_nParamCount = INVALID;
+        else
+            this->*known->given = true;
+    }
+    return taken;
+}
+
+void ParseConvertorCommandLine(int argc, char** argv, CConvertorCommandLineInfo& info)
+{
+    const int taken = info.TakeLongOptions(argc, argv);
+    if (info.m_bHelp || info.m_bVersion)
+        return;
+    // The last long option stands where the program's name stood.
+    ParseCommandLine(argc - taken, argv + taken, info);
 }
 
 void CConvertorCommandLineInfo::ParseParam(const char* param, bool flag, bool)
@@ -78,9 +119,13 @@ std::string CConvertorCommandLineInfo::GetOutputPath()
 
 RunMode CConvertorCommandLineInfo::GetRunMode() const
 {
-    if (m_nParamCount == 0)
-        return RunMode::Window;
     if (m_nParamCount > 3)
         return RunMode::Invalid;
+    if (m_bHelp)
+        return RunMode::Help;
+    if (m_bVersion)
+        return RunMode::Version;
+    if (m_nParamCount == 0)
+        return RunMode::Window;
     return m_bUninstall ? RunMode::Uninstall : RunMode::Convert;
 }

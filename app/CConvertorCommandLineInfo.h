@@ -7,17 +7,25 @@
 
 // What the command line asks for.
 enum class RunMode {
+    Help,       // --help: the usage on standard output
+    Version,    // --version: the program's name and version
     Window,     // no parameters
     Uninstall,  // first parameter the flag UNINSTALL
     Convert,    // an ASE path, optionally a T3D path and a flag value
     Invalid,
 };
 
-// The command-line record of the converter: up to three parameters, the ASE
-// path, the T3D path and a flag value, or the flag UNINSTALL first.
+// The command-line record of the converter: long options first, then up to
+// three parameters, the ASE path, the T3D path and a flag value, or the flag
+// UNINSTALL first.
 class CConvertorCommandLineInfo : public CCommandLineInfo {
 public:
     static constexpr std::int32_t INVALID = 1000;
+
+    // Takes the arguments from argv[1] on that begin with "--" and records
+    // them; an unknown one makes the command line invalid. Returns how many
+    // it took. Precondition: argv holds argc null-terminated texts.
+    int TakeLongOptions(int argc, char** argv);
 
     void ParseParam(const char* param, bool flag, bool last) override;
 
@@ -31,12 +39,20 @@ public:
     // Flags are derived from the ASE file unless a flag value was given.
     bool DerivesFlags() const { return m_nParamCount != 3; }
 
+    bool m_bHelp = false;
+    bool m_bVersion = false;
     bool m_bUninstall = false;
     std::string m_strInputPath;
     std::string m_strOutputPath;
     std::int32_t m_nCustomFlags = 0;
     std::int32_t m_nParamCount = 0;  // 0 to 3, INVALID once invalid
 };
+
+// Fills info from the program's arguments: the long options that stand
+// before the first parameter, then the parameters, as if the long options
+// were not there. After --help or --version the parameters are not read.
+// Precondition: argv holds argc null-terminated texts.
+void ParseConvertorCommandLine(int argc, char** argv, CConvertorCommandLineInfo& info);
 
 // text read as a decimal integer the way atoi reads it: leading blanks
 // skipped, an optional sign, digits up to the first other character; 0

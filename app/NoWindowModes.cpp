@@ -11,7 +11,7 @@
 
 int runWindowMode(int, char**)
 {
-    printUsage();
+    printUsage(stderr);
     return EXIT_INVALID_COMMAND_LINE;
 }
 

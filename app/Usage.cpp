@@ -1,15 +1,20 @@
 #include "app/Usage.h"
 
-#include <cstdio>
-
-void printUsage()
+void printUsage(std::FILE* out)
 {
     std::fputs("usage: kestrane                          open the conversion window\n"
                "       kestrane ROOM.ase                 convert into ROOM.t3d in the same folder\n"
                "       kestrane IN.ase OUT.t3d [/FLAGS]  convert into OUT.t3d; FLAGS, a decimal number,\n"
                "                                         replaces the polygon flags derived from IN.ase\n"
                "       kestrane /UNINSTALL               remove the stored options\n"
+               "       kestrane --help | --version       show this text or the version\n"
+               "Options beginning with -- go before every other parameter.\n"
                "Every texture is taken as 256 x 256 pixels. Exit status: 0 converted,\n"
                "1 the conversion failed, 2 invalid command line.\n",
-               stderr);
+               out);
+}
+
+void printVersion()
+{
+    std::fputs("kestrane " KESTRANE_VERSION "\n", stdout);
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/cmdline/CCommandLineInfo.h"
-
 // The application object's base: it keeps the program's arguments and runs
 // the start-up hook once. The program ends when InitInstance returns; there
 // is no event loop of its own.
@@ -24,8 +22,6 @@ public:
         InitInstance();
         return m_nExitStatus;
     }
-
-    void ParseCommandLine(CCommandLineInfo& info) const { ::ParseCommandLine(m_argc, m_argv, info); }
 
     int GetArgc() const { return m_argc; }
     char** GetArgv() const { return m_argv; }

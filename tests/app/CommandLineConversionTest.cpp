@@ -173,6 +173,50 @@ TEST_F(CommandLineConversion, AnInvalidCommandLineWritesNothing)
     EXPECT_FALSE(fs::exists(folder / "out.t3d"));
 }
 
+TEST_F(CommandLineConversion, HelpAndVersionAnswerOnStandardOutput)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string outStart;
+        bool usageOnStderr;
+    };
+    const std::string version = "kestrane " KESTRANE_VERSION "\n";
+    const Case cases[] = {
+        {{"--help"}, 0, "usage: kestrane ", false},
+        {{"--version"}, 0, version, false},
+        {{"--help", "room.ase"}, 0, "usage: kestrane ", false},
+        {{"--version", "room.ase", "out.t3d"}, 0, version, false},
+        {{"--bogus"}, 2, "", true},
+        {{"--help", "--bogus", "room.ase"}, 2, "", true},
+        {{"room.ase", "--help"}, 2, "", true},
+    };
+    for (const Case& c : cases) {
+        const std::string list = ::testing::PrintToString(c.arguments);
+        const ProgramRun result = run(c.arguments);
+        EXPECT_EQ(result.status, c.status) << list;
+        EXPECT_EQ(result.out.substr(0, c.outStart.size()), c.outStart) << list;
+        EXPECT_EQ(result.out.empty(), c.outStart.empty()) << list;
+        EXPECT_EQ(result.err.rfind("usage: kestrane ", 0) == 0, c.usageOnStderr) << list << result.err;
+        EXPECT_EQ(result.err.empty(), !c.usageOnStderr) << list << result.err;
+    }
+    EXPECT_FALSE(fs::exists(folder / "room.t3d"));
+    EXPECT_FALSE(fs::exists(folder / "out.t3d"));
+    EXPECT_EQ(run({"--version"}).out, version);
+}
+
+TEST_F(CommandLineConversion, ALongOptionBehindTheParametersKeepsItsOldMeaning)
+{
+    // The third parameter "--help" is the flag "-help": flags 0, not derived,
+    // and a polygon without flags has no Flags= field.
+    const ProgramRun result = run({"room.ase", "out.t3d", "--help"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    const std::string text = readBytes(folder / "out.t3d");
+    EXPECT_EQ(countOf(text, "      Begin Polygon "), 12u);
+    EXPECT_EQ(countOf(text, "Flags="), 0u);
+}
+
 #ifndef KESTRANE_HAS_UI
 TEST_F(CommandLineConversion, WithoutTheWindowNoParametersShowTheUsage)
 {

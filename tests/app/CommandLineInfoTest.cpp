@@ -10,14 +10,29 @@
 
 namespace {
 
-CConvertorCommandLineInfo parse(std::vector<std::string> arguments)
+// The arguments as main receives them, the program's name first.
+class Arguments {
+public:
+    explicit Arguments(const std::vector<std::string>& parameters) : m_texts(parameters)
+    {
+        m_texts.insert(m_texts.begin(), "kestrane");
+        for (std::string& text : m_texts)
+            m_argv.push_back(text.data());
+    }
+
+    int argc() const { return static_cast<int>(m_argv.size()); }
+    char** argv() { return m_argv.data(); }
+
+private:
+    std::vector<std::string> m_texts;
+    std::vector<char*> m_argv;
+};
+
+CConvertorCommandLineInfo parse(const std::vector<std::string>& parameters)
 {
-    arguments.insert(arguments.begin(), "kestrane");
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
+    Arguments arguments(parameters);
     CConvertorCommandLineInfo info;
-    ParseCommandLine(static_cast<int>(argv.size()), argv.data(), info);
+    ParseConvertorCommandLine(arguments.argc(), arguments.argv(), info);
     return info;
 }
 
@@ -90,6 +105,68 @@ TEST(CommandLine, ChoosesTheModeAndPathsOfEveryParameterList)
         EXPECT_EQ(info.m_strOutputPath, c.output) << list;
         EXPECT_EQ(info.m_nCustomFlags, c.customFlags) << list;
         EXPECT_EQ(info.DerivesFlags(), c.derives) << list;
+    }
+}
+
+TEST(CommandLine, LongOptionsCountOnlyBeforeTheFirstParameter)
+{
+    using M = RunMode;
+    const ParameterCase cases[] = {
+        {{"--help"}, M::Help},
+        {{"--version"}, M::Version},
+        {{"--version", "--help"}, M::Help},
+        // After --help or --version nothing else is done, whatever follows.
+        {{"--help", "/UNINSTALL"}, M::Help},
+        {{"--version", "room.ase"}, M::Version},
+        {{"--help", "a", "b", "c", "d"}, M::Help},
+        // Unknown long options were invalid before and stay so.
+        {{"--"}, M::Invalid},
+        {{"--HELP"}, M::Invalid},
+        {{"--help=all"}, M::Invalid},
+        {{"--bogus"}, M::Invalid},
+        {{"--help", "--bogus"}, M::Invalid},
+        {{"--bogus", "--version"}, M::Invalid},
+        {{"-help"}, M::Invalid},
+        // Behind the first parameter a long option is what it always was.
+        {{"room.ase", "--help"}, M::Invalid},
+        {{"room.ase", "out.t3d", "--version"}, M::Convert, "room.ase", "out.t3d", 0, false},
+        {{"/UNINSTALL", "--help"}, M::Invalid},
+        {{"/UNINSTALL", "x.t3d", "--help"}, M::Uninstall, "UNINSTALL"},
+    };
+    for (const ParameterCase& c : cases) {
+        CConvertorCommandLineInfo info = parse(c.arguments);
+        const std::string list = ::testing::PrintToString(c.arguments);
+        ASSERT_EQ(info.GetRunMode(), c.mode) << list;
+        if (c.mode == M::Invalid)
+            continue;
+        EXPECT_EQ(info.m_strInputPath, c.input) << list;
+        if (c.mode != M::Convert)
+            continue;
+        EXPECT_EQ(info.GetOutputPath(), c.output) << list;
+        EXPECT_EQ(info.m_nCustomFlags, c.customFlags) << list;
+        EXPECT_EQ(info.DerivesFlags(), c.derives) << list;
+    }
+}
+
+TEST(CommandLine, TakesTheLongOptionsAtTheFrontAndNothingBehindThem)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        int taken;
+    };
+    const Case cases[] = {
+        {{}, 0},
+        {{"room.ase", "--help"}, 0},
+        {{"--help"}, 1},
+        {{"--help", "--version", "room.ase", "--help"}, 2},
+        {{"--bogus", "x"}, 1},
+    };
+    for (const Case& c : cases) {
+        Arguments arguments(c.arguments);
+        CConvertorCommandLineInfo info;
+        EXPECT_EQ(info.TakeLongOptions(arguments.argc(), arguments.argv()), c.taken)
+            << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(info.m_strInputPath, "");
     }
 }
 
