@@ -45,6 +45,24 @@ struct ParameterCase {
     bool derives = true;
 };
 
+void expectParsedAs(const ParameterCase& c)
+{
+    CConvertorCommandLineInfo info = parse(c.arguments);
+    const std::string list = ::testing::PrintToString(c.arguments);
+    ASSERT_EQ(info.GetRunMode(), c.mode) << list;
+    if (c.mode == RunMode::Invalid) {
+        EXPECT_EQ(info.m_nParamCount, CConvertorCommandLineInfo::INVALID) << list;
+        return;
+    }
+    EXPECT_EQ(info.m_strInputPath, c.input) << list;
+    if (c.mode != RunMode::Convert)
+        return;
+    EXPECT_EQ(info.GetOutputPath(), c.output) << list;
+    EXPECT_EQ(info.m_strOutputPath, c.output) << list;
+    EXPECT_EQ(info.m_nCustomFlags, c.customFlags) << list;
+    EXPECT_EQ(info.DerivesFlags(), c.derives) << list;
+}
+
 TEST(CommandLine, ChoosesTheModeAndPathsOfEveryParameterList)
 {
     using M = RunMode;
@@ -90,22 +108,8 @@ TEST(CommandLine, ChoosesTheModeAndPathsOfEveryParameterList)
         {{"a", "b", "/99999999999999999999999"}, M::Convert, "a", "b", -1, false},
         {{"a", "b", "/"}, M::Convert, "a", "b", 0, false},
     };
-    for (const ParameterCase& c : cases) {
-        CConvertorCommandLineInfo info = parse(c.arguments);
-        const std::string list = ::testing::PrintToString(c.arguments);
-        ASSERT_EQ(info.GetRunMode(), c.mode) << list;
-        if (c.mode == M::Invalid) {
-            EXPECT_EQ(info.m_nParamCount, CConvertorCommandLineInfo::INVALID) << list;
-            continue;
-        }
-        EXPECT_EQ(info.m_strInputPath, c.input) << list;
-        if (c.mode != M::Convert)
-            continue;
-        EXPECT_EQ(info.GetOutputPath(), c.output) << list;
-        EXPECT_EQ(info.m_strOutputPath, c.output) << list;
-        EXPECT_EQ(info.m_nCustomFlags, c.customFlags) << list;
-        EXPECT_EQ(info.DerivesFlags(), c.derives) << list;
-    }
+    for (const ParameterCase& c : cases)
+        expectParsedAs(c);
 }
 
 TEST(CommandLine, LongOptionsCountOnlyBeforeTheFirstParameter)
@@ -133,19 +137,8 @@ TEST(CommandLine, LongOptionsCountOnlyBeforeTheFirstParameter)
         {{"/UNINSTALL", "--help"}, M::Invalid},
         {{"/UNINSTALL", "x.t3d", "--help"}, M::Uninstall, "UNINSTALL"},
     };
-    for (const ParameterCase& c : cases) {
-        CConvertorCommandLineInfo info = parse(c.arguments);
-        const std::string list = ::testing::PrintToString(c.arguments);
-        ASSERT_EQ(info.GetRunMode(), c.mode) << list;
-        if (c.mode == M::Invalid)
-            continue;
-        EXPECT_EQ(info.m_strInputPath, c.input) << list;
-        if (c.mode != M::Convert)
-            continue;
-        EXPECT_EQ(info.GetOutputPath(), c.output) << list;
-        EXPECT_EQ(info.m_nCustomFlags, c.customFlags) << list;
-        EXPECT_EQ(info.DerivesFlags(), c.derives) << list;
-    }
+    for (const ParameterCase& c : cases)
+        expectParsedAs(c);
 }
 
 TEST(CommandLine, TakesTheLongOptionsAtTheFrontAndNothingBehindThem)
