@@ -6,7 +6,7 @@ if(TARGET kestrane_ase)
     app/CConvertorApp.cpp
     app/UnattendedConversion.cpp)
   target_include_directories(kestrane_app PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(kestrane_app PUBLIC kestrane_commandline kestrane_ase kestrane_t3d kestrane_convert)
+  target_link_libraries(kestrane_app PUBLIC kestrane_commandline kestrane_convert)
 
   add_executable(kestrane app/main.cpp)
   if(TARGET kestrane_ui)

@@ -74,6 +74,14 @@ struct Material {
     // the material's number and the record is freshly constructed.
     bool read(Cursor& in);
 
+    // Whether its bitmap textures the polygons that use it: the file gave
+    // both a *MAP_DIFFUSE block and a *BITMAP in it.
+    bool isTextured() const
+    {
+        constexpr std::uint32_t textured = MAT_MAP_DIFFUSE | MAT_BITMAP;
+        return (flags & textured) == textured;
+    }
+
     friend bool operator==(const Material&, const Material&) = default;
 };
 

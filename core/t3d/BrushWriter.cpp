@@ -22,8 +22,7 @@ const ASE::Material* textureMaterial(const ASE::Scene& scene, const ASE::Mesh& m
         return "has material reference " + std::to_string(mesh.materialRef) + " but the scene has " +
                std::to_string(scene.materials.size()) + " materials";
     });
-    const std::uint32_t textured = ASE::MAT_MAP_DIFFUSE | ASE::MAT_BITMAP;
-    return (material.flags & textured) == textured ? &material : nullptr;
+    return material.isTextured() ? &material : nullptr;
 }
 
 PolyFlagSet derivedFlags(const ASE::Mesh& mesh, const ASE::Material* texture)

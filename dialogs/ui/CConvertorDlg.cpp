@@ -1,9 +1,8 @@
 #include "dialogs/ui/CConvertorDlg.h"
 
-#include "core/ase/ResultCodes.h"
 #include "core/base/CutAtFirstDot.h"
+#include "core/convert/Conversion.h"
 #include "core/settings/SettingsStore.h"
-#include "core/t3d/Writer.h"
 #include "dialogs/resources/Images.h"
 #include "dialogs/resources/ResourceIds.h"
 #include "dialogs/resources/StringTable.h"
@@ -16,7 +15,6 @@
 
 #include <array>
 #include <string_view>
-#include <vector>
 
 namespace {
 
@@ -148,25 +146,29 @@ void CConvertorDlg::ResetFiles()
 void CConvertorDlg::OnConvert()
 {
     const WaitCursor wait;
-    ASE::Scene scene;
-    const int loadResult = scene.load(m_strAsePath);
-    if (loadResult != ASE::LOAD_OK) {
-        const ConvertMessage message = loadFailureMessage(loadResult);
+    // The options are read now, so the last Advanced run applies.
+    const ConversionOptions& options = m_dlgAdvanced.Options();
+    ConversionRequest request;
+    request.asePath = m_strAsePath;
+    request.t3dPath = m_strT3dPath;
+    request.textureSizes =
+        textureSizePolicy(options, [this](const std::string& caption) { return PromptForTextureSize(caption); });
+    request.customFlags = options.polyFlags;
+    request.deriveFlags = !options.useCustomFlags;
+    const ConversionResult result = runConversion(request);
+
+    if (result.status == ConversionStatus::LoadFailed) {
+        const ConvertMessage message = loadFailureMessage(result.loadResult);
         tk::MessageBox(nullptr, message.text, message.caption, tk::MB_OK | tk::MB_ICONWARNING);
         ResetFiles();
         return;
     }
-
-    // The options are read now, so the last Advanced run applies.
-    const ConversionOptions& options = m_dlgAdvanced.Options();
-    const std::vector<TextureSize> sizes = buildTextureSizeList(
-        scene.materials, options, [this](const std::string& caption) { return PromptForTextureSize(caption); });
-    const int writeResult = T3D::writeFile(scene, m_strT3dPath, sizes, options.polyFlags, !options.useCustomFlags);
-    if (writeResult != T3D::WRITE_OK) {
-        const ConvertMessage message = writeFailureMessage();
-        tk::MessageBox(GetSafeHwnd(), message.text, message.caption, tk::MB_OKCANCEL);
+    if (result.status == ConversionStatus::Converted) {
+        ShowResults(result);
     } else {
-        ShowResults(scene);
+        const ConvertMessage message =
+            result.status == ConversionStatus::SameFile ? sameFileMessage() : writeFailureMessage();
+        tk::MessageBox(GetSafeHwnd(), message.text, message.caption, tk::MB_OKCANCEL);
     }
     if (options.resetFiles)
         ResetFiles();
@@ -182,12 +184,12 @@ TextureSize CConvertorDlg::PromptForTextureSize(const std::string& caption)
     return {static_cast<std::int32_t>(m_dlgTextureSize.width), static_cast<std::int32_t>(m_dlgTextureSize.height)};
 }
 
-void CConvertorDlg::ShowResults(const ASE::Scene& scene)
+void CConvertorDlg::ShowResults(const ConversionResult& result)
 {
     m_dlgResults.fileName = m_strT3dName;
-    m_dlgResults.brushName = CutAtFirstDot(scene.name);
-    m_dlgResults.polygonCount = scene.totalFaceCount();
-    m_dlgResults.textureCount = static_cast<std::int32_t>(scene.materials.size());
-    m_dlgResults.warningCount = scene.skippedObjects;
+    m_dlgResults.brushName = CutAtFirstDot(result.sceneName);
+    m_dlgResults.polygonCount = result.polygonCount;
+    m_dlgResults.textureCount = result.textureCount;
+    m_dlgResults.warningCount = result.skippedObjects;
     m_dlgResults.DoModal();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ase/Scene.h"
+#include "core/convert/Conversion.h"
 #include "core/t3d/TextureSize.h"
 #include "dialogs/texture/CTextureSizeDlg.h"
 #include "dialogs/ui/CAdvancedDlg.h"
@@ -37,7 +37,7 @@ private:
     void OnConvert();
     void OnAdvanced();
     TextureSize PromptForTextureSize(const std::string& caption);
-    void ShowResults(const ASE::Scene& scene);
+    void ShowResults(const ConversionResult& result);
 
     QIcon m_hIcon;
     CTextureSizeDlg m_dlgTextureSize;

@@ -1,33 +1,13 @@
 #include "dialogs/ui/ConvertCommand.h"
 
 #include "core/ase/ResultCodes.h"
-#include "core/base/CutAtFirstDot.h"
 
-#include <cstddef>
-#include <optional>
+#include <utility>
 
 namespace {
 
 constexpr const char* kInvalidAseCaption = "Invalid ASE file";
-constexpr const char* kNoBitmap = "NO_BITMAP";
-constexpr TextureSize kAssumedSize{256, 256};
-
-bool hasBitmap(const ASE::Material& material)
-{
-    constexpr std::uint32_t needed = ASE::MAT_MAP_DIFFUSE | ASE::MAT_BITMAP;
-    return (material.flags & needed) == needed;
-}
-
-// The nearest material before index whose bitmap is the same text, whatever
-// its flags.
-std::optional<std::size_t> earlierWithSameBitmap(const std::vector<ASE::Material>& materials, std::size_t index)
-{
-    for (std::size_t j = index; j-- > 0;) {
-        if (materials[j].bitmap == materials[index].bitmap)
-            return j;
-    }
-    return std::nullopt;
-}
+constexpr const char* kConversionErrorCaption = "Conversion Error";
 
 }  // namespace
 
@@ -53,26 +33,19 @@ ConvertMessage loadFailureMessage(int loadResult)
 
 ConvertMessage writeFailureMessage()
 {
-    return {"Unable to perform conversion. The ASE file may not contain the required data.", "Conversion Error"};
+    return {"Unable to perform conversion. The ASE file may not contain the required data.", kConversionErrorCaption};
 }
 
-std::vector<TextureSize> buildTextureSizeList(const std::vector<ASE::Material>& materials,
-                                              const ConversionOptions& options, const TextureSizePrompt& prompt)
+ConvertMessage sameFileMessage()
 {
-    std::vector<TextureSize> sizes(materials.size(), TextureSize{options.textureWidth(), options.textureHeight()});
-    if (!options.promptForSize())
-        return sizes;
-    for (std::size_t i = 0; i < materials.size(); ++i) {
-        const ASE::Material& material = materials[i];
-        if (!hasBitmap(material)) {
-            sizes[i] = kAssumedSize;
-        } else if (const std::optional<std::size_t> j = earlierWithSameBitmap(materials, i)) {
-            sizes[i] = sizes[*j];
-        } else if (material.bitmap != kNoBitmap) {
-            sizes[i] = prompt(CutAtFirstDot(material.bitmap) + ".pcx");
-        }
-        // A first "NO_BITMAP" names no texture to ask about: it keeps the
-        // assumed size the list started with.
-    }
-    return sizes;
+    return {"The T3D file is the ASE file itself; converting would destroy the scene.\nPlease choose another T3D "
+            "file.",
+            kConversionErrorCaption};
+}
+
+TextureSizePolicy textureSizePolicy(const ConversionOptions& options, TextureSizePrompt prompt)
+{
+    if (options.promptForSize())
+        return TextureSizePolicy::askPerBitmap(std::move(prompt));
+    return TextureSizePolicy::fixed({options.textureWidth(), options.textureHeight()});
 }

@@ -396,6 +396,51 @@ TEST_F(ConvertCommandTest, AWriteFailureIsReportedOverTheWindowAndTheOptionStill
     }
 }
 
+TEST_F(ConvertCommandTest, AT3dFileThatIsTheAseFileIsRefusedAndTheSceneKept)
+{
+    // The overwrite question of the T3D file dialog has been answered with
+    // yes already when Convert is pressed. In prompt mode a read scene would
+    // ask for the size of its texture.
+    ConversionOptions options;
+    options.txOpt = TxPrompt;
+    storeOptions(options);
+    const std::string scene(fixture::SCENE);
+    const std::string asePath = writeFile("room.ase", scene);
+    std::filesystem::create_symlink(asePath, pathOf("link.ase"));
+    std::filesystem::create_hard_link(asePath, pathOf("hard.ase"));
+    struct Case {
+        const char* what;
+        std::string t3dPath;
+    };
+    const Case cases[] = {
+        {"the same path", asePath},
+        {"a symbolic link to it", pathOf("link.ase")},
+        {"a hard link to it", pathOf("hard.ase")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.answerNextBox(tk::IDOK);
+        script.then([&](tk::CDialog& main) {
+            chooseFiles(main, asePath, c.t3dPath);
+            click(main, IDC_CONVERT);
+            // "Re-Use files": the choice stays, so another T3D file can be picked.
+            EXPECT_TRUE(main.IsWindowEnabled(IDC_CONVERT));
+            EXPECT_EQ(tk::CurrentCursor(), tk::StandardCursor::IDC_ARROW);
+            click(main, tk::IDCANCEL);
+        });
+        const std::size_t boxesBefore = prompts.boxes().size();
+        runMainDialog();  // no texture prompt and no Results dialog
+        ASSERT_EQ(prompts.boxes().size(), boxesBefore + 1);
+        const auto& box = prompts.boxes().back();
+        EXPECT_EQ(box.text, "The T3D file is the ASE file itself; converting would destroy the scene.\nPlease choose "
+                            "another T3D file.");
+        EXPECT_EQ(box.caption, "Conversion Error");
+        EXPECT_EQ(box.type, tk::MB_OKCANCEL);
+        EXPECT_TRUE(box.hasOwner);
+        EXPECT_EQ(readFile(asePath), scene);
+    }
+}
+
 TEST_F(ConvertCommandTest, OptionsChangedInAdvancedApplyToTheNextConversion)
 {
     const std::string asePath = writeFile("room.ase", sceneWithBitmaps({"wall.tga"}));
@@ -463,14 +508,19 @@ TEST(TextureSizeList, FollowsTheModeAndAsksOncePerDistinctBitmap)
         SCOPED_TRACE(each.what);
         std::vector<std::string> captions;
         const std::vector<TextureSize> answers{first, second};
-        const auto sizes = buildTextureSizeList(materials, each.options, [&](const std::string& caption) {
-            captions.push_back(caption);
-            return answers.at(captions.size() - 1);
-        });
+        const auto sizes =
+            buildTextureSizeList(materials, textureSizePolicy(each.options, [&](const std::string& caption) {
+                                     captions.push_back(caption);
+                                     return answers.at(captions.size() - 1);
+                                 }));
         EXPECT_EQ(captions, each.captions);
         EXPECT_EQ(sizes, each.sizes);
     }
-    EXPECT_TRUE(buildTextureSizeList({}, mode(TxPrompt), nullptr).empty());
+    const auto unexpectedPrompt = [](const std::string& caption) {
+        ADD_FAILURE() << "asked for " << caption;
+        return TextureSize{};
+    };
+    EXPECT_TRUE(buildTextureSizeList({}, textureSizePolicy(mode(TxPrompt), unexpectedPrompt)).empty());
 }
 
 }  // namespace

@@ -1,0 +1,93 @@
+#include "core/convert/Conversion.h"
+
+#include "core/ase/ResultCodes.h"
+#include "core/ase/Scene.h"
+#include "core/convert/SameFile.h"
+#include "core/t3d/Writer.h"
+
+#include <vector>
+
+namespace {
+
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on a literal
+// plus a temporary string.
+std::string codeSuffix(int code)
+{
+    std::string suffix = " (code ";
+    suffix += std::to_string(code);
+    suffix += ')';
+    return suffix;
+}
+
+std::string loadFailureText(const std::string& asePath, const ASE::LoadFailure& failure, int code)
+{
+    std::string text = asePath;
+    if (failure.line > 0) {
+        text += ':';
+        text += std::to_string(failure.line);
+    }
+    text += ": ";
+    if (!failure.objectName.empty())
+        text += "object \"" + failure.objectName + "\": ";
+    text += failure.reason.empty() ? std::string("cannot be converted") : failure.reason;
+    return text + codeSuffix(code);
+}
+
+std::string writeFailureText(const std::string& t3dPath, const T3D::WriteFailure& failure, int code)
+{
+    std::string text = t3dPath + ": ";
+    if (failure.face >= 0)
+        text += "object \"" + failure.objectName + "\" face " + std::to_string(failure.face) + " ";
+    return text + failure.reason + codeSuffix(code);
+}
+
+void convert(const ConversionRequest& request, ConversionResult& result)
+{
+    if (NamesSameFile(request.t3dPath, request.asePath)) {
+        result.status = ConversionStatus::SameFile;
+        result.failureText = request.t3dPath + ": the T3D file would replace the ASE file itself";
+        return;
+    }
+    ASE::Scene scene;
+    ASE::LoadFailure loadFailure;
+    result.loadResult = scene.load(request.asePath, &loadFailure);
+    if (result.loadResult != ASE::LOAD_OK) {
+        result.status = ConversionStatus::LoadFailed;
+        result.failureText = loadFailureText(request.asePath, loadFailure, result.loadResult);
+        return;
+    }
+    result.sceneName = scene.name;
+    result.polygonCount = scene.totalFaceCount();
+    result.textureCount = static_cast<std::int32_t>(scene.materials.size());
+    result.skippedObjects = scene.skippedObjects;
+
+    const std::vector<TextureSize> sizes = buildTextureSizeList(scene.materials, request.textureSizes);
+    T3D::WriteFailure writeFailure;
+    result.writeResult =
+        T3D::writeFile(scene, request.t3dPath, sizes, request.customFlags, request.deriveFlags, &writeFailure);
+    if (result.writeResult != T3D::WRITE_OK) {
+        result.status = ConversionStatus::WriteFailed;
+        result.failureText = writeFailureText(request.t3dPath, writeFailure, result.writeResult);
+        return;
+    }
+    result.status = ConversionStatus::Converted;
+}
+
+}  // namespace
+
+ConversionResult runConversion(const ConversionRequest& request)
+{
+    ConversionResult result;
+    try {
+        convert(request, result);
+    } catch (...) {
+        result.status = ConversionStatus::Unexpected;
+        result.failureText = unexpectedFailureText(request.asePath);
+    }
+    return result;
+}
+
+std::string unexpectedFailureText(const std::string& asePath)
+{
+    return asePath + ": unexpected failure during the conversion";
+}

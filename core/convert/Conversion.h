@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/convert/TextureSizeList.h"
+#include "core/t3d/PolyFlags.h"
+
+#include <cstdint>
+#include <string>
+
+// One conversion of an ASE file into a T3D file, as both front ends run it.
+struct ConversionRequest {
+    std::string asePath;
+    std::string t3dPath;
+    TextureSizePolicy textureSizes;
+    PolyFlagSet customFlags = 0;
+    bool deriveFlags = true;  // false: every polygon gets customFlags
+};
+
+enum class ConversionStatus {
+    Converted,
+    SameFile,     // the T3D path names the ASE file: nothing was read or written
+    LoadFailed,   // nothing was written
+    WriteFailed,  // the T3D file stays as the writer left it
+    Unexpected,   // an exception stopped the conversion
+};
+
+struct ConversionResult {
+    ConversionStatus status = ConversionStatus::Unexpected;
+    int loadResult = -1;   // ASE::Scene::load's result; -1 when it did not run to its end
+    int writeResult = -1;  // T3D::writeFile's result; -1 when it did not run
+    // "<file>:<line>: object "<name>": <reason> (code N)", leaving out what
+    // is not known; empty after a success.
+    std::string failureText;
+
+    // What was converted, set once the load succeeded.
+    std::string sceneName;
+    std::int32_t polygonCount = 0;
+    std::int32_t textureCount = 0;  // materials, textured or not
+    std::int32_t skippedObjects = 0;
+};
+
+// Refuses a T3D path that names the ASE file under any spelling, then loads
+// the scene, builds its texture-size list (asking through the policy's
+// prompt, if any) and writes the brush. The ASE file is closed before the
+// T3D file is opened. Never throws: an exception, the prompt's included,
+// ends the run as ConversionStatus::Unexpected.
+ConversionResult runConversion(const ConversionRequest& request);
+
+// The failure text of a conversion of asePath that an exception stopped.
+std::string unexpectedFailureText(const std::string& asePath);

@@ -1,0 +1,115 @@
+#include "core/convert/Conversion.h"
+#include "core/ase/ResultCodes.h"
+#include "core/t3d/ResultCodes.h"
+#include "tests/ase/SceneFixture.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class Conversion : public ::testing::Test {
+protected:
+    Conversion() { std::ofstream(asePath, std::ios::binary) << fixture::SCENE; }
+
+    // A request whose prompt counts its questions and answers 64 x 32.
+    ConversionRequest requestTo(const std::string& t3dPath)
+    {
+        ConversionRequest request;
+        request.asePath = asePath;
+        request.t3dPath = t3dPath;
+        request.textureSizes = TextureSizePolicy::askPerBitmap([this](const std::string& caption) {
+            captions.push_back(caption);
+            return TextureSize{64, 32};
+        });
+        return request;
+    }
+
+    testing_support::TemporaryFolder folder{"kestrane-conversion"};
+    const std::string asePath = (folder / "room.ase").string();
+    const std::string t3dPath = (folder / "room.t3d").string();
+    std::vector<std::string> captions;
+};
+
+TEST_F(Conversion, ASuccessSummarisesTheSceneAndAsksThroughThePolicy)
+{
+    const ConversionResult result = runConversion(requestTo(t3dPath));
+    EXPECT_EQ(result.status, ConversionStatus::Converted);
+    EXPECT_EQ(result.loadResult, ASE::LOAD_OK);
+    EXPECT_EQ(result.writeResult, T3D::WRITE_OK);
+    EXPECT_EQ(result.failureText, "");
+    // The fixture: one object of two faces, one material on brick.bmp.
+    EXPECT_EQ(result.sceneName, "room.ase");
+    EXPECT_EQ(result.polygonCount, 2);
+    EXPECT_EQ(result.textureCount, 1);
+    EXPECT_EQ(result.skippedObjects, 0);
+    EXPECT_EQ(captions, std::vector<std::string>{"brick.pcx"});
+    EXPECT_NE(readFile(t3dPath).find("Begin Brush"), std::string::npos);
+}
+
+TEST_F(Conversion, EachFailureStopsAtItsStepAndSaysWhere)
+{
+    const std::string link = (folder / "link.t3d").string();
+    std::filesystem::create_symlink(asePath, link);
+    const std::string unwritable = (folder / "no-such-folder" / "out.t3d").string();
+    struct Case {
+        const char* what;
+        std::string aseText;
+        std::string t3dPath;
+        ConversionStatus status;
+        int loadResult, writeResult;
+        std::string textStart, textPart, textEnd;  // of the failure text
+        bool asked;
+    };
+    const std::string scene(fixture::SCENE);
+    const Case cases[] = {
+        {"the T3D file is the ASE file", scene, link, ConversionStatus::SameFile, -1, -1, link + ": ",
+         "would replace the ASE file", "itself", false},
+        {"a failed load", fixture::edited("*PROP_MOTIONBLUR 0", ""), t3dPath, ConversionStatus::LoadFailed,
+         ASE::NO_OBJECT_PROPERTIES, -1, asePath + ":", ": object \"Box 01\": ", " (code 8)", false},
+        {"a failed write", scene, unwritable, ConversionStatus::WriteFailed, ASE::LOAD_OK, T3D::WRITE_CANNOT_OPEN,
+         unwritable + ": ", "", " (code 12)", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(asePath, std::ios::binary) << c.aseText;
+        captions.clear();
+        const ConversionResult result = runConversion(requestTo(c.t3dPath));
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.loadResult, c.loadResult);
+        EXPECT_EQ(result.writeResult, c.writeResult);
+        const std::string& text = result.failureText;
+        EXPECT_TRUE(text.starts_with(c.textStart)) << text;
+        EXPECT_NE(text.find(c.textPart), std::string::npos) << text;
+        EXPECT_TRUE(text.ends_with(c.textEnd)) << text;
+        EXPECT_EQ(!captions.empty(), c.asked);
+        EXPECT_EQ(readFile(asePath), c.aseText);
+        EXPECT_FALSE(std::filesystem::exists(t3dPath));
+    }
+}
+
+TEST_F(Conversion, AnExceptionFromThePromptEndsTheRunAsUnexpected)
+{
+    ConversionRequest request = requestTo(t3dPath);
+    request.textureSizes =
+        TextureSizePolicy::askPerBitmap([](const std::string&) -> TextureSize { throw std::runtime_error("closed"); });
+    const ConversionResult result = runConversion(request);
+    EXPECT_EQ(result.status, ConversionStatus::Unexpected);
+    EXPECT_EQ(result.writeResult, -1);
+    EXPECT_EQ(result.failureText, asePath + ": unexpected failure during the conversion");
+    EXPECT_FALSE(std::filesystem::exists(t3dPath));
+}
+
+}  // namespace
