@@ -20,14 +20,14 @@ struct NumberLine {
 };
 
 constexpr VectorLine INHERIT_AND_ROWS[] = {
-    {"*INHERIT_POS", -2, &NodeTM::inheritPos},
-    {"*INHERIT_ROT", -3, &NodeTM::inheritRot},
-    {"*INHERIT_SCL", -4, &NodeTM::inheritScl},
-    {"*TM_ROW0", -5, &NodeTM::row0},
-    {"*TM_ROW1", -6, &NodeTM::row1},
-    {"*TM_ROW2", -7, &NodeTM::row2},
-    {"*TM_POS", -8, &NodeTM::pos},
-    {"*TM_ROTAXIS", -9, &NodeTM::rotAxis},
+    {"*INHERIT_POS", NO_INHERIT_POS, &NodeTM::inheritPos},
+    {"*INHERIT_ROT", NO_INHERIT_ROT, &NodeTM::inheritRot},
+    {"*INHERIT_SCL", NO_INHERIT_SCL, &NodeTM::inheritScl},
+    {"*TM_ROW0", NO_TM_ROW0, &NodeTM::row0},
+    {"*TM_ROW1", NO_TM_ROW1, &NodeTM::row1},
+    {"*TM_ROW2", NO_TM_ROW2, &NodeTM::row2},
+    {"*TM_POS", NO_TM_POS, &NodeTM::pos},
+    {"*TM_ROTAXIS", NO_TM_ROTAXIS, &NodeTM::rotAxis},
 };
 
 void readVectorLine(Cursor& in, NodeTM& tm, const VectorLine& line)
@@ -62,14 +62,14 @@ bool GeomObject::readNode(Cursor& in)
 {
     nodeError = 0;
     try {
-        requireKeyword(in, "*NODE_NAME", GEOMOBJECT, -1);
+        requireKeyword(in, "*NODE_NAME", GEOMOBJECT, NO_NODE_NAME);
         name = readQuoted(in);
         for (const VectorLine& line : INHERIT_AND_ROWS)
             readVectorLine(in, tm, line);
-        readNumberLine(in, tm, {"*TM_ROTANGLE", -10, &NodeTM::rotAngle});
-        readVectorLine(in, tm, {"*TM_SCALE", -11, &NodeTM::scale});
-        readVectorLine(in, tm, {"*TM_SCALEAXIS", -12, &NodeTM::scaleAxis});
-        readNumberLine(in, tm, {"*TM_SCALEAXISANG", -13, &NodeTM::scaleAxisAngle});
+        readNumberLine(in, tm, {"*TM_ROTANGLE", NO_TM_ROTANGLE, &NodeTM::rotAngle});
+        readVectorLine(in, tm, {"*TM_SCALE", NO_TM_SCALE, &NodeTM::scale});
+        readVectorLine(in, tm, {"*TM_SCALEAXIS", NO_TM_SCALEAXIS, &NodeTM::scaleAxis});
+        readNumberLine(in, tm, {"*TM_SCALEAXISANG", NO_TM_SCALEAXISANG, &NodeTM::scaleAxisAngle});
         return true;
     } catch (...) {
         nodeError = caughtReadCode(in);

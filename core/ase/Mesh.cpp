@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <limits>
 
 #include "core/ase/Cursor.h"
 #include "core/ase/FindKeyword.h"
@@ -37,26 +36,12 @@ constexpr std::size_t TEXTURE_VERTEX_LINE = lineBytes("*MESH_TVERT", 4);
 constexpr std::size_t TEXTURE_FACE_LINE = lineBytes("*MESH_TFACE", 4);
 constexpr std::size_t FACE_NORMAL_LINE = lineBytes("*MESH_FACENORMAL", 4);
 
-// A line code must stay below -5 whatever the counts say: taken literally, a
-// negative count could turn it into 0 (a failed object read as success) or
-// into 1 or 2 (a failed object skipped). Negative counts read no lines, so
-// they count as 0 here, and a code too low for an int stops at its floor.
-long long linesCounted(int count)
-{
-    return count < 0 ? 0 : count;
-}
-
-int code(long long value)
-{
-    return value < std::numeric_limits<int>::min() ? std::numeric_limits<int>::min() : static_cast<int>(value);
-}
-
 void readVertices(Cursor& in, Mesh& mesh)
 {
     const int count = mesh.numVertices;
     reserveLines(mesh.vertices, in, count, 1, VERTEX_LINE);
     for (int i = 0; i < count; ++i) {
-        requireNumbered(in, "*MESH_VERTEX", GEOMOBJECT, i, "vertex line", code(-(5LL + i)));
+        requireNumbered(in, "*MESH_VERTEX", GEOMOBJECT, i, "vertex line", vertexLineCode(i));
         mesh.vertices.push_back(readVec3(in));
     }
 }
@@ -72,13 +57,12 @@ void readLabelledInts(Cursor& in, std::vector<int>& list)
 void readFaces(Cursor& in, Mesh& mesh)
 {
     const int count = mesh.numFaces;
-    const long long v = linesCounted(mesh.numVertices);
     reserveLines(mesh.faceVertices, in, count, 3, FACE_LINE);
     reserveLines(mesh.faceEdges, in, count, 3, FACE_LINE);
     reserveLines(mesh.faceMaterialIds, in, count, 1, FACE_LINE);
-    requireKeyword(in, "*MESH_FACE_LIST", GEOMOBJECT, code(-(6 + v)));
+    requireKeyword(in, "*MESH_FACE_LIST", GEOMOBJECT, noFaceListCode(mesh.numVertices));
     for (int i = 0; i < count; ++i) {
-        requireNumbered(in, "*MESH_FACE", GEOMOBJECT, i, "face line", code(-(6 + v + i)));
+        requireNumbered(in, "*MESH_FACE", GEOMOBJECT, i, "face line", faceLineCode(mesh.numVertices, i));
         in.readChar();
         readLabelledInts(in, mesh.faceVertices);
         readLabelledInts(in, mesh.faceEdges);
@@ -95,17 +79,18 @@ void readTextureData(Cursor& in, Mesh& mesh)
     if (count <= 0)
         return;
     mesh.flags |= MESH_HAS_TVERTS;
-    const long long f = linesCounted(mesh.numFaces);
     requireKeyword(in, "*MESH_TVERTLIST", GEOMOBJECT, NO_TEXTURE_VERTICES);
     reserveLines(mesh.textureVertices, in, count, 1, TEXTURE_VERTEX_LINE);
     for (int j = 0; j < count; ++j) {
-        requireNumbered(in, "*MESH_TVERT", GEOMOBJECT, j, "texture vertex line", code(-(6 + f + j)));
+        requireNumbered(in, "*MESH_TVERT", GEOMOBJECT, j, "texture vertex line",
+                        textureVertexLineCode(mesh.numFaces, j));
         mesh.textureVertices.push_back(readVec3(in));
     }
     requireKeyword(in, "*MESH_TFACELIST", GEOMOBJECT, NO_TEXTURE_FACES);
     reserveLines(mesh.textureFaces, in, mesh.numFaces, 3, TEXTURE_FACE_LINE);
     for (int i = 0; i < mesh.numFaces; ++i) {
-        requireNumbered(in, "*MESH_TFACE", GEOMOBJECT, i, "texture face line", code(-(6 + f + count + i)));
+        requireNumbered(in, "*MESH_TFACE", GEOMOBJECT, i, "texture face line",
+                        textureFaceLineCode(mesh.numFaces, count, i));
         for (int k = 0; k < 3; ++k)
             mesh.textureFaces.push_back(in.readInt());
     }
@@ -153,15 +138,15 @@ bool Mesh::read(Cursor& in)
             timeValue = in.readDouble();
             flags |= MESH_HAS_TIMEVALUE;
         }
-        requireKeyword(in, "*MESH_NUMVERTEX", GEOMOBJECT, -2);
+        requireKeyword(in, "*MESH_NUMVERTEX", GEOMOBJECT, NO_MESH_NUMVERTEX);
         numVertices = in.readInt();
         if (numVertices == 0)
             throw NO_VERTICES;
-        requireKeyword(in, "*MESH_NUMFACES", GEOMOBJECT, -3);
+        requireKeyword(in, "*MESH_NUMFACES", GEOMOBJECT, NO_MESH_NUMFACES);
         numFaces = in.readInt();
         if (numFaces == 0)
             throw NO_FACES;
-        requireKeyword(in, "*MESH_VERTEX_LIST", GEOMOBJECT, -4);
+        requireKeyword(in, "*MESH_VERTEX_LIST", GEOMOBJECT, NO_MESH_VERTEX_LIST);
         readVertices(in, *this);
         readFaces(in, *this);
         readTextureData(in, *this);

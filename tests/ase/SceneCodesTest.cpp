@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "tests/ase/SceneFixture.h"
@@ -145,6 +146,36 @@ TEST(SceneCodes, NegativeCountInALineCodeNoLongerTurnsAFailureIntoSuccessOrASkip
         ASE::Scene scene;
         EXPECT_EQ(scene.parse(text), c.code);
         EXPECT_EQ(scene.skippedObjects, 0);
+    }
+}
+
+// Counts as large as an int holds, for codes no test file can reach: reading
+// that many lines would take gigabytes.
+struct FloorCase {
+    const char* name;
+    int code;
+    int expected;
+};
+
+constexpr int MAX = std::numeric_limits<int>::max();
+constexpr int MIN = std::numeric_limits<int>::min();
+
+const FloorCase FLOOR_CASES[] = {
+    {"last vertex line", ASE::vertexLineCode(MAX), MIN},
+    {"no face list after 2^31-1 vertices", ASE::noFaceListCode(MAX), MIN},
+    {"face line just below the floor", ASE::faceLineCode(MAX - 5, 1), MIN},
+    {"face line at the floor", ASE::faceLineCode(MAX - 6, 1), MIN},
+    {"face line just above the floor", ASE::faceLineCode(MAX - 7, 1), MIN + 1},
+    {"texture vertex line", ASE::textureVertexLineCode(MAX, MAX), MIN},
+    {"texture face line", ASE::textureFaceLineCode(MAX, MAX, MAX), MIN},
+    {"texture face line of negative counts", ASE::textureFaceLineCode(-5, MIN, 3), -9},
+};
+
+TEST(SceneCodes, LineCodesOfHugeCountsStopAtTheFloorOfAnInt)
+{
+    for (const FloorCase& c : FLOOR_CASES) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.code, c.expected);
     }
 }
 
