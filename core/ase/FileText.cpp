@@ -6,11 +6,11 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "core/base/FileDescriptor.h"
+#include "core/base/SideBySide.h"
 
 namespace ASE {
 
@@ -20,7 +20,7 @@ namespace {
 // than they save. Above it the pieces fault their pages in side by side,
 // which is what the copy into fresh memory spends its time on.
 constexpr std::size_t PIECE_THRESHOLD = std::size_t{8} << 20;
-constexpr std::size_t MAX_PIECES = 8;
+constexpr unsigned MAX_PIECES = 8;
 constexpr std::size_t GROWTH_STEP = std::size_t{1} << 16;
 
 struct Piece {
@@ -50,25 +50,12 @@ Piece readAt(int fd, char* where, std::size_t count, std::size_t offset) noexcep
 // bytes from the start, or nothing when a read failed.
 std::optional<std::size_t> readPieces(int fd, char* where, std::size_t size)
 {
-    const std::size_t pieces = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, MAX_PIECES);
+    const std::size_t pieces = workerCount(MAX_PIECES);
     const std::size_t pieceSize = (size + pieces - 1) / pieces;
     const auto startOf = [&](std::size_t i) { return std::min(size, i * pieceSize); };
     const auto sizeOf = [&](std::size_t i) { return std::min(pieceSize, size - startOf(i)); };
     std::vector<Piece> done(pieces);
-    std::vector<std::thread> readers;
-    readers.reserve(pieces);
-    for (std::size_t i = 1; i < pieces; ++i) {
-        const auto readPiece = [=, &done] { done[i] = readAt(fd, where + startOf(i), sizeOf(i), startOf(i)); };
-        // No thread, or no memory to start one: this thread reads the piece.
-        try {
-            readers.emplace_back(readPiece);
-        } catch (...) {
-            readPiece();
-        }
-    }
-    done[0] = readAt(fd, where, sizeOf(0), 0);
-    for (std::thread& reader : readers)
-        reader.join();
+    runSideBySide(pieces, [&](std::size_t i) { done[i] = readAt(fd, where + startOf(i), sizeOf(i), startOf(i)); });
     std::size_t whole = 0;
     for (std::size_t i = 0; i < pieces; ++i) {
         if (done[i].failed)

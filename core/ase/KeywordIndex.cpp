@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <functional>
 #include <memory>
-#include <thread>
 
 #include "core/ase/WhiteSpace.h"
+#include "core/base/SideBySide.h"
 
 namespace ASE {
 
@@ -98,84 +97,92 @@ void KeywordIndex::Census::add(const Census& other)
 }
 
 // The census is only kept once it is whole. A stretch whose census could not
-// be taken on a thread of its own (no thread, no memory) is taken here.
+// be taken on a thread of its own (no memory) is taken here, where running
+// out of memory again leaves the index as it was.
 void KeywordIndex::takeCensus()
 {
-    Census census;
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, MAX_CENSUS_THREADS);
-    if (text_.size() < PARALLEL_CENSUS_BYTES || threads == 1) {
-        census.take(text_, 0, text_.size());
-    } else {
-        const std::size_t length = (text_.size() + threads - 1) / threads;
-        const auto startOf = [&](std::size_t i) { return std::min(text_.size(), i * length); };
-        std::vector<Census> stretches(threads);
-        std::unique_ptr<bool[]> taken(new bool[threads]());
-        std::vector<std::thread> workers;
-        workers.reserve(threads);
-        for (unsigned i = 1; i < threads; ++i) {
-            try {
-                workers.emplace_back([this, i, &stretches, &taken, &startOf]() noexcept {
-                    try {
-                        stretches[i].take(text_, startOf(i), startOf(i + 1));
-                        taken[i] = true;
-                    } catch (...) {
-                    }
-                });
-            } catch (...) {
-                break;
-            }
-        }
-        std::exception_ptr failure;
+    const unsigned threads = text_.size() < PARALLEL_CENSUS_BYTES ? 1 : workerCount(MAX_CENSUS_THREADS);
+    const std::size_t length = (text_.size() + threads - 1) / threads;
+    const auto startOf = [&](std::size_t i) { return std::min(text_.size(), i * length); };
+    std::vector<Census> stretches(threads);
+    std::unique_ptr<bool[]> taken(new bool[threads]());
+    runSideBySide(threads, [&](std::size_t i) {
         try {
-            census.take(text_, 0, startOf(1));
+            stretches[i].take(text_, startOf(i), startOf(i + 1));
+            taken[i] = true;
         } catch (...) {
-            failure = std::current_exception();
         }
-        for (std::thread& worker : workers)
-            worker.join();
-        if (failure)
-            std::rethrow_exception(failure);
-        for (unsigned i = 1; i < threads; ++i) {
-            if (taken[i])
-                census.add(stretches[i]);
-            else
-                census.take(text_, startOf(i), startOf(i + 1));
-        }
+    });
+    Census& census = stretches[0];
+    for (unsigned i = 0; i < threads; ++i) {
+        if (!taken[i])
+            census.take(text_, startOf(i), startOf(i + 1));
+        else if (i > 0)
+            census.add(stretches[i]);
     }
     census_ = std::move(census);
-    censusTaken_ = true;
 }
 
-const std::vector<KeywordIndex::Position>& KeywordIndex::occurrencesOf(std::string_view keyword)
+void KeywordIndex::takeCensusOnce()
 {
-    for (const Occurrences& list : lists_) {
-        if (list.keyword == keyword)
-            return list.positions;
-    }
-    Occurrences list{std::string(keyword), {}};
+    const std::lock_guard lock(censusMutex_);
+    if (censusTaken_.load(std::memory_order_relaxed))
+        return;
+    takeCensus();
+    censusTaken_.store(true, std::memory_order_release);
+}
+
+namespace {
+
+// Every place where keyword stands as a whole token in text, in order.
+std::vector<KeywordIndex::Position> listOccurrences(std::string_view text, std::string_view keyword)
+{
+    std::vector<KeywordIndex::Position> positions;
     const std::boyer_moore_horspool_searcher searcher(keyword.begin(), keyword.end());
-    for (auto from = text_.begin();;) {
-        const auto found = std::search(from, text_.end(), searcher);
-        if (found == text_.end())
+    for (auto from = text.begin();;) {
+        const auto found = std::search(from, text.end(), searcher);
+        if (found == text.end())
             break;
-        const Position at = static_cast<Position>(found - text_.begin());
-        const Position after = at + keyword.size();
-        const bool startsToken = at == 0 || isSpace(text_[at - 1]);
-        const bool endsToken = after == text_.size() || isSpace(text_[after]);
+        const auto at = static_cast<KeywordIndex::Position>(found - text.begin());
+        const KeywordIndex::Position after = at + keyword.size();
+        const bool startsToken = at == 0 || isSpace(text[at - 1]);
+        const bool endsToken = after == text.size() || isSpace(text[after]);
         if (startsToken && endsToken)
-            list.positions.push_back(at);
+            positions.push_back(at);
         from = found + 1;
     }
-    lists_.push_back(std::move(list));
-    return lists_.back().positions;
+    return positions;
+}
+
+}  // namespace
+
+// A listing that runs out of memory leaves the keyword unlisted, for the next
+// search to try again.
+const std::vector<KeywordIndex::Position>& KeywordIndex::occurrencesOf(std::string_view keyword)
+{
+    Occurrences* list = nullptr;
+    {
+        const std::lock_guard lock(listsMutex_);
+        for (Occurrences& known : lists_) {
+            if (known.keyword == keyword)
+                list = &known;
+        }
+        if (list == nullptr)
+            list = &lists_.emplace_back(keyword);
+    }
+    const std::lock_guard lock(list->mutex);
+    if (!list->listed) {
+        list->positions = listOccurrences(text_, keyword);
+        list->listed = true;
+    }
+    return list->positions;
 }
 
 KeywordIndex::Position KeywordIndex::next(std::string_view keyword, Position from)
 {
-    const std::lock_guard lock(mutex_);
     if (keyword.front() == '*') {
-        if (!censusTaken_)
-            takeCensus();
+        if (!censusTaken_.load(std::memory_order_acquire))
+            takeCensusOnce();
         const Position last = census_.last(keyword);
         if (last == npos || last < from)
             return npos;

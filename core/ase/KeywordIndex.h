@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -58,18 +60,29 @@ private:
         std::size_t used_ = 0;
     };
     struct Occurrences {
-        std::string keyword;
-        std::vector<Position> positions;
+        explicit Occurrences(std::string_view word) : keyword(word) {}
+        const std::string keyword;
+        std::mutex mutex;  // held while the positions are listed
+        bool listed = false;
+        std::vector<Position> positions;  // read-only once listed
     };
 
     void takeCensus();
+    void takeCensusOnce();
     const std::vector<Position>& occurrencesOf(std::string_view keyword);
 
+    // The census is taken once, side by side, by the first far search, and is
+    // read-only from then on: the searches that wait for it would each need
+    // it anyway. The lock of the list of keywords is never held across a pass
+    // over the text; a keyword's positions are listed once, under the lock
+    // of that keyword alone, by whichever search needs them first, so only
+    // searches for the same keyword wait for that pass.
     std::string_view text_;
-    std::mutex mutex_;  // guards all that follows
-    bool censusTaken_ = false;
-    Census census_;
-    std::vector<Occurrences> lists_;
+    std::mutex censusMutex_;
+    std::atomic<bool> censusTaken_{false};
+    Census census_;  // read-only once taken
+    std::mutex listsMutex_;
+    std::deque<Occurrences> lists_;  // a deque: adding one moves no other
 };
 
 }  // namespace ASE

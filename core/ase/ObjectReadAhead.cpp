@@ -4,11 +4,11 @@
 #include <atomic>
 #include <functional>
 #include <iterator>
-#include <thread>
 
 #include "core/ase/FindKeyword.h"
 #include "core/ase/ReadChecks.h"
 #include "core/ase/WhiteSpace.h"
+#include "core/base/SideBySide.h"
 
 namespace ASE {
 
@@ -54,27 +54,16 @@ bool skipsObject(int status)
     return status == NO_FACES || status == NO_VERTICES;
 }
 
-// Runs work(0) to work(count - 1) on up to MAX_THREADS threads, the calling
-// one among them. Precondition: work does not throw.
-void runSideBySide(std::size_t count, const std::function<void(std::size_t)>& work)
+// Runs work(0) to work(count - 1), each once, on up to MAX_THREADS threads,
+// the calling one among them, each taking the next stretch not yet taken.
+// Precondition: work does not throw.
+void runStretches(std::size_t count, const std::function<void(std::size_t)>& work)
 {
     std::atomic<std::size_t> next{0};
-    const auto takeWork = [&]() noexcept {
+    runSideBySide(workerCount(MAX_THREADS), [&](std::size_t) {
         for (std::size_t i = next++; i < count; i = next++)
             work(i);
-    };
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, MAX_THREADS);
-    std::vector<std::thread> workers;
-    try {
-        workers.reserve(threads);
-        for (unsigned i = 1; i < threads; ++i)
-            workers.emplace_back(takeWork);
-    } catch (...) {
-        // Fewer threads, or none but this one, do the same work.
-    }
-    takeWork();
-    for (std::thread& worker : workers)
-        worker.join();
+    });
 }
 
 }  // namespace
@@ -100,12 +89,11 @@ void ObjectReadAhead::readAll(Cursor& walk)
     const std::string_view text = walk.text();
     const Cursor::Position from = walk.position();
     const Cursor sharing(walk, from);  // every cursor from here on shares walk's index
-    const std::size_t stretches =
-        std::clamp(std::thread::hardware_concurrency(), 1u, MAX_THREADS) * STRETCHES_PER_THREAD;
+    const std::size_t stretches = workerCount(MAX_THREADS) * STRETCHES_PER_THREAD;
     const std::size_t length = (text.size() - from + stretches - 1) / stretches;
     std::vector<std::vector<Cursor::Position>> starts(stretches);
     std::vector<char> complete(stretches, 0);
-    runSideBySide(stretches, [&](std::size_t i) {
+    runStretches(stretches, [&](std::size_t i) {
         const std::size_t first = std::min(text.size(), from + i * length);
         try {
             starts[i] = objectStarts(text, first, std::min(text.size(), first + length));
@@ -124,7 +112,7 @@ void ObjectReadAhead::readAll(Cursor& walk)
         return;
     objects_.resize(count);
     outcomes_.resize(count);
-    runSideBySide(stretches, [&](std::size_t i) {
+    runStretches(stretches, [&](std::size_t i) {
         // An object not marked as read ahead is left to the walk, and so is
         // the rest of its stretch when anything at all goes wrong.
         try {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <string>
-#include <thread>
 
 #include "core/base/CutAtFirstDot.h"
+#include "core/base/SideBySide.h"
 #include "core/t3d/LookupError.h"
 #include "core/t3d/OrderedFormatting.h"
 #include "core/t3d/PolygonWriter.h"
@@ -163,7 +163,7 @@ void writeFacesSideBySide(const Brush& brush, TextOut& out)
 {
     const long long faces = brush.faceCount();
     const auto chunks = static_cast<std::size_t>((faces + CHUNK_FACES - 1) / CHUNK_FACES);
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, MAX_THREADS);
+    const unsigned threads = workerCount(MAX_THREADS);
     formatInOrder(
         chunks, threads, 2 * std::size_t{threads},
         [&](std::size_t chunk, TextOut& lines) {

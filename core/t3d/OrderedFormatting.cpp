@@ -4,9 +4,8 @@
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
-#include <vector>
+
+#include "core/base/SideBySide.h"
 
 namespace T3D {
 namespace {
@@ -35,8 +34,10 @@ void formatInto(const std::function<void(std::size_t, TextOut&)>& format, std::s
 // has been delivered from it.
 class Pipeline {
 public:
-    Pipeline(std::size_t count, std::size_t window, const std::function<void(std::size_t, TextOut&)>& format)
-        : m_count(count), m_window(window), m_format(format), m_slots(std::make_unique<Slot[]>(window))
+    Pipeline(std::size_t count, std::size_t window, const std::function<void(std::size_t, TextOut&)>& format,
+             unsigned threads)
+        : m_count(count), m_window(window), m_format(format), m_slots(std::make_unique<Slot[]>(window)),
+          m_workers(0, threads, m_work)
     {}
 
     Pipeline(const Pipeline&) = delete;
@@ -50,27 +51,16 @@ public:
             m_stop = true;
         }
         m_space.notify_all();
-        for (std::thread& worker : m_workers)
-            worker.join();
-    }
-
-    void start(unsigned threads)
-    {
-        m_workers.reserve(threads);
-        for (unsigned i = 0; i < threads; ++i) {
-            try {
-                m_workers.emplace_back([this] { work(); });
-            } catch (const std::system_error&) {
-                break;
-            }
-        }
     }
 
     void deliverInOrder(const std::function<void(std::string_view)>& deliver)
     {
         for (std::size_t chunk = 0; chunk < m_count; ++chunk) {
             Slot& slot = m_slots[chunk % m_window];
-            if (m_workers.empty()) {
+            // Every worker formats whatever chunk comes next, so one that
+            // did start covers those that did not; with none, the calling
+            // thread formats each chunk before delivering it.
+            if (m_workers.started() == 0) {
                 formatInto(m_format, chunk, slot);
             } else {
                 std::unique_lock lock(m_mutex);
@@ -116,7 +106,8 @@ private:
     std::size_t m_next = 0;           // the next chunk to be formatted
     std::size_t m_delivered = 0;      // chunks delivered so far
     bool m_stop = false;
-    std::vector<std::thread> m_workers;  // last: they start after all the rest
+    const SideBySide::Share m_work = [this](std::size_t) { work(); };
+    SideBySide m_workers;  // last: they start after all the rest, and are joined first
 };
 
 }  // namespace
@@ -125,8 +116,7 @@ void formatInOrder(std::size_t count, unsigned threads, std::size_t window,
                    const std::function<void(std::size_t chunk, TextOut& out)>& format,
                    const std::function<void(std::string_view lines)>& deliver)
 {
-    Pipeline pipeline(count, window, format);
-    pipeline.start(threads);
+    Pipeline pipeline(count, window, format, threads);
     pipeline.deliverInOrder(deliver);
 }
 

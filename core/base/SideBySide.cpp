@@ -1,0 +1,49 @@
+#include "core/base/SideBySide.h"
+
+#include <algorithm>
+
+unsigned workerCount(unsigned most)
+{
+    return std::clamp(std::thread::hardware_concurrency(), 1u, std::max(most, 1u));
+}
+
+SideBySide::SideBySide(std::size_t first, std::size_t count, const Share& share) noexcept
+    : share_(share), first_(first), count_(std::max(first, count))
+{
+    try {
+        threads_.reserve(count_ - first_);
+        for (std::size_t i = first_; i < count_; ++i)
+            threads_.emplace_back([this, i] { share_(i); });
+    } catch (...) {
+        // The shares not started are the calling thread's.
+    }
+}
+
+SideBySide::~SideBySide()
+{
+    join();
+}
+
+void SideBySide::join() noexcept
+{
+    for (std::thread& thread : threads_) {
+        if (thread.joinable())
+            thread.join();
+    }
+}
+
+void SideBySide::finish() noexcept
+{
+    for (std::size_t i = first_ + threads_.size(); i < count_; ++i)
+        share_(i);
+    join();
+}
+
+void runSideBySide(std::size_t count, const SideBySide::Share& share) noexcept
+{
+    if (count == 0)
+        return;
+    SideBySide others(1, count, share);
+    share(0);
+    others.finish();
+}
