@@ -38,6 +38,7 @@ enum ControlStyle : std::uint32_t {
     StyleSetBuddyInt = 1u << 11,  // up-down: writes its position into the buddy
     StyleNoThousands = 1u << 12,  // up-down: digits without thousands separators
     StyleAutoBuddy = 1u << 13,    // up-down: the buddy is the control before it
+    StyleEndEllipsis = 1u << 14,  // static: one line, cut with "..." when too long
 };
 
 // Style bits of a dialog window.

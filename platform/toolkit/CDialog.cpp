@@ -7,8 +7,10 @@
 #include "platform/toolkit/Cursors.h"
 #include "platform/toolkit/DataExchange.h"
 #include "platform/toolkit/MessageBox.h"
+#include "platform/toolkit/RadioGroup.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -96,12 +98,26 @@ protected:
             m_owner.showSystemMenu(mapToGlobal(QPoint(0, 0)));
             return;
         }
+        if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+            openContextMenuFromKeyboard();
+            return;
+        }
         QDialog::keyPressEvent(event);
     }
 
     void contextMenuEvent(QContextMenuEvent* event) override { m_owner.showSystemMenu(event->globalPos()); }
 
 private:
+    // Shift+F10 asks for the same menu as the Menu key: the focused control's
+    // own, or, when it has none, the dialog's.
+    void openContextMenuFromKeyboard()
+    {
+        QWidget* target = focusWidget() ? focusWidget() : this;
+        const QPoint centre = target->rect().center();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, centre, target->mapToGlobal(centre));
+        QApplication::sendEvent(target, &menu);
+    }
+
     void showToolTip(QHelpEvent* help)
     {
         QWidget* control = childAt(help->pos());
@@ -220,18 +236,19 @@ void CDialog::connectButton(int id, QWidget* widget)
 
 void CDialog::buildRadioGroups()
 {
-    QButtonGroup* group = nullptr;
+    std::vector<QAbstractButton*> group;
+    const auto closeGroup = [&] {
+        if (!group.empty())
+            m_radioGroups.push_back(makeRadioGroup(group, m_window.get()));
+        group.clear();
+    };
     for (const Res::ControlTemplate& control : m_template->controls) {
         if ((control.style & Res::StyleGroup) != 0)
-            group = nullptr;
-        if (control.kind != Res::ControlKind::AutoRadioButton)
-            continue;
-        if (group == nullptr) {
-            group = new QButtonGroup(m_window.get());
-            m_radioGroups.push_back(group);
-        }
-        group->addButton(static_cast<QAbstractButton*>(GetDlgItem(control.id)));
+            closeGroup();
+        if (control.kind == Res::ControlKind::AutoRadioButton)
+            group.push_back(static_cast<QAbstractButton*>(GetDlgItem(control.id)));
     }
+    closeGroup();
 }
 
 void CDialog::onCommand(int id)

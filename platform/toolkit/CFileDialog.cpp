@@ -32,6 +32,8 @@ int CFileDialog::DoModal()
     request.open = m_bOpenFileDialog;
     request.defaultExtension = m_strDefExt;
     request.initialFileName = m_strFileName;
+    std::error_code noFolder;
+    request.initialFolder = std::filesystem::current_path(noFolder).string();
     request.filters = parseFileFilter(m_strFilter);
     request.fileMustExist = (m_flags & OFN_FILEMUSTEXIST) != 0;
     request.pathMustExist = request.fileMustExist || (m_flags & OFN_PATHMUSTEXIST) != 0;
@@ -42,10 +44,10 @@ int CFileDialog::DoModal()
     if (!chosen || chosen->empty())
         return IDCANCEL;
 
+    const std::string meant = chosenFileName(*chosen, m_strDefExt);
     std::error_code error;
-    const std::filesystem::path absolute =
-        std::filesystem::absolute(applyDefaultExtension(*chosen, m_strDefExt), error);
-    m_strPathName = error ? applyDefaultExtension(*chosen, m_strDefExt) : absolute.lexically_normal().string();
+    const std::filesystem::path absolute = std::filesystem::absolute(meant, error);
+    m_strPathName = error ? meant : absolute.lexically_normal().string();
     if ((m_flags & OFN_NOCHANGEDIR) == 0) {
         const std::string folder = folderOf(m_strPathName);
         if (!folder.empty())

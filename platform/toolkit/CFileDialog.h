@@ -18,9 +18,10 @@ enum FileDialogFlags : unsigned {
 
 // The system's file-open or file-save dialog. The filter is a text of
 // "|"-separated description and pattern pairs ending in "||"; "*.*" means
-// every file. A typed name without an extension gets the default one. After
-// a choice the chosen file's folder becomes the process's current directory,
-// unless OFN_NOCHANGEDIR is given.
+// every file. The dialog starts in the process's current directory. A name
+// without an extension gets the default one unless a file of that name
+// exists as given. After a choice the chosen file's folder becomes the
+// process's current directory, unless OFN_NOCHANGEDIR is given.
 class CFileDialog {
 public:
     // Preconditions: the texts are 0-terminated or nullptr; parent, when

@@ -2,6 +2,7 @@
 
 #include "dialogs/resources/Images.h"
 #include "platform/toolkit/CSpinButtonCtrl.h"
+#include "platform/toolkit/StaticControls.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -68,16 +69,17 @@ QWidget* createPicture(const Res::ControlTemplate& control, QWidget* parent)
 
 QWidget* createStatic(const Res::ControlTemplate& control, QWidget* parent)
 {
-    auto* label = new QLabel(QString::fromLocal8Bit(control.text), parent);
+    const QString text = QString::fromLocal8Bit(control.text);
+    QLabel* label = has(control, Res::StyleEndEllipsis) ? new EllipsisLabel(text, parent) : new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    label->setWordWrap(!has(control, Res::StyleEndEllipsis));
     label->setAlignment((has(control, Res::StyleCentered) ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
     return label;
 }
 
 QWidget* createGroupBox(const Res::ControlTemplate& control, QWidget* parent)
 {
-    auto* box = new QGroupBox(QString::fromLocal8Bit(control.text), parent);
+    auto* box = new GroupFrame(QString::fromLocal8Bit(control.text), parent);
     // A frame drawn behind the controls it surrounds; clicks reach them.
     box->setAttribute(Qt::WA_TransparentForMouseEvents);
     return box;

@@ -1,5 +1,8 @@
 #include "platform/toolkit/FileFilter.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace tk {
 namespace {
 
@@ -78,6 +81,14 @@ std::string applyDefaultExtension(std::string_view path, std::string_view defaul
     result += '.';
     result += defaultExtension;
     return result;
+}
+
+std::string chosenFileName(std::string_view path, std::string_view defaultExtension)
+{
+    std::error_code error;
+    if (!path.empty() && std::filesystem::exists(std::filesystem::path(path), error))
+        return std::string(path);
+    return applyDefaultExtension(path, defaultExtension);
 }
 
 }  // namespace tk

@@ -5,7 +5,8 @@
 #include <vector>
 
 // File-dialog filters written as "Description|patterns|Description|patterns||"
-// and what they become for the platform's file dialog. Qt-free.
+// and what they become for the platform's file dialog, and the file a chosen
+// name stands for. Qt-free.
 namespace tk {
 
 struct FileFilterEntry {
@@ -29,6 +30,12 @@ std::vector<std::string> filterWildcards(const FileFilterEntry& entry);
 // path with ".ext" appended when its file name has no extension and a
 // default extension is given; otherwise path unchanged.
 std::string applyDefaultExtension(std::string_view path, std::string_view defaultExtension);
+
+// The file a person means by a chosen or typed name: the name as given when
+// something of that name exists (a relative name against the current
+// directory), so an existing file without an extension is taken as it is;
+// otherwise the name with the default extension applied.
+std::string chosenFileName(std::string_view path, std::string_view defaultExtension);
 
 // The folder part of a path ("" for a bare name) and the name part.
 std::string folderOf(std::string_view path);

@@ -1,13 +1,21 @@
 #include "platform/toolkit/QtUserPrompts.h"
 
 #include "platform/toolkit/Cursors.h"
+#include "platform/toolkit/FileFilter.h"
 #include "platform/toolkit/MessageBox.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QIcon>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QStringList>
+
+#include <string>
+#include <utility>
 
 namespace tk {
 namespace {
@@ -56,13 +64,63 @@ int resultOf(int button)
     }
 }
 
+// A short text makes a narrow box, and a window manager with wide title
+// buttons then cuts its caption. A row of nothing as wide as the caption and
+// the title bar's buttons keeps the box wider.
+void makeRoomForCaption(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr)
+        return;
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int width = messageBoxWidthForCaption(QFontMetrics(titleFont), box.windowTitle());
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
+// Qt's own default suffix would be added to every chosen name without an
+// extension, also to an existing file picked in the list. This dialog adds
+// the default extension only to a name that does not exist as given, before
+// Qt checks that the file exists or asks about overwriting it.
+class ChooseFileDialog final : public QFileDialog {
+public:
+    ChooseFileDialog(QWidget* parent, std::string defaultExtension)
+        : QFileDialog(parent), m_defaultExtension(std::move(defaultExtension))
+    {}
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (!files.isEmpty()) {
+            const std::string given = files.constFirst().toLocal8Bit().toStdString();
+            const std::string meant = chosenFileName(given, m_defaultExtension);
+            if (meant != given)
+                selectFile(QString::fromLocal8Bit(meant));
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    std::string m_defaultExtension;
+};
+
 }  // namespace
+
+int messageBoxWidthForCaption(const QFontMetrics& metrics, const QString& caption)
+{
+    // The window icon and three title buttons, each about as wide as two
+    // lines of text are high.
+    constexpr int titleBarSquares = 4;
+    return metrics.horizontalAdvance(caption) + titleBarSquares * 2 * metrics.height();
+}
 
 int QtUserPrompts::showMessageBox(const MessageBoxRequest& request)
 {
     QMessageBox box(iconOf(request.type), QString::fromLocal8Bit(request.caption), QString::fromLocal8Bit(request.text),
                     buttonsOf(request.type), request.owner);
     box.setTextFormat(Qt::PlainText);
+    makeRoomForCaption(box);
     // Message-box buttons carry their words only.
     for (QAbstractButton* button : box.buttons())
         button->setIcon(QIcon());
@@ -72,14 +130,15 @@ int QtUserPrompts::showMessageBox(const MessageBoxRequest& request)
 
 std::optional<std::string> QtUserPrompts::chooseFile(const FileDialogRequest& request)
 {
-    QFileDialog dialog(request.owner);
+    ChooseFileDialog dialog(request.owner, request.defaultExtension);
+    if (!request.initialFolder.empty())
+        dialog.setDirectory(QString::fromLocal8Bit(request.initialFolder));
     dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(request.open && request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
     // The descriptions already name their patterns; the translated patterns
     // in brackets are for matching only.
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
-    dialog.setDefaultSuffix(QString::fromLocal8Bit(request.defaultExtension));
     QStringList nameFilters;
     for (const FileFilterEntry& entry : request.filters)
         nameFilters << QString::fromLocal8Bit(qtNameFilter(entry));

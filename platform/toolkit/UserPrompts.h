@@ -25,6 +25,7 @@ struct FileDialogRequest {
     bool open = true;  // false: a save dialog
     std::string defaultExtension;
     std::string initialFileName;
+    std::string initialFolder;  // where the dialog starts; "" leaves it to the platform
     std::vector<FileFilterEntry> filters;
     bool fileMustExist = false;
     bool pathMustExist = false;

@@ -5,14 +5,19 @@
 #include "platform/toolkit/testing/DialogScript.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -141,6 +146,134 @@ TEST(Dialog, RadioButtonsFormOneGroupPerGroupStart)
     });
     dialog.DoModal();
     EXPECT_EQ(dialog.clicks, std::vector<int>{1057});
+}
+
+// Sends a key with modifiers to whatever control has the focus.
+void pressOnFocus(tk::CDialog& dialog, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* focus = dialog.GetSafeHwnd()->focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(focus, &press);
+}
+
+TEST(Dialog, TabEntersARadioGroupAtItsTickedButton)
+{
+    struct Case {
+        int ticked;  // the button ticked in its group
+        int from;    // the focused control before the key
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int expected;
+    } cases[] = {
+        {1056, 1039, Qt::Key_Tab, Qt::NoModifier, 1056},
+        {1055, 1039, Qt::Key_Tab, Qt::NoModifier, 1055},
+        {1059, 1056, Qt::Key_Tab, Qt::NoModifier, 1059},
+        {1058, 1060, Qt::Key_Backtab, Qt::ShiftModifier, 1058},
+        {1089, 1061, Qt::Key_Tab, Qt::NoModifier, 1089},
+        {1089, 1, Qt::Key_Backtab, Qt::ShiftModifier, 1089},  // backwards round the end
+    };
+    for (const Case& c : cases) {
+        tk::testing::DialogScript script;
+        AdvancedLike dialog;
+        script.then([&](tk::CDialog& open) {
+            open.CheckRadioButton(1055, 1056, 1056);
+            open.CheckRadioButton(1057, 1059, 1057);
+            open.CheckRadioButton(1088, 1089, 1088);
+            const int first = c.ticked <= 1056 ? 1055 : c.ticked <= 1059 ? 1057 : 1088;
+            const int last = c.ticked <= 1056 ? 1056 : c.ticked <= 1059 ? 1059 : 1089;
+            // The focus has been in the group before, on another button.
+            open.GotoDlgCtrl(first == c.ticked ? last : first);
+            open.CheckRadioButton(first, last, c.ticked);
+            open.GotoDlgCtrl(c.from);
+            pressOnFocus(open, c.key, c.modifiers);
+            EXPECT_EQ(open.GetFocusId(), c.expected) << "from " << c.from << " with " << c.ticked << " ticked";
+            open.EndDialog(tk::IDCANCEL);
+        });
+        dialog.DoModal();
+    }
+}
+
+TEST(Dialog, ArrowsMoveTheTickWithinARadioGroupAndWrap)
+{
+    struct Case {
+        int from;
+        int key;
+        int expected;
+    } cases[] = {
+        {1057, Qt::Key_Down, 1058}, {1058, Qt::Key_Right, 1059},
+        {1059, Qt::Key_Down, 1057},  // wraps to the group's first button
+        {1057, Qt::Key_Up, 1059},   {1056, Qt::Key_Left, 1055},
+        {1088, Qt::Key_Down, 1089},
+    };
+    for (const Case& c : cases) {
+        tk::testing::DialogScript script;
+        AdvancedLike dialog;
+        dialog.listenTo(c.expected);
+        script.then([&](tk::CDialog& open) {
+            click(open, c.from);
+            open.GotoDlgCtrl(c.from);
+            pressOnFocus(open, c.key);
+            EXPECT_EQ(open.GetFocusId(), c.expected) << c.from;
+            EXPECT_TRUE(open.IsDlgButtonChecked(c.expected)) << c.from;
+            EXPECT_FALSE(open.IsDlgButtonChecked(c.from)) << c.from;
+            open.EndDialog(tk::IDCANCEL);
+        });
+        dialog.DoModal();
+        // The move is a click: the new button's handler ran.
+        EXPECT_EQ(dialog.clicks, std::vector<int>{c.expected}) << c.from;
+    }
+}
+
+TEST(Dialog, ArrowsSkipADisabledButtonOfTheGroup)
+{
+    tk::testing::DialogScript script;
+    AdvancedLike dialog;
+    script.then([&](tk::CDialog& open) {
+        click(open, 1057);
+        open.GotoDlgCtrl(1057);
+        open.EnableWindow(1058, false);
+        pressOnFocus(open, Qt::Key_Down);
+        EXPECT_EQ(open.GetFocusId(), 1059);
+        EXPECT_TRUE(open.IsDlgButtonChecked(1059));
+        open.EndDialog(tk::IDCANCEL);
+    });
+    dialog.DoModal();
+}
+
+TEST(Dialog, ShiftF10OpensTheMenuTheMenuKeyOpens)
+{
+    tk::testing::DialogScript script;
+    std::vector<int> commands;
+    class WithMenu : public tk::CDialog {
+    public:
+        explicit WithMenu(std::vector<int>& commands) : CDialog(Res::IDD_CONVERTOR), m_commands(commands) {}
+
+    protected:
+        void OnSysCommand(int command, long) override { m_commands.push_back(command); }
+
+    private:
+        std::vector<int>& m_commands;
+    } dialog(commands);
+    dialog.AppendSystemMenuSeparator();
+    dialog.AppendSystemMenuItem(16, "About");
+    std::vector<std::string> entries;
+    script.then([&](tk::CDialog& open) {
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions())
+                entries.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+            menu->actions().back()->trigger();
+            menu->close();
+        });
+        open.GotoDlgCtrl(1003);
+        pressOnFocus(open, Qt::Key_F10, Qt::ShiftModifier);
+        open.EndDialog(tk::IDCANCEL);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(entries, (std::vector<std::string>{"Close", "-", "About"}));
+    EXPECT_EQ(commands, std::vector<int>{16});
 }
 
 TEST(Dialog, TooltipsAskTheDialogAlsoForDisabledControls)

@@ -1,12 +1,24 @@
 #include "platform/toolkit/CFileDialog.h"
 #include "platform/toolkit/FileFilter.h"
 #include "platform/toolkit/MessageBox.h"
+#include "platform/toolkit/QtUserPrompts.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFont>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -121,6 +133,165 @@ TEST_F(FileDialogInFolder, NoChangeDirKeepsTheCurrentDirectory)
     tk::CFileDialog dialog(false, "t3d", nullptr, tk::OFN_NOCHANGEDIR, nullptr);
     ASSERT_EQ(dialog.DoModal(), tk::IDOK);
     EXPECT_EQ(fs::current_path(), m_root);
+}
+
+TEST_F(FileDialogInFolder, AnExistingFileIsTakenAsChosenAndOnlyAMissingNameGetsTheExtension)
+{
+    std::ofstream(m_root / "maps" / "noext") << "x";
+    std::ofstream(m_root / "maps" / "room.ase") << "x";
+    std::ofstream(m_root / "maps" / "room") << "x";
+    struct Case {
+        const char* chosen;
+        const char* expected;
+    } cases[] = {
+        {"maps/noext", "maps/noext"},        // picked under "All Files (*.*)"
+        {"maps/room", "maps/room"},          // exists as typed, although room.ase does too
+        {"maps/crate", "maps/crate.ase"},    // typed, exists neither way: the extension is added
+        {"maps/room.ase", "maps/room.ase"},  // has an extension
+    };
+    for (const Case& c : cases) {
+        fs::current_path(m_root);
+        m_prompts.answerNextFile(c.chosen);
+        tk::CFileDialog dialog(true, "ase", nullptr, tk::OFN_FILEMUSTEXIST,
+                               "3ds ASE Files (*.ase)|*.ase|All Files (*.*)|*.*||");
+        ASSERT_EQ(dialog.DoModal(), tk::IDOK) << c.chosen;
+        EXPECT_EQ(dialog.GetPathName(), (m_root / c.expected).string()) << c.chosen;
+    }
+}
+
+TEST_F(FileDialogInFolder, TheDialogIsAskedToStartInTheCurrentDirectory)
+{
+    fs::current_path(m_root / "maps");
+    m_prompts.answerNextFile(std::nullopt);
+    tk::CFileDialog dialog(false, "t3d", nullptr, tk::OFN_OVERWRITEPROMPT, nullptr);
+    dialog.DoModal();
+    ASSERT_EQ(m_prompts.fileQuestions().size(), 1u);
+    EXPECT_EQ(m_prompts.fileQuestions()[0].request.initialFolder, (m_root / "maps").string());
+}
+
+// What the dialog's Open or Save button does.
+void pressOpen(QFileDialog& dialog)
+{
+    QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
+}
+
+// The real Qt dialogs, driven from inside their modal loop.
+class RealPromptInFolder : public FileDialogInFolder {
+protected:
+    // Opens the real file dialog for request; act plays the person and is
+    // expected to close it; a dialog still open afterwards is cancelled.
+    std::optional<std::string> chooseInRealDialog(const tk::FileDialogRequest& request,
+                                                  const std::function<void(QFileDialog&)>& act)
+    {
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            // A refusal comes as a message box from inside the dialog.
+            QTimer refusals;
+            QObject::connect(&refusals, &QTimer::timeout, [] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    ADD_FAILURE() << "refused: " << box->text().toStdString();
+                    box->reject();
+                }
+            });
+            refusals.start(20);
+            act(*dialog);
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the file dialog refused the choice";
+                dialog->reject();
+            }
+        });
+        return tk::QtUserPrompts().chooseFile(request);
+    }
+
+    static tk::FileDialogRequest openAse(const fs::path& folder)
+    {
+        tk::FileDialogRequest request;
+        request.open = true;
+        request.defaultExtension = "ase";
+        request.filters = tk::parseFileFilter("3ds ASE Files (*.ase)|*.ase|All Files (*.*)|*.*||");
+        request.fileMustExist = true;
+        request.pathMustExist = true;
+        request.initialFolder = folder.string();
+        return request;
+    }
+};
+
+TEST_F(RealPromptInFolder, AnExtensionlessFilePickedOrTypedIsTakenAsItIs)
+{
+    const fs::path noext = m_root / "maps" / "noext";
+    std::ofstream(noext) << "x";
+    const std::function<void(QFileDialog&)> pickers[] = {
+        [&](QFileDialog& dialog) {
+            dialog.selectNameFilter(QStringLiteral("All Files (*.*) (*)"));
+            dialog.selectFile(QString::fromStdString(noext.string()));
+            pressOpen(dialog);
+        },
+        [](QFileDialog& dialog) {
+            dialog.selectFile(QStringLiteral("noext"));
+            pressOpen(dialog);
+        },
+    };
+    for (const auto& pick : pickers)
+        EXPECT_EQ(chooseInRealDialog(openAse(m_root / "maps"), pick), noext.string());
+}
+
+TEST_F(RealPromptInFolder, ATypedNameThatDoesNotExistGetsTheDefaultExtension)
+{
+    std::ofstream(m_root / "maps" / "room.ase") << "x";
+    const std::optional<std::string> chosen = chooseInRealDialog(openAse(m_root / "maps"), [](QFileDialog& dialog) {
+        dialog.selectFile(QStringLiteral("room"));
+        pressOpen(dialog);
+    });
+    EXPECT_EQ(chosen, (m_root / "maps" / "room.ase").string());
+}
+
+TEST_F(RealPromptInFolder, TheDialogStartsInTheFolderItIsGivenNotInTheLastOneVisited)
+{
+    std::ofstream(m_root / "elsewhere.ase") << "x";
+    // A first choice in another folder is what Qt would remember.
+    chooseInRealDialog(openAse(m_root), [&](QFileDialog& dialog) {
+        dialog.selectFile(QString::fromStdString((m_root / "elsewhere.ase").string()));
+        pressOpen(dialog);
+    });
+    QString started;
+    chooseInRealDialog(openAse(m_root / "maps"), [&](QFileDialog& dialog) {
+        started = dialog.directory().absolutePath();
+        dialog.reject();
+    });
+    EXPECT_EQ(started.toStdString(), (m_root / "maps").string());
+}
+
+TEST(MessageBoxWidth, ANarrowBoxKeepsRoomForItsCaptionAndTheTitleButtons)
+{
+    QFont titleFont = QApplication::font("QMessageBox");
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    struct Case {
+        const char* text;
+        const char* caption;
+    } cases[] = {
+        {"Anonynous error.", "ASE Read Error"},
+        {"x", "Invalid ASE file"},
+    };
+    for (const Case& c : cases) {
+        int width = 0;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            width = box->width();
+            box->close();
+        });
+        tk::MessageBoxRequest request;
+        request.text = c.text;
+        request.caption = c.caption;
+        request.type = tk::MB_OK | tk::MB_ICONWARNING;
+        tk::QtUserPrompts().showMessageBox(request);
+        // The caption beside the window icon and three title buttons, each
+        // taken as a square two lines of text high.
+        const int needed = metrics.horizontalAdvance(QString::fromLatin1(c.caption)) + 4 * 2 * metrics.height();
+        EXPECT_GE(width, needed) << c.caption;
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,21 @@ bool storedValueExists(const char* name)
     const LONG status = RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
     RegCloseKey(key);
     return status == ERROR_SUCCESS;
+}
+
+// Once the menu that is about to open is up, records its entries ("-" for a
+// separator) and chooses its last one with Enter.
+void chooseLastEntryOfTheNextMenu(std::vector<std::string>& entries)
+{
+    QTimer::singleShot(0, [&entries] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            entries.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+        menu->setActiveAction(menu->actions().back());
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(menu, &enter);
+    });
 }
 
 class ConvertorDlgTest : public MainDialogTest {};
@@ -98,6 +114,20 @@ TEST_F(ConvertorDlgTest, ChoosingTheFilesEnablesTheNextStep)
     EXPECT_TRUE(files[1].hasOwner);
 }
 
+TEST_F(ConvertorDlgTest, TheT3dDialogStartsInTheFolderOfTheAseFileTypedWhole)
+{
+    std::filesystem::create_directories(pathOf("maps"));
+    const std::string asePath = writeFile("maps/room.ase", "");
+    script.then([&](tk::CDialog& main) {
+        chooseFiles(main, asePath, pathOf("maps/out"));
+        click(main, tk::IDCANCEL);
+    });
+    runMainDialog();
+    ASSERT_EQ(prompts.fileQuestions().size(), 2u);
+    EXPECT_EQ(prompts.fileQuestions()[0].request.initialFolder, m_previousDirectory.string());
+    EXPECT_EQ(prompts.fileQuestions()[1].request.initialFolder, pathOf("maps"));
+}
+
 TEST_F(ConvertorDlgTest, CancellingAFileDialogChangesNothing)
 {
     const std::string asePath = writeFile("room.ase", "");
@@ -162,32 +192,35 @@ TEST_F(ConvertorDlgTest, SystemCommandSixteenOpensTheAboutBox)
     runMainDialog();
 }
 
-TEST_F(ConvertorDlgTest, RightClickMenuCarriesAboutAfterASeparator)
+TEST_F(ConvertorDlgTest, RightClickAndShiftF10OpenTheMenuWithAboutAfterASeparator)
 {
-    std::vector<std::string> entries;
-    script.then([&](tk::CDialog& main) {
-        QTimer::singleShot(0, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            ASSERT_NE(menu, nullptr);
-            for (QAction* action : menu->actions())
-                entries.push_back(action->isSeparator() ? "-" : action->text().toStdString());
-            menu->setActiveAction(menu->actions().back());
-            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-            QApplication::sendEvent(menu, &enter);
+    const std::function<void(tk::CDialog&)> openers[] = {
+        [](tk::CDialog& main) {
+            QWidget* window = main.GetSafeHwnd();
+            QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5), window->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(window, &rightClick);
+        },
+        [](tk::CDialog& main) {
+            QKeyEvent shiftF10(QEvent::KeyPress, Qt::Key_F10, Qt::ShiftModifier);
+            QApplication::sendEvent(main.GetDlgItem(IDC_BROWSE_ASE), &shiftF10);
+        },
+    };
+    for (const auto& open : openers) {
+        std::vector<std::string> entries;
+        script.then([&](tk::CDialog& main) {
+            chooseLastEntryOfTheNextMenu(entries);
+            open(main);
+            click(main, tk::IDCANCEL);
         });
-        QWidget* window = main.GetSafeHwnd();
-        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5), window->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(window, &rightClick);
-        click(main, tk::IDCANCEL);
-    });
-    script.then([](tk::CDialog& about) {
-        EXPECT_EQ(about.GetWindowText(), "About Kestrane");
-        click(about, tk::IDOK);
-    });
-    runMainDialog();
-    ASSERT_GE(entries.size(), 2u);
-    EXPECT_EQ(entries[entries.size() - 2], "-");
-    EXPECT_EQ(entries.back(), "About Kestrane Convertor");
+        script.then([](tk::CDialog& about) {
+            EXPECT_EQ(about.GetWindowText(), "About Kestrane");
+            click(about, tk::IDOK);
+        });
+        runMainDialog();
+        ASSERT_GE(entries.size(), 2u);
+        EXPECT_EQ(entries[entries.size() - 2], "-");
+        EXPECT_EQ(entries.back(), "About Kestrane Convertor");
+    }
 }
 
 TEST_F(ConvertorDlgTest, ExitEscapeAndTheCloseBoxEndWithoutSaving)

@@ -2,10 +2,14 @@
 #include "dialogs/ui/CResultsDlg.h"
 
 #include "platform/toolkit/MessageBox.h"
+#include "platform/toolkit/StaticControls.h"
 #include "platform/toolkit/testing/DialogScript.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPixmap>
+#include <QToolTip>
 #include <QtCore/qnamespace.h>
 
 #include <gtest/gtest.h>
@@ -59,6 +63,44 @@ TEST(ResultsDialog, ShowsEveryFieldInPlaceOfTheTemplateTexts)
         EXPECT_EQ(shown.polygons, c.expected.polygons);
         EXPECT_EQ(shown.textures, c.expected.textures);
         EXPECT_EQ(shown.warnings, c.expected.warnings);
+    }
+}
+
+TEST(ResultsDialog, ALongBrushNameEndsInDotsAndShowsWholeAsItsToolTip)
+{
+    struct Case {
+        std::string brushName;
+        bool elided;
+    } cases[] = {
+        {"room", false},
+        {"SubtractiveCathedralNaveWithSideAislesAndCrypt", true},
+    };
+    for (const Case& c : cases) {
+        CResultsDlg dialog;
+        dialog.brushName = c.brushName;
+        tk::testing::DialogScript script;
+        script.then([&](tk::CDialog& d) {
+            auto* label = dynamic_cast<tk::EllipsisLabel*>(d.GetDlgItem(1040));
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(d.GetDlgItemText(1040), c.brushName);
+            const QString shown = label->shownText();
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width()) << c.brushName;
+            if (c.elided) {
+                EXPECT_TRUE(shown.endsWith(QStringLiteral("...")));
+                EXPECT_TRUE(QString::fromStdString(c.brushName).startsWith(shown.chopped(3)));
+            } else {
+                EXPECT_EQ(shown.toStdString(), c.brushName);
+            }
+            QToolTip::hideText();
+            const QPoint inside = label->rect().center();
+            QHelpEvent hover(QEvent::ToolTip, inside, label->mapToGlobal(inside));
+            QApplication::sendEvent(label, &hover);
+            EXPECT_EQ(QToolTip::text().toStdString(), c.elided ? c.brushName : std::string()) << c.brushName;
+            QToolTip::hideText();
+            click(d, tk::IDOK);
+        });
+        dialog.DoModal();
+        EXPECT_EQ(script.stepsLeft(), 0);
     }
 }
 
