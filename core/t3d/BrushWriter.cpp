@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "core/base/CutAtFirstDot.h"
 #include "core/base/SideBySide.h"
 #include "core/t3d/LookupError.h"
 #include "core/t3d/OrderedFormatting.h"
 #include "core/t3d/PolygonWriter.h"
+#include "core/t3d/WrittenName.h"
 
 namespace T3D {
 namespace {
@@ -51,7 +51,7 @@ ObjectStyle styleOf(const ASE::Scene& scene, const ASE::Mesh& mesh, PolyFlagSet 
     ObjectStyle style;
     style.texture = textureMaterial(scene, mesh);
     if (style.texture != nullptr)
-        style.textureName = CutAtFirstDot(style.texture->bitmap);
+        style.textureName = writtenName(style.texture->bitmap);
     style.flags = deriveFlags ? derivedFlags(mesh, style.texture) : customFlags;
     return style;
 }
@@ -179,7 +179,7 @@ void writeBrush(const ASE::Scene& scene, const std::vector<TextureSize>& texture
                 bool deriveFlags, TextOut& out, Formatting formatting)
 {
     out.append("Begin Brush Name=");
-    out.append(CutAtFirstDot(scene.name));
+    out.append(writtenName(scene.name));
     out.endLine();
     out.append("   Begin PolyList");
     out.endLine();

@@ -108,6 +108,36 @@ TEST_F(CommandLineConversion, ConvertsBesideTheInput)
     EXPECT_EQ(countOf(text, "Flags=2129920 "), 2u);  // the floor: receives shadows, "Blinn"
 }
 
+// A file whose own name, and whose floor's bitmap, hold whole T3D lines:
+// written, each line break becomes "__", so the brush stays one brush. The
+// floor (material 0, "Blinn", receives shadows) has two faces.
+TEST_F(CommandLineConversion, LineBreaksInTheFileNameAndABitmapCannotEndTheBrush)
+{
+    const std::string injected = "\r\n   End PolyList\r\nEnd Brush\r\nBegin Map\r\nX";
+    std::string scene = readBytes(folder / "room.ase");
+    const std::string bitmap = "stone_floor.bmp";
+    scene.replace(scene.find(bitmap), bitmap.size(), "stone" + injected + ".bmp");
+    const std::string name = "hall" + injected;
+    write(name + ".ase", scene);
+
+    const ProgramRun result = run({name + ".ase"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string text = readBytes(folder / (name + ".t3d"));
+    const std::string written = "__   End PolyList__End Brush__Begin Map__X";
+    EXPECT_EQ(text.rfind("Begin Brush Name=hall" + written + "\r\n   Begin PolyList\r\n", 0), 0u) << text;
+    for (const char* link : {"0", "1"})
+        EXPECT_EQ(
+            countOf(text, "\r\n      Begin Polygon Texture=stone" + written + " Flags=2129920 Link=" + link + "\r\n"),
+            1u)
+            << text;
+    EXPECT_EQ(countOf(text, "\nEnd Brush\r\n"), 1u);
+    const std::string ending = "\r\n   End PolyList\r\nEnd Brush\r\n";
+    ASSERT_GE(text.size(), ending.size());
+    EXPECT_EQ(text.substr(text.size() - ending.size()), ending);
+    EXPECT_EQ(countOf(text, "\r"), countOf(text, "\r\n"));
+    EXPECT_EQ(countOf(text, "\n"), countOf(text, "\r\n"));
+}
+
 TEST_F(CommandLineConversion, DerivesTheOutputPathFromTheFileName)
 {
     struct Case {

@@ -1,8 +1,11 @@
 // The whole conversion in memory: parse, then, when the scene was read, write
 // its brush the way the unattended conversion does (every texture 256 x 256),
-// once with derived flags and once with custom ones.
+// once with derived flags and once with custom ones. Every text written must
+// keep to the T3D line structure, whatever bytes the input's names hold.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +15,48 @@
 
 namespace {
 
+[[noreturn]] void fail(const char* what, std::string_view text)
+{
+    std::fprintf(stderr, "%s in the text written:\n%.*s\n", what, static_cast<int>(text.size()), text.data());
+    std::abort();
+}
+
+// The only control bytes are the CR LF pairs that end the lines, and the
+// text ends with one.
+void checkLineEnds(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        else if (byte < 0x20 || byte == 0x7F)
+            fail("a control byte other than a CR LF line end", text);
+    }
+    if (!text.empty() && !text.ends_with("\r\n"))
+        fail("a line without its end", text);
+}
+
+// A whole brush: its first line begins it and no other does; the one
+// End Brush line is its last.
+void checkWholeBrush(std::string_view text)
+{
+    if (!text.starts_with("Begin Brush Name="))
+        fail("no Begin Brush line first", text);
+    std::size_t endBrushLines = 0;
+    std::size_t lineStart = 0;
+    while (lineStart < text.size()) {
+        const std::size_t lineEnd = text.find("\r\n", lineStart);
+        const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
+        if (lineStart > 0 && line.starts_with("Begin Brush"))
+            fail("a second Begin Brush line", text);
+        if (line == "End Brush")
+            ++endBrushLines;
+        lineStart = lineEnd + 2;
+    }
+    if (endBrushLines != 1 || !text.ends_with("\r\nEnd Brush\r\n"))
+        fail("not exactly one End Brush line, as the last", text);
+}
+
 void writeInMemory(const ASE::Scene& scene, PolyFlagSet customFlags, bool deriveFlags)
 {
     const std::vector<TextureSize> sizes(scene.materials.size(), TextureSize{256, 256});
@@ -19,8 +64,13 @@ void writeInMemory(const ASE::Scene& scene, PolyFlagSet customFlags, bool derive
     try {
         T3D::writeBrush(scene, sizes, customFlags, deriveFlags, out);
     } catch (const T3D::FaceLookupError&) {
-        // A face that names a list entry the scene lacks: an expected failure.
+        // A face that names a list entry the scene lacks: an expected failure,
+        // which leaves a part of the brush.
+        checkLineEnds(out.text());
+        return;
     }
+    checkLineEnds(out.text());
+    checkWholeBrush(out.text());
 }
 
 }  // namespace
@@ -31,6 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ASE::Scene scene;
     if (scene.parse(text) != ASE::LOAD_OK)
         return 0;
+    // A loaded scene is named after its file; here the input names it, so
+    // that the brush name holds whatever bytes an input can put in a name.
+    if (!scene.objects.empty())
+        scene.name = scene.objects.front().name;
     writeInMemory(scene, 0, true);
     writeInMemory(scene, 0x12345678u, false);
     return 0;

@@ -120,6 +120,51 @@ TEST(BrushWriter, NamesTheBrushAfterTheSceneUpToItsFirstDot)
     }
 }
 
+// The same name serves as the scene's file name and as the material's
+// bitmap; each control byte of what is left before the first dot becomes
+// one '_' on the Begin Brush and the Begin Polygon line, and every other
+// byte stays. The material is "Flat" and clear and the object casts no
+// shadow, so the polygon line holds its Texture item and Link=0 alone.
+TEST(BrushWriter, ControlBytesInANameCannotBreakItsLine)
+{
+    using namespace std::string_literals;
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string brushLine;
+        std::string polygonLine;
+    };
+    const Case cases[] = {
+        {"injected lines", "stone\r\n   End PolyList\r\nEnd Brush\r\nBegin Map\r\nX",
+         "Begin Brush Name=stone__   End PolyList__End Brush__Begin Map__X\r\n",
+         "      Begin Polygon Texture=stone__   End PolyList__End Brush__Begin Map__X Link=0\r\n"},
+        {"NUL", "sto\0ne"s, "Begin Brush Name=sto_ne\r\n", "      Begin Polygon Texture=sto_ne Link=0\r\n"},
+        {"tab", "stone\twall", "Begin Brush Name=stone_wall\r\n", "      Begin Polygon Texture=stone_wall Link=0\r\n"},
+        {"0x7F and 0x1F", "\x1Fstone\x7F", "Begin Brush Name=_stone_\r\n",
+         "      Begin Polygon Texture=_stone_ Link=0\r\n"},
+        {"plain with blanks", "old stone", "Begin Brush Name=old stone\r\n",
+         "      Begin Polygon Texture=old stone Link=0\r\n"},
+        // 0xE9 is Latin-1 e acute, C3 BC the UTF-8 u umlaut, 0x80 and 0xFF the
+        // edges of the 8-bit half: none is a control byte here.
+        {"8-bit bytes", "Stein\xE9 Mauer\xC3\xBC \x80\xFF", "Begin Brush Name=Stein\xE9 Mauer\xC3\xBC \x80\xFF\r\n",
+         "      Begin Polygon Texture=Stein\xE9 Mauer\xC3\xBC \x80\xFF Link=0\r\n"},
+        // Cut at "a\nb|.c\rd": only the part kept is written, with its one
+        // control byte replaced.
+        {"control bytes on both sides of the dot", "a\nb.c\rd", "Begin Brush Name=a_b\r\n",
+         "      Begin Polygon Texture=a_b Link=0\r\n"},
+    };
+    for (const Case& c : cases) {
+        ASE::Scene scene;
+        scene.name = c.name + ".ase";
+        scene.materials.push_back(texturedMaterial(c.name + ".bmp", "Flat", 0.0));
+        scene.objects.push_back(object("Crate01", {{0, 1, 2}}, 0));
+        const std::string text = brushText(scene);
+        EXPECT_EQ(text.substr(0, c.brushLine.size()), c.brushLine) << c.what;
+        const std::string afterHeader = c.brushLine + "   Begin PolyList\r\n";
+        EXPECT_EQ(text.substr(afterHeader.size(), c.polygonLine.size()), c.polygonLine) << c.what;
+    }
+}
+
 TEST(BrushWriter, TexturedObjectWithoutMaterialBitmapUsesA256Texture)
 {
     // u = x / 128, v = y / 128 on a 256 pixel texture: s grows by 2 pixels
