@@ -1,14 +1,11 @@
 #include "core/ase/FileText.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
+#include "core/base/FileAccess.h"
 #include "core/base/FileDescriptor.h"
 #include "core/base/SideBySide.h"
 
@@ -33,12 +30,12 @@ Piece readAt(int fd, char* where, std::size_t count, std::size_t offset) noexcep
 {
     Piece piece;
     while (piece.got < count) {
-        const ssize_t got = ::pread(fd, where + piece.got, count - piece.got, static_cast<off_t>(offset + piece.got));
+        const long long got = FileAccess::readAt(fd, where + piece.got, count - piece.got, offset + piece.got);
         if (got > 0) {
             piece.got += static_cast<std::size_t>(got);
         } else if (got == 0) {
             break;
-        } else if (errno != EINTR) {
+        } else {
             piece.failed = true;
             break;
         }
@@ -84,29 +81,27 @@ void FileText::reserve(std::size_t capacity)
 // said or whose size is not known (a pipe, say).
 bool FileText::readToEnd(int fd)
 {
-    if (size_ > 0 && ::lseek(fd, static_cast<off_t>(size_), SEEK_SET) < 0)
+    if (size_ > 0 && !FileAccess::seekTo(fd, size_))
         return false;
     for (;;) {
         if (size_ == capacity_)
             reserve(std::max(2 * capacity_, capacity_ + GROWTH_STEP));
-        const ssize_t got = ::read(fd, bytes_.get() + size_, capacity_ - size_);
+        const long long got = FileAccess::readSome(fd, bytes_.get() + size_, capacity_ - size_);
         if (got > 0)
             size_ += static_cast<std::size_t>(got);
-        else if (got == 0)
-            return true;
-        else if (errno != EINTR)
-            return false;
+        else
+            return got == 0;
     }
 }
 
 bool FileText::read(const std::string& path)
 {
     size_ = 0;
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat status {};
-    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || S_ISDIR(status.st_mode))
+    const FileDescriptor file(FileAccess::openForReading(path));
+    FileAccess::Status status;
+    if (file.get() < 0 || !FileAccess::describe(file.get(), status) || status.directory)
         return false;
-    const std::size_t expected = S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) : 0;
+    const auto expected = static_cast<std::size_t>(status.size);
     reserve(expected + 1);
     if (expected >= PIECE_THRESHOLD) {
         const std::optional<std::size_t> whole = readPieces(file.get(), bytes_.get(), expected);

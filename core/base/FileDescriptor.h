@@ -1,8 +1,8 @@
 #pragma once
 
-#include <unistd.h>
+#include "core/base/FileAccess.h"
 
-// Owns an open POSIX file descriptor, so that every path out of its scope
+// Owns an open file descriptor (see FileAccess), so that every path out of its scope
 // closes it. A negative descriptor (a failed open) owns nothing.
 class FileDescriptor {
 public:
@@ -12,7 +12,7 @@ public:
     ~FileDescriptor()
     {
         if (fd_ >= 0)
-            ::close(fd_);
+            FileAccess::close(fd_);
     }
 
     int get() const noexcept { return fd_; }
@@ -23,7 +23,7 @@ public:
     {
         const int fd = fd_;
         fd_ = -1;
-        return ::close(fd) == 0;
+        return FileAccess::close(fd);
     }
 
 private:

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <unistd.h>
 
+#include "core/base/FileAccess.h"
 #include "core/t3d/NumberFormat.h"
 
 namespace T3D {
@@ -77,11 +77,9 @@ void TextOut::writeOut(const char* bytes, std::size_t count)
 {
     std::size_t written = 0;
     while (m_errno == 0 && written < count) {
-        const ssize_t done = ::write(m_fd, bytes + written, count - written);
+        const long long done = FileAccess::writeSome(m_fd, bytes + written, count - written);
         if (done > 0)
             written += static_cast<std::size_t>(done);
-        else if (done < 0 && errno == EINTR)
-            continue;
         else
             m_errno = done < 0 ? errno : EIO;
     }

@@ -2,25 +2,15 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <string_view>
-#include <sys/stat.h>
 
+#include "core/base/FileAccess.h"
 #include "core/base/FileDescriptor.h"
 #include "core/t3d/BrushWriter.h"
 #include "core/t3d/TextOut.h"
 
 namespace T3D {
 namespace {
-
-// Gives an existing regular file its owner's write permission, keeping its
-// other mode bits. Whether this works is found out by the open that follows.
-void makeWritable(const std::string& path)
-{
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & S_IWUSR) == 0)
-        ::chmod(path.c_str(), (status.st_mode & 07777) | S_IWUSR);
-}
 
 // Copying the names needs memory that may be what ran out: then the failure
 // keeps its place and loses its words rather than throwing.
@@ -67,8 +57,8 @@ int writeFile(const ASE::Scene& scene, const std::string& path, const std::vecto
               PolyFlagSet customFlags, bool deriveFlags, WriteFailure* failure)
 {
     try {
-        makeWritable(path);
-        FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+        FileAccess::makeWritable(path);
+        FileDescriptor file(FileAccess::openForWriting(path));
         if (file.get() < 0) {
             report(failure, {}, -1, systemReason("cannot open for writing", errno));
             return WRITE_CANNOT_OPEN;

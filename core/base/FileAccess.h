@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// The file operations the reader and the writer use, on the host's own API.
+// Paths are UTF-8; on Windows they are opened through the wide-character
+// API, so that names in any script open. Files are open descriptors (owned
+// with FileDescriptor); every failure sets errno.
+namespace FileAccess {
+
+// Opens an existing file for reading; -1 on failure.
+int openForReading(const std::string& path);
+
+// Opens for writing, creating the file or truncating it to length 0; -1 on
+// failure, and then nothing was created.
+int openForWriting(const std::string& path);
+
+// Gives an existing regular file that cannot be written (read-only attribute,
+// no owner write permission) that right, keeping its other attributes. A
+// missing file or a failure changes nothing: the open that follows finds out.
+void makeWritable(const std::string& path);
+
+struct Status {
+    bool directory = false;
+    bool regular = false;
+    std::uint64_t size = 0;  // bytes, for a regular file
+};
+
+// False when the system cannot tell.
+bool describe(int fd, Status& status);
+
+// Moves the position of the next readSome to offset; false on failure.
+bool seekTo(int fd, std::uint64_t offset);
+
+// Reads up to count bytes at the position, moving it on: the bytes read, 0
+// at the end of the file, -1 on a failure other than an interruption.
+long long readSome(int fd, char* where, std::size_t count);
+
+// Reads up to count bytes at offset, leaving the position of readSome alone
+// where the system allows; several threads may read one descriptor at once.
+// As readSome for the result.
+long long readAt(int fd, char* where, std::size_t count, std::uint64_t offset);
+
+// Writes up to count bytes: the bytes written, -1 on a failure other than an
+// interruption.
+long long writeSome(int fd, const char* bytes, std::size_t count);
+
+// Closes fd; false when the system reports that the data may not have
+// reached the file.
+bool close(int fd);
+
+}  // namespace FileAccess

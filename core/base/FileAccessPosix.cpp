@@ -1,0 +1,75 @@
+#include "core/base/FileAccess.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace FileAccess {
+
+int openForReading(const std::string& path)
+{
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+int openForWriting(const std::string& path)
+{
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+}
+
+void makeWritable(const std::string& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & S_IWUSR) == 0)
+        ::chmod(path.c_str(), (status.st_mode & 07777) | S_IWUSR);
+}
+
+bool describe(int fd, Status& status)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return false;
+    status.directory = S_ISDIR(info.st_mode);
+    status.regular = S_ISREG(info.st_mode);
+    status.size = status.regular ? static_cast<std::uint64_t>(info.st_size) : 0;
+    return true;
+}
+
+bool seekTo(int fd, std::uint64_t offset)
+{
+    return ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) >= 0;
+}
+
+long long readSome(int fd, char* where, std::size_t count)
+{
+    for (;;) {
+        const ssize_t got = ::read(fd, where, count);
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
+
+long long readAt(int fd, char* where, std::size_t count, std::uint64_t offset)
+{
+    for (;;) {
+        const ssize_t got = ::pread(fd, where, count, static_cast<off_t>(offset));
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
+
+long long writeSome(int fd, const char* bytes, std::size_t count)
+{
+    for (;;) {
+        const ssize_t done = ::write(fd, bytes, count);
+        if (done >= 0 || errno != EINTR)
+            return done;
+    }
+}
+
+bool close(int fd)
+{
+    return ::close(fd) == 0;
+}
+
+}  // namespace FileAccess

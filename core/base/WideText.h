@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Windows only: the system's wide-character (UTF-16) text beside the UTF-8
+// text the rest of the program keeps.
+namespace WideText {
+
+// False, leaving wide empty, when utf8 is not valid UTF-8; throws
+// std::bad_alloc when memory runs out.
+bool fromUtf8(std::string_view utf8, std::wstring& wide);
+
+// An unpaired surrogate becomes U+FFFD. Throws std::bad_alloc when memory
+// runs out.
+std::string toUtf8(std::wstring_view wide);
+
+}  // namespace WideText
