@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/base/CutAtFirstDot.h"
+#include "core/base/FileNameStart.h"
 #include "core/convert/SameFile.h"
 
 namespace {
@@ -110,7 +111,7 @@ void CConvertorCommandLineInfo::ParseParam(const char* param, bool flag, bool)
 std::string CConvertorCommandLineInfo::GetOutputPath()
 {
     if (m_nParamCount == 1) {
-        const std::size_t nameStart = m_strInputPath.rfind('/') + 1;  // 0 without a folder
+        const std::size_t nameStart = FileNameStart(m_strInputPath);
         m_strOutputPath = m_strInputPath.substr(0, nameStart) +
                           CutAtFirstDot(std::string_view(m_strInputPath).substr(nameStart)) + ".t3d";
     }

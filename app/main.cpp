@@ -1,9 +1,11 @@
 #include "app/CConvertorApp.h"
+#include "platform/cmdline/ProgramArguments.h"
 
 int main(int argc, char** argv)
 {
     try {
-        CConvertorApp app(argc, argv);
+        ProgramArguments arguments(argc, argv);
+        CConvertorApp app(arguments.argc(), arguments.argv());
         return app.Run();
     } catch (...) {
         return 1;
