@@ -24,11 +24,20 @@ constexpr DWORD CUSTOM_REUSE_FILES = 4;
 constexpr DWORD CUSTOM_RESET_FILES = 8;
 constexpr DWORD CUSTOM_DEFAULT = CUSTOM_DERIVED_FLAGS | CUSTOM_REUSE_FILES;
 
-// The one key handle a settings operation holds; taking a new one closes the
-// old one first, and the last one is closed when the holder goes.
+// The options live under the current user, where a program without
+// administrator rights can write them. Earlier installs kept them under the
+// local machine: a first run takes those over, and uninstall removes both.
+const HKEY STORE_ROOT = HKEY_CURRENT_USER;
+const HKEY EARLIER_ROOT = HKEY_LOCAL_MACHINE;
+
+constexpr const char* STORED_NAMES[] = {POLY_FLAGS, CUSTOM, TX_OPT, TX_HEIGHT, TX_WIDTH};
+
+// The one key handle a settings operation holds, under one root; taking a
+// new one closes the old one first, and the last one is closed when the
+// holder goes.
 class HeldKey {
 public:
-    HeldKey() = default;
+    explicit HeldKey(HKEY root = STORE_ROOT) : root_(root) {}
     HeldKey(const HeldKey&) = delete;
     HeldKey& operator=(const HeldKey&) = delete;
     ~HeldKey() { close(); }
@@ -36,14 +45,14 @@ public:
     bool open(const char* path)
     {
         close();
-        return RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_ALL_ACCESS, &key_) == ERROR_SUCCESS;
+        return RegOpenKeyExA(root_, path, 0, KEY_ALL_ACCESS, &key_) == ERROR_SUCCESS;
     }
 
     bool create(const char* path)
     {
         close();
-        return RegCreateKeyExA(HKEY_LOCAL_MACHINE, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                               &key_, nullptr) == ERROR_SUCCESS;
+        return RegCreateKeyExA(root_, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key_,
+                               nullptr) == ERROR_SUCCESS;
     }
 
     bool openOrCreate(const char* path) { return open(path) || create(path); }
@@ -79,6 +88,7 @@ public:
     LONG deleteSubkey(const char* name) const { return RegDeleteKeyA(key_, name); }
 
 private:
+    HKEY root_;
     HKEY key_ = nullptr;
 };
 
@@ -105,10 +115,53 @@ void loadStep(HeldKey& key, const StoredDword& value, LONG& status)
     }
 }
 
+// Where the current user has no product key yet but the local machine has
+// one, copies the values found there into a new current-user key, so that
+// the load that follows starts from them. The earlier key is left alone.
+void takeOverEarlierOptions()
+{
+    if (STORE_ROOT == EARLIER_ROOT || HeldKey().open(PRODUCT_KEY))
+        return;
+    std::pair<const char*, DWORD> found[std::size(STORED_NAMES)];
+    std::size_t count = 0;
+    {
+        HeldKey earlier(EARLIER_ROOT);
+        if (!earlier.open(PRODUCT_KEY))
+            return;
+        for (const char* name : STORED_NAMES) {
+            DWORD value = 0;
+            if (earlier.query(name, value) == ERROR_SUCCESS)
+                found[count++] = {name, value};
+        }
+    }
+    HeldKey key;
+    if (!key.create(PRODUCT_KEY))
+        return;
+    for (std::size_t i = 0; i < count; ++i)
+        key.write(found[i].first, found[i].second);
+}
+
+// Deletes the five values and the product key under one root, keeping
+// "Software\Orbisle". Results are ignored.
+void removeUnder(HKEY root)
+{
+    HeldKey key(root);
+    if (key.open(PRODUCT_KEY)) {
+        for (const char* name : STORED_NAMES) {
+            key.deleteValue(name);
+            key.deleteSubkey(name);
+        }
+    }
+    if (key.open(MAKER_KEY)) {
+        key.deleteSubkey(PRODUCT_SUBKEY);
+    }
+}
+
 }  // namespace
 
 bool load(ConversionOptions& options)
 {
+    takeOverEarlierOptions();
     const ConversionOptions defaults;
     DWORD flags = defaults.polyFlags;
     DWORD custom = CUSTOM_DEFAULT;
@@ -155,16 +208,10 @@ void save(const ConversionOptions& options)
 
 void removeAll()
 {
-    HeldKey key;
-    if (key.open(PRODUCT_KEY)) {
-        for (const char* name : {POLY_FLAGS, CUSTOM, TX_OPT, TX_HEIGHT, TX_WIDTH}) {
-            key.deleteValue(name);
-            key.deleteSubkey(name);
-        }
-    }
-    if (key.open(MAKER_KEY)) {
-        key.deleteSubkey(PRODUCT_SUBKEY);
-    }
+    removeUnder(STORE_ROOT);
+    // Only an administrator may; for anyone else this changes nothing.
+    if (EARLIER_ROOT != STORE_ROOT)
+        removeUnder(EARLIER_ROOT);
 }
 
 }  // namespace SettingsStore

@@ -31,6 +31,9 @@ using PHKEY = HKEY*;
 
 extern RegistryKey registryLocalMachineRoot;
 inline const HKEY HKEY_LOCAL_MACHINE = &registryLocalMachineRoot;
+// The tree lies in the user's own configuration area already, so the
+// current user's root is the same tree.
+inline const HKEY HKEY_CURRENT_USER = HKEY_LOCAL_MACHINE;
 
 inline constexpr LONG ERROR_SUCCESS = 0;
 inline constexpr LONG ERROR_FILE_NOT_FOUND = 2;
