@@ -12,6 +12,7 @@ usage: ./dev.sh <task> [arguments]
   bench         build in release mode and print the performance table
   fuzz SECONDS  run each fuzz target for SECONDS seconds
   screenshots   render every dialog under Xvfb into build/screenshots/
+  windows       cross-build the Windows program, test it under Wine, pack the zip
 USAGE
   exit 2
 }
