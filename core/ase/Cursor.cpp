@@ -57,7 +57,7 @@ bool overflowed(std::string_view number)
 
 Cursor::Cursor(std::string_view text) : text_(text) {}
 
-Cursor::Cursor(Cursor& other, Position at) : text_(other.text_), pos_(at)
+Cursor::Cursor(Cursor& other, Position at) : text_(other.text_), pos_(at), lenient_(other.lenient_)
 {
     index_ = other.index_ ? other.index_ : (other.index_ = std::make_shared<KeywordIndex>(text_));
 }

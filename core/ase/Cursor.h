@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/ase/KeywordIndex.h"
+#include "core/ase/Substitution.h"
 
 namespace ASE {
 
@@ -24,7 +26,8 @@ public:
     // Precondition: text outlives the cursor and every view it hands out.
     explicit Cursor(std::string_view text);
     // A cursor of its own at position at that shares other's keyword index,
-    // so that far searches on either reuse what the other has found out.
+    // so that far searches on either reuse what the other has found out, and
+    // reads by other's rules.
     // Precondition: at is a position of other's text.
     Cursor(Cursor& other, Position at);
 
@@ -89,6 +92,13 @@ public:
     void noteFailure(Position at, std::string reason);
     const FailureNote& failureNote() const { return note_; }
 
+    // The rules of a lenient read, or nullptr under the strict ones.
+    // Precondition: rules outlive the cursor and every cursor made from it.
+    void readLeniently(const LenientRules* rules) { lenient_ = rules; }
+    const LenientRules* lenient() const { return lenient_; }
+    // What a lenient read substituted since the list was last emptied.
+    std::vector<Substitution>& substitutions() { return substitutions_; }
+
 private:
     void skipSpace();
     // Made on first need: most cursors never search far.
@@ -101,6 +111,8 @@ private:
     bool failed_ = false;
     std::shared_ptr<KeywordIndex> index_;  // may be shared with other cursors
     FailureNote note_;
+    const LenientRules* lenient_ = nullptr;
+    std::vector<Substitution> substitutions_;
 };
 
 }  // namespace ASE

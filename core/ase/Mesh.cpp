@@ -71,11 +71,29 @@ void readFaces(Cursor& in, Mesh& mesh)
     }
 }
 
-void readTextureData(Cursor& in, Mesh& mesh)
+// Where a lenient read found what it may have to substitute for.
+struct LenientNotes {
+    Cursor::Position textureCount = 0;  // the *MESH_NUMTVERTEX value
+    Cursor::Position firstBadFace = 0;  // the first face in untexturedFaces
+    Cursor::Position materialRef = 0;   // the *MATERIAL_REF value
+};
+
+bool outsideTextureVertices(const Mesh& mesh, std::size_t firstCorner)
+{
+    const auto isOutside = [&](int index) {
+        return index < 0 || index >= static_cast<int>(mesh.textureVertices.size());
+    };
+    return isOutside(mesh.textureFaces[firstCorner]) || isOutside(mesh.textureFaces[firstCorner + 1]) ||
+           isOutside(mesh.textureFaces[firstCorner + 2]);
+}
+
+void readTextureData(Cursor& in, Mesh& mesh, LenientNotes& notes)
 {
     int count = 0;
-    if (findKeywordBefore(in, "*MESH_NUMTVERTEX", GEOMOBJECT))
+    if (findKeywordBefore(in, "*MESH_NUMTVERTEX", GEOMOBJECT)) {
+        notes.textureCount = in.position();
         count = in.readInt();
+    }
     if (count <= 0)
         return;
     mesh.flags |= MESH_HAS_TVERTS;
@@ -91,8 +109,14 @@ void readTextureData(Cursor& in, Mesh& mesh)
     for (int i = 0; i < mesh.numFaces; ++i) {
         requireNumbered(in, "*MESH_TFACE", GEOMOBJECT, i, "texture face line",
                         textureFaceLineCode(mesh.numFaces, count, i));
+        const Cursor::Position at = in.position();
         for (int k = 0; k < 3; ++k)
             mesh.textureFaces.push_back(in.readInt());
+        if (in.lenient() && outsideTextureVertices(mesh, mesh.textureFaces.size() - 3)) {
+            if (mesh.untexturedFaces.empty())
+                notes.firstBadFace = at;
+            mesh.untexturedFaces.push_back(i);
+        }
     }
 }
 
@@ -117,10 +141,43 @@ void readNormals(Cursor& in, Mesh& mesh)
     }
 }
 
-bool readProperty(Cursor& in, std::string_view keyword)
+// fallback is what the 3ds Max exporter writes for a fresh object.
+bool readProperty(Cursor& in, std::string_view keyword, int fallback)
 {
-    requireKeyword(in, keyword, GEOMOBJECT, NO_OBJECT_PROPERTIES);
+    if (!findOrFallBack(in, keyword, GEOMOBJECT, NO_OBJECT_PROPERTIES, fallbackOf(fallback)))
+        return fallback != 0;
     return in.readInt() != 0;
+}
+
+void noteSubstitution(Cursor& in, Substitution::Kind kind, Cursor::Position at, int occurrences = 1)
+{
+    Substitution substitution;
+    substitution.kind = kind;
+    substitution.at = at;
+    substitution.occurrences = occurrences;
+    in.substitutions().push_back(substitution);
+}
+
+// A reference past the material list is taken as none, and texture
+// coordinates without a material are left out, so that the object is
+// written as one without them; so is a face whose texture coordinates
+// fall outside the list.
+void applyLenientMaterialRules(Cursor& in, Mesh& mesh, const LenientNotes& notes)
+{
+    if (mesh.materialRef >= 0 && static_cast<std::size_t>(mesh.materialRef) >= in.lenient()->materialCount) {
+        noteSubstitution(in, Substitution::Kind::MaterialPastEnd, notes.materialRef);
+        mesh.materialRef = -1;
+    }
+    if (!mesh.textureVertices.empty() && mesh.materialRef < 0) {
+        noteSubstitution(in, Substitution::Kind::TexturesWithoutMaterial, notes.textureCount);
+        mesh.textureVertices.clear();
+        mesh.textureFaces.clear();
+        mesh.untexturedFaces.clear();
+        mesh.flags &= ~MESH_HAS_TVERTS;
+    } else if (!mesh.untexturedFaces.empty()) {
+        noteSubstitution(in, Substitution::Kind::TextureIndexOutOfRange, notes.firstBadFace,
+                         static_cast<int>(mesh.untexturedFaces.size()));
+    }
 }
 
 }  // namespace
@@ -132,8 +189,9 @@ bool Mesh::read(Cursor& in)
         flags = 0;
         for (auto* list : {&vertices, &textureVertices, &faceNormals, &vertexNormals})
             list->clear();
-        for (auto* list : {&faceVertices, &faceEdges, &faceMaterialIds, &textureFaces})
+        for (auto* list : {&faceVertices, &faceEdges, &faceMaterialIds, &textureFaces, &untexturedFaces})
             list->clear();
+        LenientNotes notes;
         if (findKeywordBefore(in, "*TIMEVALUE", GEOMOBJECT)) {
             timeValue = in.readDouble();
             flags |= MESH_HAS_TIMEVALUE;
@@ -149,12 +207,18 @@ bool Mesh::read(Cursor& in)
         requireKeyword(in, "*MESH_VERTEX_LIST", GEOMOBJECT, NO_MESH_VERTEX_LIST);
         readVertices(in, *this);
         readFaces(in, *this);
-        readTextureData(in, *this);
+        readTextureData(in, *this, notes);
         readNormals(in, *this);
-        motionBlur = readProperty(in, "*PROP_MOTIONBLUR");
-        castShadow = readProperty(in, "*PROP_CASTSHADOW");
-        receiveShadow = readProperty(in, "*PROP_RECVSHADOW");
-        materialRef = findKeywordBefore(in, "*MATERIAL_REF", GEOMOBJECT) ? in.readInt() : -1;
+        motionBlur = readProperty(in, "*PROP_MOTIONBLUR", 0);
+        castShadow = readProperty(in, "*PROP_CASTSHADOW", 1);
+        receiveShadow = readProperty(in, "*PROP_RECVSHADOW", 1);
+        materialRef = -1;
+        if (findKeywordBefore(in, "*MATERIAL_REF", GEOMOBJECT)) {
+            notes.materialRef = in.position();
+            materialRef = in.readInt();
+        }
+        if (in.lenient())
+            applyLenientMaterialRules(in, *this, notes);
         return true;
     } catch (...) {
         error = caughtReadCode(in);

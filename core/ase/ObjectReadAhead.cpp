@@ -123,9 +123,11 @@ void ObjectReadAhead::readAll(Cursor& walk)
                 outcome.start = starts[i][j];
                 in.restore(outcome.start);
                 in.noteFailure(0, {});
+                in.substitutions().clear();
                 outcome.read = objects_[k].read(in);
                 outcome.end = in.state();
                 outcome.note = in.failureNote();
+                outcome.substitutions = std::move(in.substitutions());
                 outcome.readAhead = objects_[k].status != READ_UNEXPECTED;
                 if (!outcome.read && !skipsObject(objects_[k].status))
                     break;
@@ -135,7 +137,7 @@ void ObjectReadAhead::readAll(Cursor& walk)
     });
 }
 
-bool ObjectReadAhead::takeAll(const Cursor& in, std::vector<GeomObject>& objects, int& skipped)
+bool ObjectReadAhead::takeAll(const Cursor& in, std::vector<GeomObject>& objects, int& skipped, SubstitutionLog& log)
 {
     if (outcomes_.empty())
         return false;
@@ -154,6 +156,10 @@ bool ObjectReadAhead::takeAll(const Cursor& in, std::vector<GeomObject>& objects
     }
     if (findKeyword(probe, GEOMOBJECT))
         return false;
+    for (std::size_t i = 0; i < outcomes_.size(); ++i) {
+        if (outcomes_[i].read)
+            log.add(outcomes_[i].substitutions, objects_[i].name);
+    }
     std::erase_if(objects_, [](const GeomObject& object) { return skipsObject(object.status); });
     if (objects.empty())
         objects = std::move(objects_);
@@ -176,6 +182,7 @@ bool ObjectReadAhead::read(Cursor& in, GeomObject& object)
         in.resume(outcome.end);
         if (!outcome.note.reason.empty())
             in.noteFailure(outcome.note.at, std::move(outcome.note.reason));
+        in.substitutions() = std::move(outcome.substitutions);
         return outcome.read;
     }
     return object.read(in);

@@ -5,6 +5,7 @@
 
 #include "core/ase/Cursor.h"
 #include "core/ase/Scene.h"
+#include "core/ase/SubstitutionLog.h"
 
 namespace ASE {
 
@@ -27,13 +28,14 @@ public:
     // When the walk from in would take every object read ahead, one after
     // the other, would keep or skip each of them, and would find no other,
     // moves those it keeps to the end of objects, adds those it skips to
-    // skipped and returns true. Otherwise changes nothing and returns false.
-    bool takeAll(const Cursor& in, std::vector<GeomObject>& objects, int& skipped);
+    // skipped, adds what was substituted in those it keeps to log and returns
+    // true. Otherwise changes nothing and returns false.
+    bool takeAll(const Cursor& in, std::vector<GeomObject>& objects, int& skipped, SubstitutionLog& log);
 
     // Does what object.read(in) does, taking the object read ahead from in's
     // position when there is one. Precondition: object is freshly
     // constructed; in stands just after a *GEOMOBJECT token, in order of
-    // the text from one call to the next.
+    // the text from one call to the next, and in.substitutions() is empty.
     bool read(Cursor& in, GeomObject& object);
 
     struct Outcome {
@@ -42,6 +44,7 @@ public:
         bool read = false;           // what GeomObject::read returned
         Cursor::State end;
         Cursor::FailureNote note;  // an empty reason when none was noted
+        std::vector<Substitution> substitutions;
     };
 
 private:

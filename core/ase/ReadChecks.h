@@ -31,6 +31,36 @@ void requireKeyword(Cursor& in, std::string_view keyword, std::string_view stop,
         raise(in, in.position(), "no " + std::string(keyword) + " line", code);
 }
 
+// Finds keyword before stop. When it is missing, a strict read raises code as
+// requireKeyword does, and a lenient one notes that fallback is taken for it
+// and returns false, the cursor back where the search began.
+template <class Code>
+bool findOrFallBack(Cursor& in, std::string_view keyword, std::string_view stop, Code code, const Fallback& fallback)
+{
+    if (!in.lenient()) {
+        requireKeyword(in, keyword, stop, code);
+        return true;
+    }
+    if (findKeywordBefore(in, keyword, stop))
+        return true;
+    Substitution missing;
+    missing.keyword = keyword;
+    missing.fallback = fallback;
+    missing.at = in.position();
+    in.substitutions().push_back(missing);
+    return false;
+}
+
+inline Fallback fallbackOf(const Vec3& v)
+{
+    return {{v.x, v.y, v.z}, 3};
+}
+
+inline Fallback fallbackOf(double value)
+{
+    return {{value, 0.0, 0.0}, 1};
+}
+
 // Finds keyword before stop (or, with an empty stop, before the end of the
 // text) followed by the number expected, or raises code for a line that is
 // missing or numbered otherwise. what names the line for the user, e.g.

@@ -5,7 +5,12 @@
 #include "core/ase/FindKeyword.h"
 #include "core/ase/ObjectReadAhead.h"
 #include "core/ase/ReadChecks.h"
+#include "core/ase/SubstitutionLog.h"
+#include "core/ase/TextEncoding.h"
 #include "core/base/StripDirectory.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace ASE {
 
@@ -13,9 +18,16 @@ namespace {
 
 constexpr std::string_view HEADER = "*3DSMAX_ASCIIEXPORT";
 
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
 void readHeader(Cursor& in)
 {
-    if (in.readToken() != HEADER)
+    const std::string_view token = in.readToken();
+    if (in.lenient() ? !equalsIgnoringCase(token, HEADER) : token != HEADER)
         raise(in, in.nextTokenStart(0), "not an ASE file (first token is not *3DSMAX_ASCIIEXPORT)", NOT_ASE_FILE);
 }
 
@@ -41,15 +53,20 @@ void readMaterials(Cursor& in, Scene& scene)
     }
 }
 
-// failedObject receives the name of the object that ends the load.
-void readObjects(Cursor& in, Scene& scene, std::string& failedObject)
+// failedObject receives the name of the object that ends the load; log,
+// for a lenient read, what was substituted in the objects kept.
+void readObjects(Cursor& in, Scene& scene, std::string& failedObject, SubstitutionLog& log)
 {
     ObjectReadAhead ahead(in);
-    if (ahead.takeAll(in, scene.objects, scene.skippedObjects))
+    if (ahead.takeAll(in, scene.objects, scene.skippedObjects, log))
         return;
     while (findKeyword(in, GEOMOBJECT)) {
         GeomObject object;
-        if (ahead.read(in, object)) {
+        const bool kept = ahead.read(in, object);
+        if (kept)
+            log.add(in.substitutions(), object.name);
+        in.substitutions().clear();
+        if (kept) {
             scene.objects.push_back(std::move(object));
         } else if (object.status == NO_FACES || object.status == NO_VERTICES) {
             ++scene.skippedObjects;
@@ -70,22 +87,35 @@ void describe(const Cursor& in, std::string objectName, LoadFailure& failure)
 
 }  // namespace
 
-int Scene::parse(std::string_view text, LoadFailure* failure)
+int Scene::parse(std::string_view text, LoadFailure* failure, LenientReading* lenient)
 {
     backgroundColor = {};
     ambientColor = {};
     materials.clear();
     objects.clear();
     skippedObjects = 0;
+    if (lenient)
+        lenient->warnings.clear();
 
+    std::optional<std::string> decoded;
+    LenientRules rules;
+    SubstitutionLog log;
     Cursor in(text);
     std::string failedObject;
     int result = LOAD_OK;
     try {
+        if (lenient) {
+            decoded = utf16AsUtf8(text);
+            in = Cursor(decoded ? std::string_view(*decoded) : withoutUtf8Mark(text));
+            in.readLeniently(&rules);
+        }
         readHeader(in);
         readSceneColours(in, *this);
         readMaterials(in, *this);
-        readObjects(in, *this, failedObject);
+        rules.materialCount = materials.size();
+        readObjects(in, *this, failedObject, log);
+        if (lenient)
+            lenient->warnings = log.warnings(in);
         return LOAD_OK;
     } catch (ERRORCODE e) {
         result = e;
@@ -105,7 +135,7 @@ int Scene::parse(std::string_view text, LoadFailure* failure)
     return result;
 }
 
-int Scene::load(const std::string& path, LoadFailure* failure)
+int Scene::load(const std::string& path, LoadFailure* failure, LenientReading* lenient)
 {
     FileText file;
     try {
@@ -122,7 +152,7 @@ int Scene::load(const std::string& path, LoadFailure* failure)
             *failure = LoadFailure{0, {}, "out of memory"};
         return PARSE_UNEXPECTED;
     }
-    return parse(file.text(), failure);
+    return parse(file.text(), failure, lenient);
 }
 
 int Scene::totalFaceCount() const

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/ase/LoadFailure.h"
+#include "core/ase/LoadWarning.h"
 #include "core/ase/ResultCodes.h"
 
 // The in-memory form of one ASE file: plain value records, lists in file
@@ -114,6 +115,10 @@ struct Mesh {
     std::vector<int> textureFaces;
     std::vector<Vec3> faceNormals;
     std::vector<Vec3> vertexNormals;
+    // Faces written without texture coordinates although the mesh has them:
+    // those whose texture-vertex index a lenient read found outside
+    // textureVertices, in face order. A strict read leaves it empty.
+    std::vector<int> untexturedFaces;
     bool motionBlur = false;
     bool castShadow = false;
     bool receiveShadow = false;
@@ -152,12 +157,14 @@ struct Scene {
 
     // Reads the ASE file at path; returns LOAD_OK or a result code. The file
     // is closed before it returns. When failure is given and the load fails,
-    // it receives where and why, for the user's benefit.
-    int load(const std::string& path, LoadFailure* failure = nullptr);
+    // it receives where and why, for the user's benefit. With lenient given
+    // the file is read leniently and lenient->warnings receives what was
+    // substituted; after a failed load they are of no use.
+    int load(const std::string& path, LoadFailure* failure = nullptr, LenientReading* lenient = nullptr);
 
     // The same on the whole text of a file already in memory; never names
     // the scene and never returns LOAD_CANNOT_OPEN.
-    int parse(std::string_view text, LoadFailure* failure = nullptr);
+    int parse(std::string_view text, LoadFailure* failure = nullptr, LenientReading* lenient = nullptr);
 
     int totalFaceCount() const;
 

@@ -80,7 +80,8 @@ void writeFace(const ASE::Scene& scene, const std::vector<TextureSize>& textureS
     const ASE::Mesh& mesh = scene.objects[static_cast<std::size_t>(objectIndex)].mesh;
     writePolygonLine(out, style, face);
     const int firstCorner = 3 * face;
-    if (mesh.textureVertices.empty()) {
+    if (mesh.textureVertices.empty() ||
+        std::binary_search(mesh.untexturedFaces.begin(), mesh.untexturedFaces.end(), face)) {
         writePlainPolygon(scene, out, objectIndex, firstCorner);
         return;
     }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ASE {
+
+// One kind of substitution a lenient load made, where it was made first and
+// how often more. A kind counts objects, but for a face-by-face one, faces.
+struct LoadWarning {
+    enum class Counting { Objects, Faces };
+
+    std::int64_t line = 0;   // 1-based line of the ASE file of the first one
+    std::string objectName;  // *NODE_NAME of the object of the first one
+    std::string text;        // e.g. "no *PROP_MOTIONBLUR line, taken as 0"
+    int more = 0;            // how many more objects (or faces) had it
+    Counting counting = Counting::Objects;
+
+    friend bool operator==(const LoadWarning&, const LoadWarning&) = default;
+};
+
+// Asks a load to read leniently: what other exporters leave out or write
+// otherwise is taken the way the 3ds Max exporter would have written it,
+// and every kind of substitution is reported once, in the order the file
+// shows them first.
+struct LenientReading {
+    std::vector<LoadWarning> warnings;
+};
+
+}  // namespace ASE

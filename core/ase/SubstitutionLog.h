@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/ase/Cursor.h"
+#include "core/ase/LoadWarning.h"
+#include "core/ase/Substitution.h"
+
+namespace ASE {
+
+// The substitutions of the objects a lenient read keeps, gathered by kind
+// in the order each kind first shows.
+class SubstitutionLog {
+public:
+    // Adds what was substituted for one object, in the order of the text.
+    void add(const std::vector<Substitution>& made, const std::string& objectName);
+
+    // One warning per kind, its line counted in in's text.
+    std::vector<LoadWarning> warnings(const Cursor& in) const;
+
+private:
+    struct Entry {
+        Substitution first;
+        std::string objectName;
+        int more = 0;
+    };
+    std::vector<Entry> entries_;
+};
+
+}  // namespace ASE
