@@ -29,6 +29,8 @@ bool CConvertorApp::InitInstance()
         break;
     case RunMode::Convert: {
         const ConversionOutcome outcome = runUnattendedConversion(info);
+        for (const std::string& warning : outcome.warningLines)
+            std::fprintf(stderr, "%s\n", warning.c_str());
         if (!outcome.errorLine.empty())
             std::fprintf(stderr, "%s\n", outcome.errorLine.c_str());
         SetExitStatus(outcome.exitStatus);

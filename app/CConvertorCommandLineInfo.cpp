@@ -28,6 +28,7 @@ struct LongOption {
 constexpr LongOption LONG_OPTIONS[] = {
     {"--help", &CConvertorCommandLineInfo::m_bHelp},
     {"--version", &CConvertorCommandLineInfo::m_bVersion},
+    {"--lenient", &CConvertorCommandLineInfo::m_bLenient},
 };
 
 bool isLongOption(const char* argument)

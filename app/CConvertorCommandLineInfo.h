@@ -41,6 +41,7 @@ public:
 
     bool m_bHelp = false;
     bool m_bVersion = false;
+    bool m_bLenient = false;  // --lenient: read files of other exporters too
     bool m_bUninstall = false;
     std::string m_strInputPath;
     std::string m_strOutputPath;

@@ -34,7 +34,10 @@ ConversionOutcome runUnattendedConversion(CConvertorCommandLineInfo& info)
         request.textureSizes = TextureSizePolicy::assumeDefault();
         request.customFlags = static_cast<PolyFlagSet>(info.m_nCustomFlags);
         request.deriveFlags = info.DerivesFlags();
+        request.lenient = info.m_bLenient;
         const ConversionResult result = runConversion(request);
+        for (const std::string& warning : result.warningTexts)
+            outcome.warningLines.push_back("kestrane: " + warning);
         outcome.loadResult = result.loadResult;
         outcome.writeResult = result.writeResult;
         outcome.exitStatus = exitStatusOf(result.status);

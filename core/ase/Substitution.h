@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "core/ase/LoadWarning.h"
+
 namespace ASE {
 
 // The numbers a lenient read takes for a line the file lacks: one, or the
@@ -15,12 +17,7 @@ struct Fallback {
 // One thing a lenient read of an object took in place of what the file
 // says, at a position of the text.
 struct Substitution {
-    enum class Kind {
-        MissingLine,              // keyword's line is missing; fallback taken
-        MaterialPastEnd,          // *MATERIAL_REF past the material list
-        TexturesWithoutMaterial,  // texture coordinates left out
-        TextureIndexOutOfRange,   // faces written without texture coordinates
-    };
+    using Kind = LoadWarning::Kind;
 
     Kind kind = Kind::MissingLine;
     std::string_view keyword;  // MissingLine only; a literal of the reader's tables

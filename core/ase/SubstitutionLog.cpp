@@ -65,10 +65,17 @@ void SubstitutionLog::add(const std::vector<Substitution>& made, const std::stri
 
 std::vector<LoadWarning> SubstitutionLog::warnings(const Cursor& in) const
 {
+    std::vector<const Entry*> byPlace;
+    for (const Entry& entry : entries_)
+        byPlace.push_back(&entry);
+    std::stable_sort(byPlace.begin(), byPlace.end(),
+                     [](const Entry* a, const Entry* b) { return a->first.at < b->first.at; });
     std::vector<LoadWarning> warnings;
     warnings.reserve(entries_.size());
-    for (const Entry& entry : entries_) {
+    for (const Entry* place : byPlace) {
+        const Entry& entry = *place;
         LoadWarning warning;
+        warning.kind = entry.first.kind;
         warning.line = in.lineOf(entry.first.at);
         warning.objectName = entry.objectName;
         warning.text = describe(entry.first);

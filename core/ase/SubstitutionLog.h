@@ -9,14 +9,14 @@
 
 namespace ASE {
 
-// The substitutions of the objects a lenient read keeps, gathered by kind
-// in the order each kind first shows.
+// The substitutions of the objects a lenient read keeps, gathered by kind.
 class SubstitutionLog {
 public:
     // Adds what was substituted for one object, in the order of the text.
     void add(const std::vector<Substitution>& made, const std::string& objectName);
 
-    // One warning per kind, its line counted in in's text.
+    // One warning per kind, in the order of the text of each kind's first
+    // one, its line counted in in's text.
     std::vector<LoadWarning> warnings(const Cursor& in) const;
 
 private:

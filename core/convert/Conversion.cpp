@@ -5,6 +5,7 @@
 #include "core/convert/SameFile.h"
 #include "core/t3d/Writer.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -19,18 +20,34 @@ std::string codeSuffix(int code)
     return suffix;
 }
 
-std::string loadFailureText(const std::string& asePath, const ASE::LoadFailure& failure, int code)
+// "<file>:<line>: object "<name>": ", leaving out what is not known.
+std::string aseLocation(const std::string& asePath, std::int64_t line, const std::string& objectName)
 {
     std::string text = asePath;
-    if (failure.line > 0) {
+    if (line > 0) {
         text += ':';
-        text += std::to_string(failure.line);
+        text += std::to_string(line);
     }
     text += ": ";
-    if (!failure.objectName.empty())
-        text += "object \"" + failure.objectName + "\": ";
+    if (!objectName.empty())
+        text += "object \"" + objectName + "\": ";
+    return text;
+}
+
+std::string loadFailureText(const std::string& asePath, const ASE::LoadFailure& failure, int code)
+{
+    std::string text = aseLocation(asePath, failure.line, failure.objectName);
     text += failure.reason.empty() ? std::string("cannot be converted") : failure.reason;
     return text + codeSuffix(code);
+}
+
+std::vector<std::string> warningTexts(const std::string& asePath, const std::vector<ASE::LoadWarning>& warnings)
+{
+    std::vector<std::string> texts;
+    texts.reserve(warnings.size());
+    for (const ASE::LoadWarning& warning : warnings)
+        texts.push_back(aseLocation(asePath, warning.line, warning.objectName) + "warning: " + ASE::describe(warning));
+    return texts;
 }
 
 std::string writeFailureText(const std::string& t3dPath, const T3D::WriteFailure& failure, int code)
@@ -50,7 +67,8 @@ void convert(const ConversionRequest& request, ConversionResult& result)
     }
     ASE::Scene scene;
     ASE::LoadFailure loadFailure;
-    result.loadResult = scene.load(request.asePath, &loadFailure);
+    ASE::LenientReading lenient;
+    result.loadResult = scene.load(request.asePath, &loadFailure, request.lenient ? &lenient : nullptr);
     if (result.loadResult != ASE::LOAD_OK) {
         result.status = ConversionStatus::LoadFailed;
         result.failureText = loadFailureText(request.asePath, loadFailure, result.loadResult);
@@ -70,6 +88,7 @@ void convert(const ConversionRequest& request, ConversionResult& result)
         result.failureText = writeFailureText(request.t3dPath, writeFailure, result.writeResult);
         return;
     }
+    result.warningTexts = warningTexts(request.asePath, lenient.warnings);
     result.status = ConversionStatus::Converted;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // One conversion of an ASE file into a T3D file, as both front ends run it.
 struct ConversionRequest {
@@ -13,6 +14,7 @@ struct ConversionRequest {
     TextureSizePolicy textureSizes;
     PolyFlagSet customFlags = 0;
     bool deriveFlags = true;  // false: every polygon gets customFlags
+    bool lenient = false;     // read files of other exporters too
 };
 
 enum class ConversionStatus {
@@ -30,6 +32,10 @@ struct ConversionResult {
     // "<file>:<line>: object "<name>": <reason> (code N)", leaving out what
     // is not known; empty after a success.
     std::string failureText;
+    // After a lenient conversion that succeeded, one text per kind of
+    // substitution: "<file>:<line>: object "<name>": warning: <what>
+    // (and N more objects)"; empty otherwise.
+    std::vector<std::string> warningTexts;
 
     // What was converted, set once the load succeeded.
     std::string sceneName;

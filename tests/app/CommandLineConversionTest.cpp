@@ -7,25 +7,15 @@
 #include <unistd.h>
 
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/TextFiles.h"
 #include <gtest/gtest.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::size_t countOf(const std::string& text, const std::string& part)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
+using testing_support::countOf;
+using testing_support::readBytes;
 
 // A tiny scene: one object whose face has texture coordinates; materialRef
 // and the property lines are filled in by each test.
@@ -56,6 +46,13 @@ std::string crateScene(const std::string& properties, const std::string& materia
            "\t\t*MESH_TFACELIST {\n\t\t\t*MESH_TFACE 0 0 1 2\n\t\t}\n"
            "\t}\n" +
            properties + materialRef + "}\n";
+}
+
+// text with its first from replaced by to.
+std::string withFirstReplaced(std::string text, const std::string& from, const std::string& to)
+{
+    text.replace(text.find(from), from.size(), to);
+    return text;
 }
 
 const std::string ALL_PROPERTIES = "\t*PROP_MOTIONBLUR 0\n\t*PROP_CASTSHADOW 1\n\t*PROP_RECVSHADOW 0\n";
@@ -294,6 +291,62 @@ TEST_F(CommandLineConversion, AWriteFailureNamesObjectAndFace)
               "kestrane: out.t3d: object \"Crate01\" face 0 has texture coordinates but no material (code 65535)\n");
     EXPECT_EQ(readBytes(folder / "out.t3d"),
               "Begin Brush Name=crate\r\n   Begin PolyList\r\n      Begin Polygon Link=0\r\n");
+}
+
+// crateScene without *PROP_MOTIONBLUR and *MATERIAL_REF. Its line 32 is
+// *MESH_NUMTVERTEX; the last thing read before the missing property is the
+// texture face on line 39 (there are no normals).
+TEST_F(CommandLineConversion, LenientReadingConvertsAndWarnsOnStandardError)
+{
+    write("crate.ase", crateScene("\t*PROP_CASTSHADOW 1\n\t*PROP_RECVSHADOW 0\n", ""));
+    ASSERT_EQ(run({"crate.ase", "out.t3d"}).status, 1);
+
+    const ProgramRun result = run({"--lenient", "crate.ase", "out.t3d"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              "kestrane: crate.ase:32: object \"Crate01\": warning: texture coordinates without a "
+              "material, written without them\n"
+              "kestrane: crate.ase:39: object \"Crate01\": warning: no *PROP_MOTIONBLUR line, taken as 0\n");
+    const std::string text = readBytes(folder / "out.t3d");
+    EXPECT_EQ(countOf(text, "      Begin Polygon Link=0\r\n"), 1u) << text;
+    EXPECT_EQ(countOf(text, "TextureU"), 0u);
+    EXPECT_EQ(text.substr(text.size() - 11), "End Brush\r\n");
+}
+
+TEST_F(CommandLineConversion, LenientReadingChangesNothingForAFileThatConverts)
+{
+    ASSERT_EQ(run({"room.ase", "strict.t3d"}).status, 0);
+    const ProgramRun result = run({"--lenient", "room.ase", "lenient.t3d", "/1024"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    ASSERT_EQ(run({"room.ase", "strict-flags.t3d", "/1024"}).status, 0);
+    EXPECT_EQ(readBytes(folder / "lenient.t3d"), readBytes(folder / "strict-flags.t3d"));
+
+    ASSERT_EQ(run({"--lenient", "room.ase"}).status, 0);
+    EXPECT_EQ(readBytes(folder / "room.t3d"), readBytes(folder / "strict.t3d"));
+}
+
+TEST_F(CommandLineConversion, LenientReadingStillFailsOnAVertexOutsideTheList)
+{
+    write("crate.ase", withFirstReplaced(crateScene(ALL_PROPERTIES, ""), "C: 2", "C: 5"));
+    const ProgramRun strict = run({"crate.ase", "out.t3d"});
+    EXPECT_EQ(strict.status, 1);
+    const ProgramRun lenient = run({"--lenient", "crate.ase", "out.t3d"});
+    EXPECT_EQ(lenient.status, 1);
+    EXPECT_EQ(lenient.err, strict.err);
+    EXPECT_NE(lenient.err.find("has vertex index 5 outside its 3 vertices"), std::string::npos) << lenient.err;
+}
+
+TEST_F(CommandLineConversion, LenientIsALongOptionOnlyBeforeTheParameters)
+{
+    const std::vector<std::string> lists[] = {{"room.ase", "--lenient"}, {"--lenient", "--bogus", "room.ase"}};
+    for (const auto& list : lists) {
+        const ProgramRun result = run(list);
+        EXPECT_EQ(result.status, 2) << ::testing::PrintToString(list);
+        EXPECT_EQ(result.err.rfind("usage: kestrane", 0), 0u) << result.err;
+    }
+    EXPECT_FALSE(fs::exists(folder / "room.t3d"));
 }
 
 TEST_F(CommandLineConversion, AFullDiskIsAFailure)

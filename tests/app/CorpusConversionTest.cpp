@@ -1,17 +1,66 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/TextFiles.h"
 #include <gtest/gtest.h>
 
 #include "app/UnattendedConversion.h"
+#include "core/ase/TextEncoding.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+using testing_support::countOf;
+using testing_support::readBytes;
+
+// The *MESH_FACE tokens of an ASE text, read as UTF-8 whatever it was saved as.
+std::size_t faceLines(const std::string& bytes)
+{
+    const std::optional<std::string> decoded = ASE::utf16AsUtf8(bytes);
+    const std::string& text = decoded ? *decoded : bytes;
+    std::size_t count = 0;
+    for (const char* before : {" ", "\t"})
+        for (const char* after : {" ", "\t"})
+            count += countOf(text, std::string(before) + "*MESH_FACE" + after);
+    return count;
+}
+
+ConversionOutcome convert(const std::string& file, const fs::path& output, bool lenient)
+{
+    CConvertorCommandLineInfo info;
+    info.m_strInputPath = std::string(KESTRANE_CORPUS) + "/" + file;
+    info.m_strOutputPath = output.string();
+    info.m_nParamCount = 2;
+    info.m_bLenient = lenient;
+    return runUnattendedConversion(info);
+}
+
+// The first column of EXPECTED.tsv with whether the strict conversion
+// succeeds.
+std::vector<std::pair<std::string, bool>> corpusFiles()
+{
+    std::vector<std::pair<std::string, bool>> files;
+    std::ifstream table(KESTRANE_CORPUS "/EXPECTED.tsv");
+    std::string row;
+    std::getline(table, row);
+    while (std::getline(table, row)) {
+        std::istringstream fields(row);
+        std::string file, loadResult, writeResult;
+        std::getline(fields, file, '\t');
+        std::getline(fields, loadResult, '\t');
+        std::getline(fields, writeResult, '\t');
+        files.emplace_back(file, loadResult == "0" && writeResult == "0");
+    }
+    return files;
+}
 
 // Every real file of the corpus converts the way its EXPECTED.tsv row says:
 // file, load_result, write_result_cli, polygons_written ("-" where the load
@@ -52,6 +101,61 @@ TEST(CorpusConversion, EveryFileGivesItsExpectedResult)
         EXPECT_EQ(count, std::stoul(polygons)) << file;
     }
     EXPECT_GT(files, 0);
+}
+
+// With --lenient every file of the corpus converts, one polygon per
+// *MESH_FACE line, and those that convert strictly come out byte for byte
+// the same.
+TEST(CorpusConversion, EveryFileConvertsLenientlyAndStrictOnesUnchanged)
+{
+    const testing_support::TemporaryFolder folder{"kestrane-corpus-lenient"};
+    const auto files = corpusFiles();
+    ASSERT_FALSE(files.empty());
+    for (const auto& [file, convertsStrictly] : files) {
+        SCOPED_TRACE(file);
+        const ConversionOutcome lenient = convert(file, folder / "lenient.t3d", true);
+        EXPECT_EQ(lenient.exitStatus, 0) << lenient.errorLine;
+        const std::string written = readBytes(folder / "lenient.t3d");
+        EXPECT_EQ(countOf(written, "      Begin Polygon "),
+                  faceLines(readBytes(std::string(KESTRANE_CORPUS) + "/" + file)));
+        EXPECT_EQ(written.substr(written.size() - 11), "End Brush\r\n");
+        if (convertsStrictly) {
+            ASSERT_EQ(convert(file, folder / "strict.t3d", false).exitStatus, 0);
+            EXPECT_EQ(written, readBytes(folder / "strict.t3d"));
+            EXPECT_TRUE(lenient.warningLines.empty());
+        } else if (file.find("UTF16") == std::string::npos) {
+            // Refused strictly for a missing line or texture coordinates
+            // that cannot be written, not for its encoding.
+            EXPECT_FALSE(lenient.warningLines.empty());
+        }
+    }
+}
+
+// The UTF-16 copy gives the polygons of the 8-bit file; only the brush name,
+// taken from the file name, differs.
+TEST(CorpusConversion, TheUtf16CopyGivesThePolygonsOfThe8BitFile)
+{
+    const testing_support::TemporaryFolder folder{"kestrane-corpus-utf16"};
+    ASSERT_EQ(convert("assimp__ThreeCubesGreen.ASE", folder / "8bit.t3d", false).exitStatus, 0);
+    ASSERT_EQ(convert("assimp__ThreeCubesGreen_UTF16LE.ASE", folder / "utf16.t3d", true).exitStatus, 0);
+    const std::string eightBit = readBytes(folder / "8bit.t3d");
+    const std::string utf16 = readBytes(folder / "utf16.t3d");
+    EXPECT_EQ(eightBit.substr(0, eightBit.find("\r\n")), "Begin Brush Name=assimp__ThreeCubesGreen");
+    EXPECT_EQ(utf16.substr(0, utf16.find("\r\n")), "Begin Brush Name=assimp__ThreeCubesGreen_UTF16LE");
+    EXPECT_EQ(utf16.substr(utf16.find("\r\n")), eightBit.substr(eightBit.find("\r\n")));
+    EXPECT_EQ(countOf(utf16, "Begin Polygon"), 36u);
+}
+
+// The example of the README: 16 objects of the Cafu file lack the line, the
+// first of them on line 170.
+TEST(CorpusConversion, AWarningCountsTheOtherObjectsOfItsKind)
+{
+    const testing_support::TemporaryFolder folder{"kestrane-corpus-warning"};
+    const ConversionOutcome outcome = convert("Cafu__regal_dirt.ase", folder / "out.t3d", true);
+    ASSERT_EQ(outcome.exitStatus, 0);
+    ASSERT_FALSE(outcome.warningLines.empty());
+    EXPECT_EQ(outcome.warningLines[0], "kestrane: " KESTRANE_CORPUS "/Cafu__regal_dirt.ase:170: object \"Mesh1\": "
+                                       "warning: no *PROP_MOTIONBLUR line, taken as 0 (and 15 more objects)");
 }
 
 }  // namespace

@@ -198,6 +198,32 @@ TEST(BrushWriter, FallbackRepeatsCornerBAndTheNormal)
     EXPECT_NE(text.find(expected), std::string::npos) << text;
 }
 
+// Face 1 points past the texture vertices but is marked to be written
+// without texture coordinates: as in WritesAPlainPolygon, Origin B, Normal
+// (-0, 0, 1), then B, A, C with y negated, under the object's texture name.
+TEST(BrushWriter, AnUntexturedFaceOfATexturedObjectIsWrittenPlain)
+{
+    ASE::Scene scene = crateScene();
+    scene.materials.push_back(texturedMaterial("stone.bmp", "Flat", 0.0));
+    ASE::GeomObject crate = object("Crate01", {{0, 1, 2}, {0, 1, 2}}, 0);
+    addTextureCoordinates(crate, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    crate.mesh.textureFaces[4] = 3;
+    crate.mesh.untexturedFaces = {1};
+    scene.objects.push_back(crate);
+    const std::string text = brushText(scene, {{64, 64}});
+    const std::string plainFace = "      Begin Polygon Texture=stone Link=1\r\n"
+                                  "         Origin   +00003.000000,+00005.000000,+00000.000000\r\n"
+                                  "         Normal   +00000.000000,+00000.000000,+00001.000000\r\n"
+                                  "         Vertex   +00003.000000,+00005.000000,+00000.000000\r\n"
+                                  "         Vertex   +00001.000000,+00005.000000,+00000.000000\r\n"
+                                  "         Vertex   +00001.000000,+00002.000000,+00000.000000\r\n"
+                                  "      End Polygon\r\n";
+    EXPECT_NE(text.find(plainFace), std::string::npos) << text;
+    const std::size_t firstFace = text.find("Link=0");
+    EXPECT_NE(text.find("TextureU", firstFace), std::string::npos) << "face 0 keeps its texture coordinates";
+    EXPECT_LT(text.find("TextureU", firstFace), text.find("Link=1"));
+}
+
 TEST(BrushWriter, ReportsWhichFaceOfWhichObjectFailed)
 {
     struct Case {
