@@ -3,13 +3,13 @@
 #include "core/base/CutAtFirstDot.h"
 #include "core/convert/Conversion.h"
 #include "core/settings/SettingsStore.h"
-#include "dialogs/resources/Images.h"
 #include "dialogs/resources/ResourceIds.h"
 #include "dialogs/resources/StringTable.h"
 #include "dialogs/ui/CAboutDlg.h"
 #include "dialogs/ui/ControlToolTip.h"
 #include "dialogs/ui/ConvertCommand.h"
 #include "platform/toolkit/CFileDialog.h"
+#include "platform/toolkit/CWinApp.h"
 #include "platform/toolkit/Cursors.h"
 #include "platform/toolkit/MessageBox.h"
 
@@ -57,7 +57,7 @@ public:
 }  // namespace
 
 CConvertorDlg::CConvertorDlg()
-    : CDialog(Res::IDD_CONVERTOR), m_hIcon(Res::loadIcon(Res::IDI_MAINFRAME)), m_dlgTextureSize(this),
+    : CDialog(Res::IDD_CONVERTOR), m_hIcon(tk::LoadIcon(Res::IDI_MAINFRAME)), m_dlgTextureSize(this),
       m_dlgResults(this), m_dlgAdvanced(this)
 {
     OnClicked(IDC_BROWSE_ASE, [this] { OnBrowseAse(); });

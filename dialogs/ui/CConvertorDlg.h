@@ -6,8 +6,7 @@
 #include "dialogs/ui/CAdvancedDlg.h"
 #include "dialogs/ui/CResultsDlg.h"
 #include "platform/toolkit/CDialog.h"
-
-#include <QIcon>
+#include "platform/toolkit/NativeHandles.h"
 
 #include <string>
 
@@ -19,7 +18,7 @@
 // options and the last texture size persist between conversions.
 class CConvertorDlg : public tk::CDialog {
 public:
-    // Precondition: the Qt application exists.
+    // Precondition: the toolkit's application object exists.
     CConvertorDlg();
 
     // Puts the file controls back into their first state; the chosen paths
@@ -39,7 +38,7 @@ private:
     TextureSize PromptForTextureSize(const std::string& caption);
     void ShowResults(const ConversionResult& result);
 
-    QIcon m_hIcon;
+    tk::Icon m_hIcon;
     CTextureSizeDlg m_dlgTextureSize;
     CResultsDlg m_dlgResults;
     CAdvancedDlg m_dlgAdvanced;

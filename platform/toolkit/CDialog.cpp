@@ -7,6 +7,7 @@
 #include "platform/toolkit/Cursors.h"
 #include "platform/toolkit/DataExchange.h"
 #include "platform/toolkit/MessageBox.h"
+#include "platform/toolkit/OpenDialogs.h"
 #include "platform/toolkit/RadioGroup.h"
 
 #include <QAbstractButton>
@@ -31,9 +32,6 @@
 
 namespace tk {
 namespace {
-
-std::vector<CDialog*> g_openDialogs;
-std::function<void(CDialog&)> g_shownHook;
 
 QString toQt(std::string_view text)
 {
@@ -141,7 +139,7 @@ CDialog::CDialog(int templateId, CDialog* parent)
 CDialog::~CDialog()
 {
     if (m_window)
-        std::erase(g_openDialogs, this);
+        removeOpenDialog(*this);
 }
 
 QWidget* CDialog::GetSafeHwnd() const
@@ -159,7 +157,7 @@ int CDialog::DoModal()
     buildWindow(owner);
     m_bEnded = false;
     m_nResult = IDCANCEL;
-    g_openDialogs.push_back(this);
+    pushOpenDialog(*this);
     if (OnInitDialog()) {
         for (const Res::ControlTemplate& control : m_template->controls) {
             QWidget* widget = control.id > 0 ? GetDlgItem(control.id) : nullptr;
@@ -175,13 +173,13 @@ int CDialog::DoModal()
             m_window->activateWindow();
         }
         QTimer::singleShot(0, m_window.get(), [this] {
-            if (g_shownHook && !m_bEnded)
-                g_shownHook(*this);
+            if (!m_bEnded)
+                runDialogShownHook(*this);
         });
         const ModalCursorScope arrow;
         m_window->exec();
     }
-    std::erase(g_openDialogs, this);
+    removeOpenDialog(*this);
     m_controls.clear();
     m_radioGroups.clear();
     m_window.reset();
@@ -249,16 +247,6 @@ void CDialog::buildRadioGroups()
             group.push_back(static_cast<QAbstractButton*>(GetDlgItem(control.id)));
     }
     closeGroup();
-}
-
-void CDialog::onCommand(int id)
-{
-    if (const auto handler = m_clickHandlers.find(id); handler != m_clickHandlers.end())
-        handler->second();
-    else if (id == IDOK)
-        OnOK();
-    else if (id == IDCANCEL)
-        OnCancel();
 }
 
 void CDialog::EndDialog(int result)
@@ -361,12 +349,6 @@ bool CDialog::IsDlgButtonChecked(int id) const
     return button != nullptr && button->isChecked();
 }
 
-void CDialog::CheckRadioButton(int firstId, int lastId, int checkId)
-{
-    for (int id = firstId; id <= lastId; ++id)
-        CheckDlgButton(id, id == checkId);
-}
-
 void CDialog::SetWindowText(std::string_view title)
 {
     if (m_window)
@@ -378,7 +360,7 @@ std::string CDialog::GetWindowText() const
     return m_window ? fromQt(m_window->windowTitle()) : std::string();
 }
 
-void CDialog::SetIcon(const QIcon& icon, bool)
+void CDialog::SetIcon(const Icon& icon, bool)
 {
     // Qt keeps one icon with all its sizes for the caption, the task bar and
     // the minimised window alike.
@@ -390,11 +372,6 @@ void CDialog::Invalidate()
 {
     if (m_window)
         m_window->update();
-}
-
-bool CDialog::HasSystemMenu() const
-{
-    return m_template != nullptr && (m_template->style & Res::DialogSystemMenu) != 0;
 }
 
 void CDialog::AppendSystemMenuSeparator()
@@ -422,66 +399,11 @@ void CDialog::showSystemMenu(const QPoint& globalPos)
     menu.exec(globalPos);
 }
 
-bool CDialog::UpdateData(bool save)
-{
-    if (!m_window)
-        return false;
-    CDataExchange dx(*this, save);
-    try {
-        DoDataExchange(dx);
-    } catch (const DataExchangeFailed&) {
-        return false;
-    }
-    return true;
-}
-
-std::string CDialog::ToolTipText(int id)
-{
-    if (!m_bToolTips)
-        return {};
-    const int stringId = OnToolTipNeedText(id);
-    return stringId > 0 ? std::string(Res::loadString(stringId)) : std::string();
-}
-
-bool CDialog::OnInitDialog()
-{
-    UpdateData(false);
-    return true;
-}
-
-void CDialog::OnOK()
-{
-    if (UpdateData(true))
-        EndDialog(IDOK);
-}
-
-void CDialog::OnCancel()
-{
-    EndDialog(IDCANCEL);
-}
-
-void CDialog::DoDataExchange(CDataExchange&) {}
-
 void CDialog::OnSysCommand(int, long) {}
 
-int CDialog::OnToolTipNeedText(int)
+std::string windowTitle(WindowHandle window)
 {
-    return 0;
-}
-
-void CDialog::OnClicked(int id, std::function<void()> handler)
-{
-    m_clickHandlers[id] = std::move(handler);
-}
-
-CDialog* innermostOpenDialog()
-{
-    return g_openDialogs.empty() ? nullptr : g_openDialogs.back();
-}
-
-void setDialogShownHook(std::function<void(CDialog&)> hook)
-{
-    g_shownHook = std::move(hook);
+    return window ? fromQt(window->windowTitle()) : std::string();
 }
 
 }  // namespace tk

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/toolkit/DialogUnits.h"
+#include "platform/toolkit/NativeHandles.h"
 
 #include <functional>
 #include <map>
@@ -9,11 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#if defined(_WIN32)
+struct tagMSG;
+#else
 class QButtonGroup;
-class QDialog;
-class QIcon;
 class QPoint;
-class QWidget;
+#endif
 
 namespace Res {
 struct DialogTemplate;
@@ -50,11 +52,11 @@ public:
     void EndDialog(int result);
     // True from window creation until EndDialog.
     bool IsOpen() const { return m_window != nullptr && !m_bEnded; }
-    // The Qt window while the dialog is open, otherwise nullptr.
-    QWidget* GetSafeHwnd() const;
+    // The window while the dialog is open, otherwise nullptr.
+    WindowHandle GetSafeHwnd() const;
 
     // --- controls by number
-    QWidget* GetDlgItem(int id) const;
+    WindowHandle GetDlgItem(int id) const;
     CSpinButtonCtrl* GetSpinButton(int id) const;
     void SetDlgItemText(int id, std::string_view text);
     std::string GetDlgItemText(int id) const;
@@ -74,7 +76,7 @@ public:
     // --- the window
     void SetWindowText(std::string_view title);
     std::string GetWindowText() const;
-    void SetIcon(const QIcon& icon, bool bigIcon);
+    void SetIcon(const Icon& icon, bool bigIcon);
     // Schedules a repaint of the whole dialog.
     void Invalidate();
     bool HasSystemMenu() const;
@@ -120,28 +122,45 @@ protected:
     void OnClicked(int id, std::function<void()> handler);
 
 private:
+    void onCommand(int id);
+
+    const Res::DialogTemplate* m_template;
+    CDialog* m_pParentWnd;
+    std::map<int, std::function<void()>> m_clickHandlers;
+    bool m_bToolTips = false;
+    bool m_bEnded = false;
+    int m_nResult = 0;
+
+#if defined(_WIN32)
+    friend class DialogProcedure;
+    void attachControls();
+    void relayToToolTip(const tagMSG& message);
+    std::wstring toolTipTextOf(HWND__* control);
+    void runModalLoop();
+
+    HWND__* m_window = nullptr;
+    HWND__* m_toolTip = nullptr;
+    HWND__* m_toolControl = nullptr;  // the control the tool tip speaks of
+    std::wstring m_toolTipText;       // kept while the tool tip shows it
+    std::map<int, std::unique_ptr<CSpinButtonCtrl>> m_spinners;
+    bool m_bSysCommandDone = false;
+#else
     friend class DialogWindow;
     void buildWindow(QWidget* owner);
     void createControls(DialogBaseUnits units);
     void connectButton(int id, QWidget* widget);
     void buildRadioGroups();
-    void onCommand(int id);
     void showSystemMenu(const QPoint& globalPos);
 
-    const Res::DialogTemplate* m_template;
-    CDialog* m_pParentWnd;
     std::unique_ptr<DialogWindow> m_window;
     std::map<int, QWidget*> m_controls;
     std::vector<QButtonGroup*> m_radioGroups;
-    std::map<int, std::function<void()>> m_clickHandlers;
     struct SystemMenuItem {
         int command;  // 0: separator
         std::string text;
     };
     std::vector<SystemMenuItem> m_systemMenu;
-    bool m_bToolTips = false;
-    bool m_bEnded = false;
-    int m_nResult = 0;
+#endif
 };
 
 // The innermost open dialog, or nullptr.

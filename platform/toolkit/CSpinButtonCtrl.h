@@ -1,5 +1,11 @@
 #pragma once
 
+#if defined(_WIN32)
+
+#include "platform/toolkit/win32/SpinButtonWin32.h"
+
+#else
+
 #include <QWidget>
 
 class QLineEdit;
@@ -56,3 +62,5 @@ private:
 };
 
 }  // namespace tk
+
+#endif

@@ -1,34 +1,31 @@
 #include "platform/toolkit/CWinApp.h"
 
+#include "dialogs/resources/Images.h"
+
 #include <QApplication>
 
 namespace tk {
-namespace {
 
-CWinApp* g_app = nullptr;
+struct CWinApp::Platform {
+    Platform(int& argc, char** argv) : app(argc, argv) {}
+    QApplication app;
+};
 
-}  // namespace
-
-CWinApp::CWinApp(int& argc, char** argv, std::string appName)
-    : m_strAppName(std::move(appName)), m_app(std::make_unique<QApplication>(argc, argv))
+CWinApp::PlatformPtr CWinApp::startPlatform(int& argc, char** argv, const std::string& appName)
 {
-    QApplication::setApplicationName(QString::fromLocal8Bit(m_strAppName));
-    g_app = this;
+    PlatformPtr platform(new Platform(argc, argv));
+    QApplication::setApplicationName(QString::fromLocal8Bit(appName));
+    return platform;
 }
 
-CWinApp::~CWinApp()
+void CWinApp::PlatformEnd::operator()(Platform* platform) const
 {
-    g_app = nullptr;
+    delete platform;
 }
 
-CWinApp* CWinApp::instance()
+Icon LoadIcon(int resourceId)
 {
-    return g_app;
-}
-
-std::string AfxGetAppName()
-{
-    return g_app ? g_app->appName() : std::string();
+    return Res::loadIcon(resourceId);
 }
 
 }  // namespace tk

@@ -1,16 +1,17 @@
 #pragma once
 
+#include "platform/toolkit/NativeHandles.h"
+
 #include <memory>
 #include <string>
 
-class QApplication;
-
 namespace tk {
 
-// The application object of the window toolkit: it owns the Qt application
-// and knows the program's name, the caption of the toolkit's own warnings.
-// Create it only when a window is about to be shown: the command-line
-// conversion must never start Qt.
+// The application object of the window toolkit: it sets up the platform's
+// windowing (the Qt application, or the common controls on Windows) and knows
+// the program's name, the caption of the toolkit's own warnings. Create it
+// only when a window is about to be shown: the command-line conversion must
+// never start a window system.
 class CWinApp {
 public:
     // Preconditions: no other CWinApp exists; argc and argv outlive it.
@@ -25,11 +26,23 @@ public:
     static CWinApp* instance();
 
 private:
+    // What the platform's windowing needs for the program's life.
+    struct Platform;
+    struct PlatformEnd {
+        void operator()(Platform* platform) const;
+    };
+    using PlatformPtr = std::unique_ptr<Platform, PlatformEnd>;
+    static PlatformPtr startPlatform(int& argc, char** argv, const std::string& appName);
+
     std::string m_strAppName;
-    std::unique_ptr<QApplication> m_app;
+    PlatformPtr m_platform;
 };
 
 // The program's name: that of the application object, or "" without one.
 std::string AfxGetAppName();
+
+// The icon resource with this number in the sizes the platform shows; an
+// empty icon when there is none. Precondition: the application object exists.
+Icon LoadIcon(int resourceId);
 
 }  // namespace tk

@@ -22,6 +22,21 @@ std::vector<std::string_view> splitOn(std::string_view text, char separator)
     return parts;
 }
 
+// Windows takes both slashes as separators and has drive letters; on POSIX a
+// backslash is part of a name.
+#if defined(_WIN32)
+constexpr std::string_view kSeparators = "/\\";
+constexpr bool kDriveLetters = true;
+#else
+constexpr std::string_view kSeparators = "/";
+constexpr bool kDriveLetters = false;
+#endif
+
+std::size_t lastSeparator(std::string_view path)
+{
+    return path.find_last_of(kSeparators);
+}
+
 }  // namespace
 
 std::vector<FileFilterEntry> parseFileFilter(std::string_view filter)
@@ -60,15 +75,17 @@ std::string qtNameFilter(const FileFilterEntry& entry)
 
 std::string folderOf(std::string_view path)
 {
-    const std::size_t slash = path.rfind('/');
+    const std::size_t slash = lastSeparator(path);
     if (slash == std::string_view::npos)
         return {};
-    return std::string(path.substr(0, slash == 0 ? 1 : slash));
+    // The root keeps its separator: "/" on POSIX, "C:\" on Windows.
+    const bool atRoot = slash == 0 || (kDriveLetters && slash == 2 && path[1] == ':');
+    return std::string(path.substr(0, atRoot ? slash + 1 : slash));
 }
 
 std::string fileNameOf(std::string_view path)
 {
-    const std::size_t slash = path.rfind('/');
+    const std::size_t slash = lastSeparator(path);
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 

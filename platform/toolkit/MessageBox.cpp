@@ -6,7 +6,7 @@
 
 namespace tk {
 
-int MessageBox(QWidget* owner, std::string_view text, std::string_view caption, unsigned type)
+int MessageBox(WindowHandle owner, std::string_view text, std::string_view caption, unsigned type)
 {
     MessageBoxRequest request;
     request.owner = owner;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string_view>
+#include "platform/toolkit/NativeHandles.h"
 
-class QWidget;
+#include <string_view>
 
 // Message boxes: a fixed text, caption, icon and buttons, with or without an
 // owner window. Every box goes through the current UserPrompts, so tests can
@@ -35,7 +35,7 @@ enum DialogResult : int {
 
 // Shows a box owned by owner (nullptr: no owner) and returns the button
 // pressed, IDOK to IDNO.
-int MessageBox(QWidget* owner, std::string_view text, std::string_view caption, unsigned type);
+int MessageBox(WindowHandle owner, std::string_view text, std::string_view caption, unsigned type);
 
 // A box with the program's name as caption, owned by the innermost open
 // dialog, as the toolkit's own warnings are shown.

@@ -152,4 +152,10 @@ std::optional<std::string> QtUserPrompts::chooseFile(const FileDialogRequest& re
     return dialog.selectedFiles().constFirst().toLocal8Bit().toStdString();
 }
 
+UserPrompts& platformUserPrompts()
+{
+    static QtUserPrompts qtPrompts;
+    return qtPrompts;
+}
+
 }  // namespace tk

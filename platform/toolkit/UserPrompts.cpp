@@ -1,7 +1,5 @@
 #include "platform/toolkit/UserPrompts.h"
 
-#include "platform/toolkit/QtUserPrompts.h"
-
 namespace tk {
 namespace {
 
@@ -11,8 +9,7 @@ UserPrompts* g_installed = nullptr;
 
 UserPrompts& userPrompts()
 {
-    static QtUserPrompts qtPrompts;
-    return g_installed ? *g_installed : qtPrompts;
+    return g_installed ? *g_installed : platformUserPrompts();
 }
 
 void setUserPrompts(UserPrompts* prompts)

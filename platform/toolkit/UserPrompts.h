@@ -1,27 +1,26 @@
 #pragma once
 
 #include "platform/toolkit/FileFilter.h"
+#include "platform/toolkit/NativeHandles.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-class QWidget;
-
 // The two kinds of question the toolkit puts to a person: message boxes and
-// file dialogs. The default answers them with real Qt windows; tests install
+// file dialogs. The default answers them with the platform's real windows; tests install
 // a scripted implementation (platform/toolkit/testing/ScriptedPrompts.h).
 namespace tk {
 
 struct MessageBoxRequest {
-    QWidget* owner = nullptr;  // nullptr: the box has no owner window
+    WindowHandle owner = nullptr;  // nullptr: the box has no owner window
     std::string text;
     std::string caption;
     unsigned type = 0;  // MessageBoxType bits
 };
 
 struct FileDialogRequest {
-    QWidget* owner = nullptr;
+    WindowHandle owner = nullptr;
     bool open = true;  // false: a save dialog
     std::string defaultExtension;
     std::string initialFileName;
@@ -42,10 +41,13 @@ public:
     virtual std::optional<std::string> chooseFile(const FileDialogRequest& request) = 0;
 };
 
-// The prompts in force: the installed one, or the Qt one.
+// The prompts in force: the installed one, or the platform's.
 UserPrompts& userPrompts();
 
-// Installs prompts (not owned; nullptr restores the Qt ones).
+// The platform's real message boxes and file dialogs.
+UserPrompts& platformUserPrompts();
+
+// Installs prompts (not owned; nullptr restores the platform's).
 // Precondition: the installed object outlives its use.
 void setUserPrompts(UserPrompts* prompts);
 

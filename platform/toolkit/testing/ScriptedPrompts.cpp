@@ -2,8 +2,6 @@
 
 #include "platform/toolkit/MessageBox.h"
 
-#include <QWidget>
-
 namespace tk::testing {
 
 ScriptedPrompts::ScriptedPrompts()
@@ -18,8 +16,7 @@ ScriptedPrompts::~ScriptedPrompts()
 
 int ScriptedPrompts::showMessageBox(const MessageBoxRequest& request)
 {
-    Box box{request.text, request.caption, request.type, request.owner != nullptr,
-            request.owner ? request.owner->windowTitle().toLocal8Bit().toStdString() : std::string()};
+    Box box{request.text, request.caption, request.type, request.owner != nullptr, windowTitle(request.owner)};
     m_boxes.push_back(std::move(box));
     if (m_boxAnswers.empty())
         return IDOK;

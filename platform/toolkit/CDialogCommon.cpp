@@ -1,0 +1,119 @@
+// The part of CDialog that every platform shares: the standard commands,
+// data exchange, tool tip texts and the stack of open dialogs.
+#include "platform/toolkit/CDialog.h"
+
+#include "dialogs/resources/DialogTemplate.h"
+#include "dialogs/resources/StringTable.h"
+#include "platform/toolkit/CSpinButtonCtrl.h"
+#include "platform/toolkit/DataExchange.h"
+#include "platform/toolkit/MessageBox.h"
+#include "platform/toolkit/OpenDialogs.h"
+
+#include <vector>
+
+namespace tk {
+namespace {
+
+std::vector<CDialog*> g_openDialogs;
+std::function<void(CDialog&)> g_shownHook;
+
+}  // namespace
+
+void CDialog::onCommand(int id)
+{
+    if (const auto handler = m_clickHandlers.find(id); handler != m_clickHandlers.end())
+        handler->second();
+    else if (id == IDOK)
+        OnOK();
+    else if (id == IDCANCEL)
+        OnCancel();
+}
+
+void CDialog::CheckRadioButton(int firstId, int lastId, int checkId)
+{
+    for (int id = firstId; id <= lastId; ++id)
+        CheckDlgButton(id, id == checkId);
+}
+
+bool CDialog::HasSystemMenu() const
+{
+    return m_template != nullptr && (m_template->style & Res::DialogSystemMenu) != 0;
+}
+
+bool CDialog::UpdateData(bool save)
+{
+    if (!m_window)
+        return false;
+    CDataExchange dx(*this, save);
+    try {
+        DoDataExchange(dx);
+    } catch (const DataExchangeFailed&) {
+        return false;
+    }
+    return true;
+}
+
+std::string CDialog::ToolTipText(int id)
+{
+    if (!m_bToolTips)
+        return {};
+    const int stringId = OnToolTipNeedText(id);
+    return stringId > 0 ? std::string(Res::loadString(stringId)) : std::string();
+}
+
+bool CDialog::OnInitDialog()
+{
+    UpdateData(false);
+    return true;
+}
+
+void CDialog::OnOK()
+{
+    if (UpdateData(true))
+        EndDialog(IDOK);
+}
+
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+void CDialog::DoDataExchange(CDataExchange&) {}
+
+int CDialog::OnToolTipNeedText(int)
+{
+    return 0;
+}
+
+void CDialog::OnClicked(int id, std::function<void()> handler)
+{
+    m_clickHandlers[id] = std::move(handler);
+}
+
+void pushOpenDialog(CDialog& dialog)
+{
+    g_openDialogs.push_back(&dialog);
+}
+
+void removeOpenDialog(CDialog& dialog)
+{
+    std::erase(g_openDialogs, &dialog);
+}
+
+void runDialogShownHook(CDialog& dialog)
+{
+    if (g_shownHook)
+        g_shownHook(dialog);
+}
+
+CDialog* innermostOpenDialog()
+{
+    return g_openDialogs.empty() ? nullptr : g_openDialogs.back();
+}
+
+void setDialogShownHook(std::function<void(CDialog&)> hook)
+{
+    g_shownHook = std::move(hook);
+}
+
+}  // namespace tk

@@ -1,0 +1,37 @@
+// A person's input to controls, as Qt delivers it.
+#include "platform/toolkit/CDialog.h"
+#include "platform/toolkit/testing/DialogScript.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace tk::testing {
+
+void click(CDialog& dialog, int controlId)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(dialog.GetDlgItem(controlId)))
+        button->click();
+}
+
+void type(CDialog& dialog, int controlId, const char* text)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(dialog.GetDlgItem(controlId))) {
+        edit->setFocus();
+        edit->selectAll();
+        edit->insert(QString::fromLocal8Bit(text));
+    }
+}
+
+void pressKey(CDialog& dialog, int controlId, int key)
+{
+    if (QWidget* widget = dialog.GetDlgItem(controlId)) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+}  // namespace tk::testing

@@ -1,0 +1,54 @@
+// A person's input to controls, as Windows delivers it: through the dialog
+// manager, so Tab, Enter, Escape and the edits' own rules apply.
+#include "platform/toolkit/win32/Win32.h"
+
+#include "platform/toolkit/CDialog.h"
+#include "platform/toolkit/testing/DialogScript.h"
+
+namespace tk::testing {
+namespace {
+
+// Handles one input message as the modal loop would, at once.
+void deliver(CDialog& dialog, HWND target, UINT message, WPARAM wParam)
+{
+    MSG input{};
+    input.hwnd = target;
+    input.message = message;
+    input.wParam = wParam;
+    input.time = GetTickCount();
+    GetCursorPos(&input.pt);
+    if (!IsDialogMessageW(dialog.GetSafeHwnd(), &input))
+        DispatchMessageW(&input);
+}
+
+}  // namespace
+
+void click(CDialog& dialog, int controlId)
+{
+    HWND button = dialog.GetDlgItem(controlId);
+    if (button != nullptr && IsWindowEnabled(button))
+        SendMessageW(button, BM_CLICK, 0, 0);
+}
+
+void type(CDialog& dialog, int controlId, const char* text)
+{
+    HWND edit = dialog.GetDlgItem(controlId);
+    if (edit == nullptr)
+        return;
+    dialog.GotoDlgCtrl(controlId);
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    for (wchar_t c : win32::widen(text))
+        deliver(dialog, edit, WM_CHAR, c);
+}
+
+void pressKey(CDialog& dialog, int controlId, int key)
+{
+    HWND control = dialog.GetDlgItem(controlId);
+    if (control == nullptr)
+        return;
+    deliver(dialog, control, WM_KEYDOWN, static_cast<WPARAM>(key));
+    if (dialog.IsOpen())
+        deliver(dialog, control, WM_KEYUP, static_cast<WPARAM>(key));
+}
+
+}  // namespace tk::testing

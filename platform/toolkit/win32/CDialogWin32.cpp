@@ -1,0 +1,370 @@
+#include "platform/toolkit/win32/Win32.h"
+
+#include "dialogs/resources/DialogTemplate.h"
+#include "platform/toolkit/CDialog.h"
+#include "platform/toolkit/CSpinButtonCtrl.h"
+#include "platform/toolkit/Cursors.h"
+#include "platform/toolkit/MessageBox.h"
+#include "platform/toolkit/OpenDialogs.h"
+#include "platform/toolkit/win32/ControlHitTest.h"
+#include "platform/toolkit/win32/CursorState.h"
+#include "platform/toolkit/win32/DialogTemplateWin32.h"
+
+namespace tk {
+namespace {
+
+// Posted when the dialog has been shown, so that the shown hook runs inside
+// the modal loop.
+constexpr UINT kShownMessage = WM_APP + 1;
+
+bool isMouseMessage(UINT message)
+{
+    return message == WM_MOUSEMOVE || (message >= WM_LBUTTONDOWN && message <= WM_MBUTTONDBLCLK);
+}
+
+std::string textOf(HWND window)
+{
+    if (window == nullptr)
+        return {};
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    const int length = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<std::size_t>(length));
+    return win32::narrow(text);
+}
+
+TTTOOLINFOW toolFor(HWND dialog, HWND control)
+{
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND;
+    tool.hwnd = dialog;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    return tool;
+}
+
+INT_PTR messageResult(HWND window, LRESULT result)
+{
+    SetWindowLongPtrW(window, DWLP_MSGRESULT, result);
+    return TRUE;
+}
+
+}  // namespace
+
+// The dialog procedure: hands the dialog manager's messages to the CDialog
+// whose window it is.
+class DialogProcedure {
+public:
+    static INT_PTR CALLBACK handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_INITDIALOG)
+            return initialise(window, *reinterpret_cast<CDialog*>(lParam));
+        auto* dialog = reinterpret_cast<CDialog*>(GetWindowLongPtrW(window, DWLP_USER));
+        if (dialog == nullptr)
+            return FALSE;
+        switch (message) {
+        case WM_COMMAND:
+            if (HIWORD(wParam) != BN_CLICKED)
+                return FALSE;
+            dialog->onCommand(LOWORD(wParam));
+            return TRUE;
+        case WM_CLOSE:
+            // Only a window with a system menu has a close box.
+            if (dialog->HasSystemMenu())
+                dialog->OnCancel();
+            return TRUE;
+        case WM_SYSCOMMAND:
+            return systemCommand(*dialog, wParam, lParam);
+        case WM_NOTIFY:
+            return notify(*dialog, *reinterpret_cast<NMHDR*>(lParam));
+        case WM_SETCURSOR:
+            if (!win32::waitCursorWanted())
+                return FALSE;
+            ::SetCursor(win32::waitCursor());
+            return messageResult(window, TRUE);
+        case kShownMessage:
+            if (!dialog->m_bEnded)
+                runDialogShownHook(*dialog);
+            return TRUE;
+        default:
+            return FALSE;
+        }
+    }
+
+private:
+    static INT_PTR initialise(HWND window, CDialog& dialog)
+    {
+        SetWindowLongPtrW(window, DWLP_USER, reinterpret_cast<LONG_PTR>(&dialog));
+        dialog.m_window = window;
+        dialog.attachControls();
+        // TRUE lets the dialog manager focus the first Tab stop.
+        return dialog.OnInitDialog() ? TRUE : FALSE;
+    }
+
+    static INT_PTR systemCommand(CDialog& dialog, WPARAM wParam, LPARAM lParam)
+    {
+        dialog.m_bSysCommandDone = true;
+        dialog.OnSysCommand(static_cast<int>(wParam), static_cast<long>(lParam));
+        // FALSE gives the command the window's default handling.
+        return dialog.m_bSysCommandDone ? TRUE : FALSE;
+    }
+
+    static INT_PTR notify(CDialog& dialog, NMHDR& header)
+    {
+        if (header.hwndFrom != dialog.m_toolTip || header.code != TTN_GETDISPINFOW)
+            return FALSE;
+        auto& info = reinterpret_cast<NMTTDISPINFOW&>(header);
+        dialog.m_toolTipText = dialog.toolTipTextOf(reinterpret_cast<HWND>(header.idFrom));
+        info.lpszText = dialog.m_toolTipText.data();
+        return TRUE;
+    }
+};
+
+CDialog::CDialog(int templateId, CDialog* parent)
+    : m_template(Res::findDialogTemplate(templateId)), m_pParentWnd(parent)
+{}
+
+CDialog::~CDialog()
+{
+    if (m_window) {
+        removeOpenDialog(*this);
+        DestroyWindow(m_window);
+    }
+}
+
+WindowHandle CDialog::GetSafeHwnd() const
+{
+    return m_window;
+}
+
+int CDialog::DoModal()
+{
+    if (m_template == nullptr || m_window)
+        return -1;
+    HWND owner = m_pParentWnd && m_pParentWnd->IsOpen() ? m_pParentWnd->GetSafeHwnd()
+                 : innermostOpenDialog()                ? innermostOpenDialog()->GetSafeHwnd()
+                                                        : nullptr;
+    const std::vector<std::uint16_t> layout = win32::buildDialogTemplate(*m_template);
+    m_bEnded = false;
+    m_nResult = IDCANCEL;
+    pushOpenDialog(*this);
+    HWND window = CreateDialogIndirectParamW(win32::resourceModule(), reinterpret_cast<LPCDLGTEMPLATEW>(layout.data()),
+                                             owner, &DialogProcedure::handle, reinterpret_cast<LPARAM>(this));
+    if (window == nullptr) {
+        removeOpenDialog(*this);
+        m_window = nullptr;
+        return -1;
+    }
+    if (!m_bEnded) {
+        const ModalCursorScope arrow;
+        if (owner)
+            ::EnableWindow(owner, FALSE);
+        runModalLoop();
+        // The owner is enabled before this window goes, so that it becomes
+        // the active window again.
+        if (owner)
+            ::EnableWindow(owner, TRUE);
+    }
+    removeOpenDialog(*this);
+    DestroyWindow(window);
+    m_window = nullptr;
+    m_toolTip = nullptr;
+    m_toolControl = nullptr;
+    m_spinners.clear();
+    return m_nResult;
+}
+
+void CDialog::runModalLoop()
+{
+    ShowWindow(m_window, SW_SHOWNORMAL);
+    PostMessageW(m_window, kShownMessage, 0, 0);
+    MSG message{};
+    while (!m_bEnded) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0) {
+            // The program is asked to end: pass that on to the outer loop.
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        if (got < 0)
+            return;
+        if (isMouseMessage(message.message))
+            relayToToolTip(message);
+        if (!IsDialogMessageW(m_window, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+}
+
+void CDialog::attachControls()
+{
+    for (const Res::ControlTemplate& control : m_template->controls) {
+        if (control.kind == Res::ControlKind::UpDown && control.id > 0)
+            m_spinners[control.id] = std::make_unique<CSpinButtonCtrl>(::GetDlgItem(m_window, control.id));
+    }
+}
+
+void CDialog::relayToToolTip(const MSG& message)
+{
+    if (!m_bToolTips || !m_window || (message.hwnd != m_window && !IsChild(m_window, message.hwnd)))
+        return;
+    if (m_toolTip == nullptr) {
+        m_toolTip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_window, nullptr,
+                                    win32::resourceModule(), nullptr);
+        if (m_toolTip == nullptr)
+            return;
+    }
+    // One tool at a time, for the control under the pointer: messages over a
+    // disabled control arrive at the dialog, so the tool tip could not tell
+    // that control from its own messages.
+    HWND control = win32::controlAt(m_window, message.pt);
+    if (control != m_toolControl) {
+        if (m_toolControl) {
+            TTTOOLINFOW old = toolFor(m_window, m_toolControl);
+            SendMessageW(m_toolTip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&old));
+        }
+        m_toolControl = control;
+        if (control) {
+            TTTOOLINFOW tool = toolFor(m_window, control);
+            SendMessageW(m_toolTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        }
+    }
+    if (!control)
+        return;
+    MSG relayed = message;
+    relayed.hwnd = control;
+    POINT point = message.pt;
+    ScreenToClient(control, &point);
+    relayed.lParam = MAKELPARAM(point.x, point.y);
+    SendMessageW(m_toolTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+}
+
+std::wstring CDialog::toolTipTextOf(HWND control)
+{
+    return win32::widen(ToolTipText(GetDlgCtrlID(control)));
+}
+
+void CDialog::EndDialog(int result)
+{
+    m_nResult = result;
+    m_bEnded = true;
+    if (m_window)
+        PostMessageW(m_window, WM_NULL, 0, 0);
+}
+
+WindowHandle CDialog::GetDlgItem(int id) const
+{
+    return m_window ? ::GetDlgItem(m_window, id) : nullptr;
+}
+
+CSpinButtonCtrl* CDialog::GetSpinButton(int id) const
+{
+    const auto found = m_spinners.find(id);
+    return found == m_spinners.end() ? nullptr : found->second.get();
+}
+
+void CDialog::SetDlgItemText(int id, std::string_view text)
+{
+    if (HWND control = GetDlgItem(id))
+        SetWindowTextW(control, win32::widen(text).c_str());
+}
+
+std::string CDialog::GetDlgItemText(int id) const
+{
+    return textOf(GetDlgItem(id));
+}
+
+void CDialog::EnableWindow(int id, bool enable)
+{
+    if (HWND control = GetDlgItem(id))
+        ::EnableWindow(control, enable ? TRUE : FALSE);
+}
+
+bool CDialog::IsWindowEnabled(int id) const
+{
+    HWND control = GetDlgItem(id);
+    return control != nullptr && ::IsWindowEnabled(control);
+}
+
+void CDialog::GotoDlgCtrl(int id)
+{
+    if (HWND control = GetDlgItem(id))
+        SendMessageW(m_window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+}
+
+int CDialog::GetFocusId() const
+{
+    HWND focus = GetFocus();
+    if (!m_window || focus == nullptr || !IsChild(m_window, focus))
+        return 0;
+    return GetDlgCtrlID(focus);
+}
+
+void CDialog::SelectAllAndFocus(int id)
+{
+    GotoDlgCtrl(id);
+    if (HWND control = GetDlgItem(id))
+        SendMessageW(control, EM_SETSEL, 0, -1);
+}
+
+void CDialog::CheckDlgButton(int id, bool checked)
+{
+    if (HWND control = GetDlgItem(id))
+        SendMessageW(control, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+bool CDialog::IsDlgButtonChecked(int id) const
+{
+    HWND control = GetDlgItem(id);
+    return control != nullptr && SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void CDialog::SetWindowText(std::string_view title)
+{
+    if (m_window)
+        SetWindowTextW(m_window, win32::widen(title).c_str());
+}
+
+std::string CDialog::GetWindowText() const
+{
+    return textOf(m_window);
+}
+
+void CDialog::SetIcon(const Icon& icon, bool bigIcon)
+{
+    if (m_window)
+        SendMessageW(m_window, WM_SETICON, bigIcon ? ICON_BIG : ICON_SMALL,
+                     reinterpret_cast<LPARAM>(bigIcon ? icon.large : icon.small));
+}
+
+void CDialog::Invalidate()
+{
+    if (m_window)
+        InvalidateRect(m_window, nullptr, TRUE);
+}
+
+void CDialog::AppendSystemMenuSeparator()
+{
+    if (HMENU menu = m_window ? GetSystemMenu(m_window, FALSE) : nullptr)
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+}
+
+void CDialog::AppendSystemMenuItem(int command, std::string_view text)
+{
+    if (HMENU menu = m_window ? GetSystemMenu(m_window, FALSE) : nullptr)
+        AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(command), win32::widen(text).c_str());
+}
+
+void CDialog::OnSysCommand(int, long)
+{
+    m_bSysCommandDone = false;
+}
+
+std::string windowTitle(WindowHandle window)
+{
+    return textOf(window);
+}
+
+}  // namespace tk

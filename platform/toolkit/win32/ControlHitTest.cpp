@@ -1,0 +1,39 @@
+#include "platform/toolkit/win32/ControlHitTest.h"
+
+#include <cwchar>
+
+namespace tk::win32 {
+namespace {
+
+bool isGroupBox(HWND control)
+{
+    wchar_t className[16] = {};
+    GetClassNameW(control, className, 16);
+    const LONG style = GetWindowLongW(control, GWL_STYLE);
+    return _wcsicmp(className, L"Button") == 0 && (style & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
+bool contains(HWND control, POINT screen)
+{
+    RECT bounds{};
+    GetWindowRect(control, &bounds);
+    return PtInRect(&bounds, screen) != FALSE;
+}
+
+}  // namespace
+
+HWND controlAt(HWND dialog, POINT screen)
+{
+    HWND frame = nullptr;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child) || !contains(child, screen))
+            continue;
+        if (!isGroupBox(child))
+            return child;
+        if (frame == nullptr)
+            frame = child;
+    }
+    return frame;
+}
+
+}  // namespace tk::win32

@@ -1,0 +1,79 @@
+#pragma once
+
+// The Windows API for the toolkit's Win32 sources, included before any
+// toolkit header. The toolkit names some of its own things as Windows does
+// (MessageBox, IDOK, MB_OK, OFN_FILEMUSTEXIST, IDC_WAIT, GetWindowText...);
+// Windows makes those names macros, so the macros are dropped here and the
+// wide functions are called by their own names. The values the toolkit
+// defines equal the Windows ones where both exist.
+#ifndef UNICODE
+#define UNICODE
+#endif
+#ifndef _UNICODE
+#define _UNICODE
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include <string>
+#include <string_view>
+
+namespace tk::win32 {
+
+// The standard cursors, taken before their names are dropped below.
+inline HCURSOR waitCursor()
+{
+    return LoadCursorW(nullptr, IDC_WAIT);
+}
+
+inline HCURSOR arrowCursor()
+{
+    return LoadCursorW(nullptr, IDC_ARROW);
+}
+
+// UTF-8 to UTF-16 and back; texts that are not valid UTF-8 keep each
+// invalid byte as the replacement character.
+std::wstring widen(std::string_view text);
+std::string narrow(std::wstring_view text);
+
+// The module that holds the program's resources (icon, pictures, manifest).
+HINSTANCE resourceModule();
+
+}  // namespace tk::win32
+
+#undef MessageBox
+#undef GetWindowText
+#undef SetWindowText
+#undef GetDlgItemText
+#undef SetDlgItemText
+#undef GetFileTitle
+#undef LoadIcon
+#undef IDOK
+#undef IDCANCEL
+#undef IDYES
+#undef IDNO
+#undef MB_OK
+#undef MB_OKCANCEL
+#undef MB_YESNOCANCEL
+#undef MB_YESNO
+#undef MB_ICONERROR
+#undef MB_ICONQUESTION
+#undef MB_ICONWARNING
+#undef MB_ICONEXCLAMATION
+#undef MB_ICONINFORMATION
+#undef OFN_READONLY
+#undef OFN_OVERWRITEPROMPT
+#undef OFN_HIDEREADONLY
+#undef OFN_NOCHANGEDIR
+#undef OFN_PATHMUSTEXIST
+#undef OFN_FILEMUSTEXIST
+#undef IDC_ARROW
+#undef IDC_WAIT
