@@ -5,8 +5,6 @@
 #include "platform/toolkit/testing/DialogScript.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
 
-#include <QtCore/qnamespace.h>
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -193,7 +191,7 @@ TEST_F(TextureSizeDialog, ABrowsedSizeIsShownLimitedButKeptWholeUntilOk)
             click(d, kBrowse);
             EXPECT_EQ(d.GetDlgItemText(kWidthEdit), c.shown) << c.xMax;
             EXPECT_EQ(d.GetDlgItemText(kHeightEdit), "100");
-            tk::testing::pressKey(d, tk::IDOK, Qt::Key_Escape);
+            tk::testing::pressKey(d, tk::IDOK, tk::testing::Key::Escape);
         });
         EXPECT_EQ(m_dialog.width, c.kept) << c.xMax;
         EXPECT_EQ(m_dialog.height, 100u);

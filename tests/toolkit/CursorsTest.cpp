@@ -52,4 +52,27 @@ TEST(Cursors, ADialogOpenedDuringAWaitShowsTheArrow)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+TEST(Cursors, WaitChosenInsideAnOpenDialogShows)
+{
+    // The command of an open dialog (Convert in the main window) chooses the
+    // wait while that dialog's own modal loop runs.
+    tk::testing::DialogScript script;
+    tk::CDialog dialog(Res::IDD_RESULTS);
+    script.then([](tk::CDialog& open) {
+        tk::SetCursor(StandardCursor::IDC_WAIT);
+        EXPECT_TRUE(waitShown());
+        EXPECT_TRUE(tk::waitCursorWanted());
+        {
+            const tk::ModalCursorScope prompt;  // a box opened by that command
+            EXPECT_FALSE(waitShown());
+        }
+        EXPECT_TRUE(waitShown());
+        tk::SetCursor(StandardCursor::IDC_ARROW);
+        EXPECT_FALSE(waitShown());
+        open.EndDialog(tk::IDOK);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(script.unexpectedDialogs(), 0);
+}
+
 }  // namespace

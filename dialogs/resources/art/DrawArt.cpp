@@ -1,8 +1,11 @@
 // Draws the program's pictures: the banner of the main window, the picture
-// of the about box and the application icon in its three sizes. Everything
+// of the about box and the application icon in its three sizes, as PNG files
+// for Qt and as a BMP and ICO files for the Windows resources. Everything
 // is drawn from plain shapes, so the pictures need no fonts and no files of
 // any other origin. Usage: kestrane_draw_art OUTPUT_FOLDER
+#include <QByteArray>
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -14,6 +17,8 @@
 
 #include <array>
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -116,13 +121,77 @@ QImage drawIcon(int size)
     return image;
 }
 
-bool save(const QImage& image, const QString& folder, const char* name)
+bool reportUnwritten(const QString& path)
 {
-    const QString path = folder + "/" + name;
-    if (image.save(path, "PNG"))
-        return true;
     std::fprintf(stderr, "kestrane_draw_art: cannot write %s\n", path.toLocal8Bit().constData());
     return false;
+}
+
+// format: "PNG", or "BMP" for the Windows resources (24 bits per pixel).
+bool save(const QImage& image, const QString& folder, const char* name, const char* format = "PNG")
+{
+    const QString path = folder + "/" + name;
+    const QImage stored = std::string_view(format) == "BMP" ? image.convertToFormat(QImage::Format_RGB888) : image;
+    return stored.save(path, format) || reportUnwritten(path);
+}
+
+void appendLittleEndian(QByteArray& out, quint32 value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// One image of an icon file: a 32-bit device-independent bitmap of twice the
+// height (colours bottom-up, then an AND mask that the alpha makes unused).
+QByteArray iconImage(const QImage& image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    const int side = argb.width();
+    const int maskRowBytes = ((side + 31) / 32) * 4;
+    QByteArray out;
+    appendLittleEndian(out, 40, 4);        // header size
+    appendLittleEndian(out, side, 4);      // width
+    appendLittleEndian(out, side * 2, 4);  // height of colours and mask
+    appendLittleEndian(out, 1, 2);         // planes
+    appendLittleEndian(out, 32, 2);        // bits per pixel
+    appendLittleEndian(out, 0, 4);         // no compression
+    appendLittleEndian(out, static_cast<quint32>(side * side * 4 + maskRowBytes * side), 4);
+    for (int i = 0; i < 4; ++i)
+        appendLittleEndian(out, 0, 4);  // resolution and palette: none
+    for (int y = side - 1; y >= 0; --y) {
+        const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < side; ++x)
+            appendLittleEndian(out, row[x], 4);  // ARGB as a little-endian word is B, G, R, A
+    }
+    out.append(QByteArray(maskRowBytes * side, '\0'));
+    return out;
+}
+
+// An icon file holding the images, for the Windows icon resource.
+bool saveIcon(const std::vector<QImage>& images, const QString& folder, const char* name)
+{
+    QByteArray directory;
+    QByteArray data;
+    appendLittleEndian(directory, 0, 2);  // reserved
+    appendLittleEndian(directory, 1, 2);  // an icon, not a cursor
+    appendLittleEndian(directory, static_cast<quint32>(images.size()), 2);
+    const int firstImage = 6 + 16 * static_cast<int>(images.size());
+    for (const QImage& image : images) {
+        const QByteArray bits = iconImage(image);
+        appendLittleEndian(directory, static_cast<quint32>(image.width()), 1);
+        appendLittleEndian(directory, static_cast<quint32>(image.height()), 1);
+        appendLittleEndian(directory, 0, 2);  // no palette, reserved
+        appendLittleEndian(directory, 1, 2);  // planes
+        appendLittleEndian(directory, 32, 2);
+        appendLittleEndian(directory, static_cast<quint32>(bits.size()), 4);
+        appendLittleEndian(directory, static_cast<quint32>(firstImage + data.size()), 4);
+        data.append(bits);
+    }
+    const QString path = folder + "/" + name;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(directory + data) != directory.size() + data.size())
+        return reportUnwritten(path);
+    return true;
 }
 
 }  // namespace
@@ -134,9 +203,17 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    bool ok = save(drawPicture(111, 111), folder, "banner.png");
-    ok = save(drawPicture(77, 76), folder, "about.png") && ok;
-    for (int size : std::array{16, 32, 48})
-        ok = save(drawIcon(size), folder, QString("icon%1.png").arg(size).toLatin1().constData()) && ok;
+    const QImage banner = drawPicture(111, 111);
+    const QImage about = drawPicture(77, 76);
+    bool ok = save(banner, folder, "banner.png");
+    ok = save(about, folder, "about.png") && ok;
+    ok = save(banner, folder, "banner.bmp", "BMP") && ok;
+    ok = save(about, folder, "about.bmp", "BMP") && ok;
+    std::vector<QImage> icons;
+    for (int size : std::array{16, 32, 48}) {
+        icons.push_back(drawIcon(size));
+        ok = save(icons.back(), folder, QString("icon%1.png").arg(size).toLatin1().constData()) && ok;
+    }
+    ok = saveIcon(icons, folder, "kestrane.ico") && ok;
     return ok ? 0 : 1;
 }

@@ -38,7 +38,12 @@ private:
 void click(CDialog& dialog, int controlId);
 // Replaces the text of an edit as if typed.
 void type(CDialog& dialog, int controlId, const char* text);
-// Sends a key press to a control, e.g. Qt::Key_Up to an up-down's buddy.
+// Sends a key press to a control, e.g. Qt::Key_Up to an up-down's buddy;
+// the key is the platform's own code.
 void pressKey(CDialog& dialog, int controlId, int key);
+
+// The keys tests press on every platform.
+enum class Key { Escape, Return, Up, Down };
+void pressKey(CDialog& dialog, int controlId, Key key);
 
 }  // namespace tk::testing

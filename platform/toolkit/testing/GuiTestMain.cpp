@@ -9,8 +9,10 @@
 
 int main(int argc, char** argv)
 {
+#if !defined(_WIN32)
     // Tests never need a real screen.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+#endif
     testing::InitGoogleTest(&argc, argv);
     tk::CWinApp app(argc, argv, Res::kProgramName);
     return RUN_ALL_TESTS();

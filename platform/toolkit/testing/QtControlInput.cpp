@@ -34,4 +34,18 @@ void pressKey(CDialog& dialog, int controlId, int key)
     }
 }
 
+void pressKey(CDialog& dialog, int controlId, Key key)
+{
+    switch (key) {
+    case Key::Escape:
+        return pressKey(dialog, controlId, Qt::Key_Escape);
+    case Key::Return:
+        return pressKey(dialog, controlId, Qt::Key_Return);
+    case Key::Up:
+        return pressKey(dialog, controlId, Qt::Key_Up);
+    case Key::Down:
+        return pressKey(dialog, controlId, Qt::Key_Down);
+    }
+}
+
 }  // namespace tk::testing

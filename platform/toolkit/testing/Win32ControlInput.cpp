@@ -36,7 +36,9 @@ void type(CDialog& dialog, int controlId, const char* text)
     if (edit == nullptr)
         return;
     dialog.GotoDlgCtrl(controlId);
+    // Typing replaces the selection, the whole text here, also by nothing.
     SendMessageW(edit, EM_SETSEL, 0, -1);
+    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L""));
     for (wchar_t c : win32::widen(text))
         deliver(dialog, edit, WM_CHAR, c);
 }
@@ -49,6 +51,20 @@ void pressKey(CDialog& dialog, int controlId, int key)
     deliver(dialog, control, WM_KEYDOWN, static_cast<WPARAM>(key));
     if (dialog.IsOpen())
         deliver(dialog, control, WM_KEYUP, static_cast<WPARAM>(key));
+}
+
+void pressKey(CDialog& dialog, int controlId, Key key)
+{
+    switch (key) {
+    case Key::Escape:
+        return pressKey(dialog, controlId, VK_ESCAPE);
+    case Key::Return:
+        return pressKey(dialog, controlId, VK_RETURN);
+    case Key::Up:
+        return pressKey(dialog, controlId, VK_UP);
+    case Key::Down:
+        return pressKey(dialog, controlId, VK_DOWN);
+    }
 }
 
 }  // namespace tk::testing

@@ -7,7 +7,6 @@
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/OpenDialogs.h"
 #include "platform/toolkit/win32/ControlHitTest.h"
-#include "platform/toolkit/win32/CursorState.h"
 #include "platform/toolkit/win32/DialogTemplateWin32.h"
 
 namespace tk {
@@ -78,7 +77,7 @@ public:
         case WM_NOTIFY:
             return notify(*dialog, *reinterpret_cast<NMHDR*>(lParam));
         case WM_SETCURSOR:
-            if (!win32::waitCursorWanted())
+            if (!waitCursorWanted())
                 return FALSE;
             ::SetCursor(win32::waitCursor());
             return messageResult(window, TRUE);

@@ -1,0 +1,246 @@
+// The Win32 toolkit on the system's own dialog manager (run under Wine here):
+// what the platform-neutral dialog tests cannot see.
+#include "platform/toolkit/win32/Win32.h"
+
+#include "dialogs/resources/DialogTemplate.h"
+#include "dialogs/resources/ResourceIds.h"
+#include "platform/toolkit/CDialog.h"
+#include "platform/toolkit/CFileDialog.h"
+#include "platform/toolkit/CSpinButtonCtrl.h"
+#include "platform/toolkit/CWinApp.h"
+#include "platform/toolkit/Cursors.h"
+#include "platform/toolkit/MessageBox.h"
+#include "platform/toolkit/testing/DialogScript.h"
+#include "platform/toolkit/testing/ScriptedPrompts.h"
+#include "platform/toolkit/win32/ControlHitTest.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Opens a dialog of the template and runs step inside its modal loop.
+void runInside(tk::CDialog& dialog, const std::function<void(tk::CDialog&)>& step)
+{
+    tk::testing::DialogScript script;
+    script.then([&](tk::CDialog& open) {
+        step(open);
+        open.EndDialog(tk::IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), tk::IDOK);
+    EXPECT_EQ(script.unexpectedDialogs(), 0);
+}
+
+void runInside(int templateId, const std::function<void(tk::CDialog&)>& step)
+{
+    tk::CDialog dialog(templateId);
+    runInside(dialog, step);
+}
+
+POINT centreOf(HWND control)
+{
+    RECT bounds{};
+    GetWindowRect(control, &bounds);
+    return {(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+}
+
+TEST(Win32Dialogs, EveryTemplateOpensWithItsCaptionFrameControlsAndPictures)
+{
+    for (const Res::DialogTemplate* dialog : Res::allDialogTemplates()) {
+        SCOPED_TRACE(dialog->caption);
+        runInside(dialog->id, [dialog](tk::CDialog& open) {
+            HWND window = open.GetSafeHwnd();
+            EXPECT_EQ(open.GetWindowText(), dialog->caption);
+            const LONG style = GetWindowLongW(window, GWL_STYLE);
+            const LONG exStyle = GetWindowLongW(window, GWL_EXSTYLE);
+            EXPECT_EQ((style & WS_SYSMENU) != 0, (dialog->style & Res::DialogSystemMenu) != 0);
+            EXPECT_EQ((exStyle & WS_EX_TOPMOST) != 0, (dialog->style & Res::DialogTopMost) != 0);
+            EXPECT_TRUE(IsWindowVisible(window));
+
+            RECT client{};
+            GetClientRect(window, &client);
+            for (const Res::ControlTemplate& control : dialog->controls) {
+                if (control.id <= 0)
+                    continue;
+                SCOPED_TRACE(control.id);
+                HWND item = open.GetDlgItem(control.id);
+                ASSERT_NE(item, nullptr);
+                RECT bounds{};
+                GetWindowRect(item, &bounds);
+                MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&bounds), 2);
+                EXPECT_GE(bounds.left, client.left);
+                EXPECT_GE(bounds.top, client.top);
+                EXPECT_LE(bounds.right, client.right);
+                EXPECT_LE(bounds.bottom, client.bottom);
+            }
+            // Pictures are unnumbered; each must have found its bitmap resource.
+            for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+                if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP) {
+                    wchar_t className[16] = {};
+                    GetClassNameW(child, className, 16);
+                    if (_wcsicmp(className, L"Static") == 0) {
+                        EXPECT_NE(SendMessageW(child, STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+                    }
+                }
+            }
+        });
+    }
+}
+
+TEST(Win32Dialogs, TheIconResourceHasALargeAndASmallImage)
+{
+    const tk::Icon icon = tk::LoadIcon(Res::IDI_MAINFRAME);
+    EXPECT_NE(icon.large, nullptr);
+    EXPECT_NE(icon.small, nullptr);
+    const tk::Icon none = tk::LoadIcon(5);
+    EXPECT_EQ(none.large, nullptr);
+}
+
+TEST(Win32Dialogs, SpinnersKeepTheLow16BitsInsideTheirRangeAndStepWithArrowKeys)
+{
+    struct Case {
+        int position;
+        const char* shown;
+    };
+    const Case cases[] = {{512, "512"}, {4096, "2048"}, {20, "32"}, {0x10000 + 300, "300"}, {-5, "32"}};
+    runInside(Res::IDD_TEXTURE_SIZE, [&](tk::CDialog& open) {
+        tk::CSpinButtonCtrl* spinner = open.GetSpinButton(Res::IDC_WIDTH_SPIN);
+        ASSERT_NE(spinner, nullptr);
+        spinner->SetRange(32, 2048);
+        for (const Case& c : cases) {
+            spinner->SetPos(c.position);
+            EXPECT_EQ(open.GetDlgItemText(Res::IDC_WIDTH), c.shown) << c.position;
+        }
+        spinner->SetPos(2000);
+        tk::testing::pressKey(open, Res::IDC_WIDTH, tk::testing::Key::Up);
+        EXPECT_EQ(open.GetDlgItemText(Res::IDC_WIDTH), "2001");
+        EXPECT_EQ(spinner->GetPos(), 2001);
+        tk::testing::type(open, Res::IDC_WIDTH, "1234");
+        EXPECT_EQ(spinner->GetPos(), 1234);  // the buddy's number counts
+    });
+}
+
+TEST(Win32Dialogs, NumberEditsTakeOnlyDigitsWhenTyped)
+{
+    runInside(Res::IDD_TEXTURE_SIZE, [](tk::CDialog& open) {
+        tk::testing::type(open, Res::IDC_WIDTH, "12a3");
+        EXPECT_EQ(open.GetDlgItemText(Res::IDC_WIDTH), "123");
+        tk::testing::type(open, Res::IDC_HEIGHT, "12a");  // the height edit takes anything
+        EXPECT_EQ(open.GetDlgItemText(Res::IDC_HEIGHT), "12a");
+    });
+}
+
+// Records the system commands that reach the dialog.
+class MenuDialog final : public tk::CDialog {
+public:
+    MenuDialog() : CDialog(Res::IDD_CONVERTOR) {}
+    std::vector<int> commands;
+
+protected:
+    bool OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        AppendSystemMenuSeparator();
+        AppendSystemMenuItem(16, "About Kestrane Convertor");
+        return true;
+    }
+    void OnSysCommand(int command, long param) override
+    {
+        commands.push_back(command);
+        if (command != 16)
+            CDialog::OnSysCommand(command, param);
+    }
+};
+
+TEST(Win32Dialogs, TheRealSystemMenuEndsWithASeparatorAndTheAddedItem)
+{
+    MenuDialog dialog;
+    runInside(dialog, [](tk::CDialog& open) {
+        HMENU menu = GetSystemMenu(open.GetSafeHwnd(), FALSE);
+        ASSERT_NE(menu, nullptr);
+        const int count = GetMenuItemCount(menu);
+        ASSERT_GE(count, 3);
+        EXPECT_EQ(GetMenuState(menu, static_cast<UINT>(count - 2), MF_BYPOSITION) & MF_SEPARATOR,
+                  static_cast<UINT>(MF_SEPARATOR));
+        EXPECT_EQ(GetMenuItemID(menu, count - 1), 16u);
+        wchar_t text[64] = {};
+        GetMenuStringW(menu, static_cast<UINT>(count - 1), text, 64, MF_BYPOSITION);
+        EXPECT_STREQ(text, L"About Kestrane Convertor");
+        // The system sends the item as a system command; Restore is the
+        // window's own and is left to its default handling.
+        SendMessageW(open.GetSafeHwnd(), WM_SYSCOMMAND, 16, 0);
+        SendMessageW(open.GetSafeHwnd(), WM_SYSCOMMAND, SC_RESTORE, 0);
+        EXPECT_TRUE(open.IsOpen());
+    });
+    EXPECT_EQ(dialog.commands, (std::vector<int>{16, SC_RESTORE}));
+}
+
+TEST(Win32Dialogs, TheCloseBoxCancelsOnlyWhereThereIsASystemMenu)
+{
+    struct Case {
+        int templateId;
+        bool closes;
+    };
+    for (const Case c : {Case{Res::IDD_ADVANCED, true}, Case{Res::IDD_RESULTS, false}}) {
+        tk::CDialog dialog(c.templateId);
+        tk::testing::DialogScript script;
+        script.then([](tk::CDialog& open) { SendMessageW(open.GetSafeHwnd(), WM_CLOSE, 0, 0); });
+        EXPECT_EQ(dialog.DoModal(), tk::IDCANCEL);
+        EXPECT_EQ(script.dialogsLeftOpen(), c.closes ? 0 : 1) << c.templateId;
+    }
+}
+
+TEST(Win32Dialogs, TheToolTipFindsDisabledControlsAndNotTheGroupBoxAroundThem)
+{
+    runInside(Res::IDD_ADVANCED, [](tk::CDialog& open) {
+        HWND dialog = open.GetSafeHwnd();
+        open.EnableWindow(Res::IDC_HEIGHT, false);
+        open.EnableWindow(1009, false);
+        EXPECT_EQ(tk::win32::controlAt(dialog, centreOf(open.GetDlgItem(Res::IDC_HEIGHT))),
+                  open.GetDlgItem(Res::IDC_HEIGHT));
+        EXPECT_EQ(tk::win32::controlAt(dialog, centreOf(open.GetDlgItem(1009))), open.GetDlgItem(1009));
+        EXPECT_EQ(tk::win32::controlAt(dialog, centreOf(open.GetDlgItem(Res::IDC_DERIVE_FLAGS))),
+                  open.GetDlgItem(Res::IDC_DERIVE_FLAGS));
+        // The frame's own edge, clear of every control inside it.
+        RECT frame{};
+        GetWindowRect(open.GetDlgItem(1052), &frame);
+        EXPECT_EQ(tk::win32::controlAt(dialog, POINT{frame.left + 2, frame.bottom - 3}), open.GetDlgItem(1052));
+        RECT window{};
+        GetWindowRect(dialog, &window);
+        EXPECT_EQ(tk::win32::controlAt(dialog, POINT{window.right + 50, window.bottom + 50}), nullptr);
+    });
+}
+
+TEST(Win32Dialogs, AChosenWindowsPathGivesItsNameAndMakesItsFolderCurrent)
+{
+    const std::filesystem::path previous = std::filesystem::current_path();
+    tk::testing::ScriptedPrompts prompts;
+    prompts.answerNextFile("C:\\windows\\system32\\notepad");
+    tk::CFileDialog dialog(true, "exe", nullptr, tk::OFN_FILEMUSTEXIST, "Programs (*.exe)|*.exe||");
+    ASSERT_EQ(dialog.DoModal(), tk::IDOK);
+    EXPECT_EQ(dialog.GetFileName(), "notepad.exe");
+    EXPECT_EQ(dialog.GetFileTitle(), "notepad");
+    wchar_t current[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, current);
+    EXPECT_EQ(_wcsicmp(current, L"C:\\windows\\system32"), 0);
+    std::filesystem::current_path(previous);
+}
+
+TEST(Win32Dialogs, ADialogKeepsTheWaitCursorItsCommandChoseAsThePointerMoves)
+{
+    runInside(Res::IDD_RESULTS, [](tk::CDialog& open) {
+        HWND window = open.GetSafeHwnd();
+        tk::SetCursor(tk::StandardCursor::IDC_WAIT);
+        ::SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));  // the arrow, as a move over a control sets it
+        SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(GetCursor(), tk::win32::waitCursor());
+        tk::SetCursor(tk::StandardCursor::IDC_ARROW);
+        EXPECT_EQ(GetCursor(), tk::win32::arrowCursor());
+    });
+}
+
+}  // namespace
