@@ -11,12 +11,7 @@
 
 int runWindowMode(int, char**)
 {
-#if defined(_WIN32)
-    // The Windows program has no dialogs yet; one line says what it can do.
-    std::fputs("kestrane: this Windows build has no conversion window yet; run kestrane ROOM.ase to convert\n", stderr);
-#else
     printUsage(stderr);
-#endif
     return EXIT_INVALID_COMMAND_LINE;
 }
 

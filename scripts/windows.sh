@@ -30,9 +30,34 @@ if [ ! -f "$googletest/install/lib/libgtest.a" ]; then
   quietly "$build/googletest.log" cmake --build "$googletest/build" -j "$(jobs)" --target install
 fi
 
+# The pictures of the Windows resources are drawn by our Qt program, built
+# for this machine in a folder of its own.
+art=$PWD/$build/host-art
+quietly "$build/art.log" cmake -S . -B "$art" -DCMAKE_BUILD_TYPE=Release -DKESTRANE_TESTS=OFF
+quietly "$build/art.log" cmake --build "$art" --target kestrane_art
+
 quietly "$build/build.log" configure_and_build "$build" Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DKESTRANE_WINDOWS_PREFIX="$googletest/install" -DKESTRANE_GUI=OFF -DKESTRANE_TESTS=OFF
+  -DKESTRANE_WINDOWS_PREFIX="$googletest/install" -DKESTRANE_ART_DIR="$art/dialogs/resources/art" \
+  -DKESTRANE_GUI=ON -DKESTRANE_TESTS=ON
 echo "windows: built in $((SECONDS - start)) s" >&2
+
+# The tests open dialogs, so Wine runs on a virtual X server, with its
+# windows inside one desktop window: without a window manager, Wine waits
+# two seconds for every top-level window it hides.
+wineprefix=$(mktemp -d)
+trap 'WINEPREFIX="$wineprefix" wineserver -k 2>/dev/null || true; [ -n "${KEEP_WINEPREFIX:-}" ] || rm -rf "$wineprefix"' EXIT
+export WINEPREFIX=$wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+quietly "$build/ctest.log" xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  wineboot -i
+  wine reg add "HKCU\Software\Wine\Explorer" /v Desktop /d Default /f
+  wine reg add "HKCU\Software\Wine\Explorer\Desktops" /v Default /d 1280x1024 /f
+  wineserver -k  # Wine reads the desktop setting when it starts again
+  wineserver -w
+  ctest --test-dir "$0" --output-on-failure
+  status=$?
+  wineserver -k
+  exit $status' "$build"
+echo "windows: $(grep -E 'tests passed|tests failed' "$build/ctest.log" | tail -n 1) ($((SECONDS - start)) s)" >&2
 
 package=$build/package
 rm -rf "$package" "$build/kestrane-win64.zip"
