@@ -36,8 +36,8 @@ ConversionOutcome runUnattendedConversion(CConvertorCommandLineInfo& info)
         request.deriveFlags = info.DerivesFlags();
         request.lenient = info.m_bLenient;
         const ConversionResult result = runConversion(request);
-        for (const std::string& warning : result.warningTexts)
-            outcome.warningLines.push_back("kestrane: " + warning);
+        for (const ASE::LoadWarning& warning : result.warnings)
+            outcome.warningLines.push_back("kestrane: " + warningText(request.asePath, warning));
         outcome.loadResult = result.loadResult;
         outcome.writeResult = result.writeResult;
         outcome.exitStatus = exitStatusOf(result.status);

@@ -41,15 +41,6 @@ std::string loadFailureText(const std::string& asePath, const ASE::LoadFailure& 
     return text + codeSuffix(code);
 }
 
-std::vector<std::string> warningTexts(const std::string& asePath, const std::vector<ASE::LoadWarning>& warnings)
-{
-    std::vector<std::string> texts;
-    texts.reserve(warnings.size());
-    for (const ASE::LoadWarning& warning : warnings)
-        texts.push_back(aseLocation(asePath, warning.line, warning.objectName) + "warning: " + ASE::describe(warning));
-    return texts;
-}
-
 std::string writeFailureText(const std::string& t3dPath, const T3D::WriteFailure& failure, int code)
 {
     std::string text = t3dPath + ": ";
@@ -88,7 +79,7 @@ void convert(const ConversionRequest& request, ConversionResult& result)
         result.failureText = writeFailureText(request.t3dPath, writeFailure, result.writeResult);
         return;
     }
-    result.warningTexts = warningTexts(request.asePath, lenient.warnings);
+    result.warnings = std::move(lenient.warnings);
     result.status = ConversionStatus::Converted;
 }
 
@@ -109,4 +100,9 @@ ConversionResult runConversion(const ConversionRequest& request)
 std::string unexpectedFailureText(const std::string& asePath)
 {
     return asePath + ": unexpected failure during the conversion";
+}
+
+std::string warningText(const std::string& file, const ASE::LoadWarning& warning)
+{
+    return aseLocation(file, warning.line, warning.objectName) + "warning: " + ASE::describe(warning);
 }

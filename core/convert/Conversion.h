@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ase/LoadWarning.h"
 #include "core/convert/TextureSizeList.h"
 #include "core/t3d/PolyFlags.h"
 
@@ -32,10 +33,9 @@ struct ConversionResult {
     // "<file>:<line>: object "<name>": <reason> (code N)", leaving out what
     // is not known; empty after a success.
     std::string failureText;
-    // After a lenient conversion that succeeded, one text per kind of
-    // substitution: "<file>:<line>: object "<name>": warning: <what>
-    // (and N more objects)"; empty otherwise.
-    std::vector<std::string> warningTexts;
+    // After a lenient conversion that succeeded, what was substituted, one
+    // entry per kind; empty otherwise.
+    std::vector<ASE::LoadWarning> warnings;
 
     // What was converted, set once the load succeeded.
     std::string sceneName;
@@ -53,3 +53,7 @@ ConversionResult runConversion(const ConversionRequest& request);
 
 // The failure text of a conversion of asePath that an exception stopped.
 std::string unexpectedFailureText(const std::string& asePath);
+
+// "<file>:<line>: object "<name>": warning: <what> (and N more objects)",
+// leaving out what is not known; file is the ASE file as the user knows it.
+std::string warningText(const std::string& file, const ASE::LoadWarning& warning);

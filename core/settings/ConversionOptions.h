@@ -18,6 +18,7 @@ struct ConversionOptions {
     TextureSizeMode txOpt = TxAssume256;
     std::uint32_t polyFlags = 0;  // a PolyFlagSet of the T3D writer
     bool useCustomFlags = false;
+    bool lenient = false;  // accept files of other exporters: a lenient load
 
     bool promptForSize() const;
     std::int32_t textureWidth() const;

@@ -17,6 +17,8 @@ constexpr const char* CUSTOM = "Custom";
 constexpr const char* TX_OPT = "TxOpt";
 constexpr const char* TX_HEIGHT = "TxHeight";
 constexpr const char* TX_WIDTH = "TxWidth";
+// Added later: a key without it, as earlier versions left it, reads as off.
+constexpr const char* LENIENT = "Lenient";
 
 constexpr DWORD CUSTOM_DERIVED_FLAGS = 1;
 constexpr DWORD CUSTOM_CUSTOM_FLAGS = 2;
@@ -30,7 +32,7 @@ constexpr DWORD CUSTOM_DEFAULT = CUSTOM_DERIVED_FLAGS | CUSTOM_REUSE_FILES;
 const HKEY STORE_ROOT = HKEY_CURRENT_USER;
 const HKEY EARLIER_ROOT = HKEY_LOCAL_MACHINE;
 
-constexpr const char* STORED_NAMES[] = {POLY_FLAGS, CUSTOM, TX_OPT, TX_HEIGHT, TX_WIDTH};
+constexpr const char* STORED_NAMES[] = {POLY_FLAGS, CUSTOM, TX_OPT, TX_HEIGHT, TX_WIDTH, LENIENT};
 
 // The one key handle a settings operation holds, under one root; taking a
 // new one closes the old one first, and the last one is closed when the
@@ -141,7 +143,7 @@ void takeOverEarlierOptions()
         key.write(found[i].first, found[i].second);
 }
 
-// Deletes the five values and the product key under one root, keeping
+// Deletes the six values and the product key under one root, keeping
 // "Software\Orbisle". Results are ignored.
 void removeUnder(HKEY root)
 {
@@ -173,11 +175,16 @@ bool load(ConversionOptions& options)
     };
 
     LONG status = ERROR_SUCCESS;
+    DWORD lenient = 0;
     {
         HeldKey key;
         for (const StoredDword& step : steps) {
             loadStep(key, step, status);
         }
+        // Neither written when missing nor part of the result, so that
+        // options stored by earlier versions load as they did.
+        if (key.open(PRODUCT_KEY))
+            key.query(LENIENT, lenient);
     }
 
     options.txOpt = static_cast<TextureSizeMode>(static_cast<std::int32_t>(txOpt));
@@ -186,6 +193,7 @@ bool load(ConversionOptions& options)
     options.polyFlags = flags;
     options.useCustomFlags = (custom & CUSTOM_CUSTOM_FLAGS) != 0;
     options.resetFiles = (custom & CUSTOM_RESET_FILES) != 0;
+    options.lenient = lenient != 0;
     return status == ERROR_SUCCESS;
 }
 
@@ -197,6 +205,7 @@ void save(const ConversionOptions& options)
         {TX_OPT, static_cast<DWORD>(options.txOpt)},
         {TX_HEIGHT, static_cast<DWORD>(options.txHeight)},
         {TX_WIDTH, static_cast<DWORD>(options.txWidth)},
+        {LENIENT, options.lenient ? 1u : 0u},
     };
     HeldKey key;
     for (const auto& [name, value] : values) {

@@ -15,7 +15,7 @@ inline constexpr int IDD_TEXTURE_SIZE = 140;
 
 inline constexpr int IDS_ABOUTBOX = 101;
 inline constexpr int IDS_FIRST = 101;
-inline constexpr int IDS_LAST = 146;
+inline constexpr int IDS_LAST = 147;
 
 inline constexpr int IDB_ABOUT = 135;
 inline constexpr int IDB_BANNER = 138;
@@ -43,5 +43,6 @@ inline constexpr int IDC_WIDTH_SPIN = 1074;
 inline constexpr int IDC_HEIGHT_SPIN = 1076;
 inline constexpr int IDC_REUSE_FILES = 1088;
 inline constexpr int IDC_RESET_FILES = 1089;
+inline constexpr int IDC_LENIENT = 1090;
 
 }  // namespace Res

@@ -20,6 +20,7 @@ using Res::IDC_DERIVE_FLAGS;
 using Res::IDC_HEIGHT;
 using Res::IDC_HEIGHT_LABEL;
 using Res::IDC_HEIGHT_SPIN;
+using Res::IDC_LENIENT;
 using Res::IDC_PROMPT_SIZE;
 using Res::IDC_RESET_FILES;
 using Res::IDC_REUSE_FILES;
@@ -37,7 +38,7 @@ constexpr std::array<std::size_t, 9> kLinkedRows{ROW_Invisible,   ROW_Masked,   
                                                  ROW_Environment, ROW_Modulated, ROW_FakeBackdrop,
                                                  ROW_Unlit,       ROW_NoOcclude, ROW_NoShadows};
 
-constexpr std::array<ControlToolTip, 7> kOptionToolTips{{
+constexpr std::array<ControlToolTip, 8> kOptionToolTips{{
     {IDC_DERIVE_FLAGS, 140},
     {IDC_CUSTOM_FLAGS, 141},
     {IDC_ASSUME_256, 142},
@@ -45,6 +46,7 @@ constexpr std::array<ControlToolTip, 7> kOptionToolTips{{
     {IDC_CUSTOM_SIZE, 144},
     {IDC_HEIGHT, 145},
     {IDC_WIDTH, 146},
+    {IDC_LENIENT, 147},
 }};
 
 int radioOfMode(TextureSizeMode mode)
@@ -113,6 +115,7 @@ void CAdvancedDlg::FillControls()
     CheckRadioButton(IDC_DERIVE_FLAGS, IDC_CUSTOM_FLAGS,
                      m_options.useCustomFlags ? IDC_CUSTOM_FLAGS : IDC_DERIVE_FLAGS);
     CheckRadioButton(IDC_REUSE_FILES, IDC_RESET_FILES, m_options.resetFiles ? IDC_RESET_FILES : IDC_REUSE_FILES);
+    CheckDlgButton(IDC_LENIENT, m_options.lenient);
     Invalidate();
 }
 
@@ -168,6 +171,7 @@ void CAdvancedDlg::OnOK()
     }
     m_options.polyFlags = rebuildFromBoxes(ReadFlagBoxes());
     m_options.resetFiles = IsDlgButtonChecked(IDC_RESET_FILES);
+    m_options.lenient = IsDlgButtonChecked(IDC_LENIENT);
     EndDialog(tk::IDOK);
 }
 

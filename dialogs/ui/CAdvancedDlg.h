@@ -10,8 +10,9 @@
 // one ConversionOptions record, which lives as long as this object.
 //
 // The flag mode and the texture-size mode change the record the moment their
-// radio buttons are clicked; the custom size, the flag set and the
-// after-conversion choice only on OK. Cancel copies nothing more.
+// radio buttons are clicked; the custom size, the flag set, the
+// after-conversion choice and the acceptance of other exporters' files only
+// on OK. Cancel copies nothing more.
 class CAdvancedDlg : public tk::CDialog {
 public:
     explicit CAdvancedDlg(tk::CDialog* parent = nullptr);

@@ -155,6 +155,7 @@ void CConvertorDlg::OnConvert()
         textureSizePolicy(options, [this](const std::string& caption) { return PromptForTextureSize(caption); });
     request.customFlags = options.polyFlags;
     request.deriveFlags = !options.useCustomFlags;
+    request.lenient = options.lenient;
     const ConversionResult result = runConversion(request);
 
     if (result.status == ConversionStatus::LoadFailed) {
@@ -165,6 +166,7 @@ void CConvertorDlg::OnConvert()
     }
     if (result.status == ConversionStatus::Converted) {
         ShowResults(result);
+        ShowSubstitutions(result.warnings);
     } else {
         const ConvertMessage message =
             result.status == ConversionStatus::SameFile ? sameFileMessage() : writeFailureMessage();
@@ -192,4 +194,15 @@ void CConvertorDlg::ShowResults(const ConversionResult& result)
     m_dlgResults.textureCount = result.textureCount;
     m_dlgResults.warningCount = result.skippedObjects;
     m_dlgResults.DoModal();
+}
+
+void CConvertorDlg::ShowSubstitutions(const std::vector<ASE::LoadWarning>& warnings)
+{
+    if (warnings.empty())
+        return;
+    const ConvertMessage message = substitutionsMessage();
+    std::string text = message.text;
+    for (const ASE::LoadWarning& warning : warnings)
+        text += "\n" + warningText(m_strAseName, warning);
+    tk::MessageBox(GetSafeHwnd(), text, message.caption, tk::MB_OK | tk::MB_ICONINFORMATION);
 }

@@ -9,6 +9,7 @@
 #include "platform/toolkit/NativeHandles.h"
 
 #include <string>
+#include <vector>
 
 // "Kestrane Convertor", the main window: the user picks an ASE file, then a
 // T3D file, may edit the options with Advanced, and converts. Closing it
@@ -37,6 +38,9 @@ private:
     void OnAdvanced();
     TextureSize PromptForTextureSize(const std::string& caption);
     void ShowResults(const ConversionResult& result);
+    // One box listing every kind of substitution of a lenient load; none
+    // when there was none.
+    void ShowSubstitutions(const std::vector<ASE::LoadWarning>& warnings);
 
     tk::Icon m_hIcon;
     CTextureSizeDlg m_dlgTextureSize;

@@ -36,6 +36,11 @@ ConvertMessage writeFailureMessage()
     return {"Unable to perform conversion. The ASE file may not contain the required data.", kConversionErrorCaption};
 }
 
+ConvertMessage substitutionsMessage()
+{
+    return {"The ASE file was accepted with these substitutions:\n", "Files of Other Exporters"};
+}
+
 ConvertMessage sameFileMessage()
 {
     return {"The T3D file is the ASE file itself; converting would destroy the scene.\nPlease choose another T3D "

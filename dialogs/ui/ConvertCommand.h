@@ -19,6 +19,10 @@ ConvertMessage loadFailureMessage(int loadResult);
 // stopped by anything but the load.
 ConvertMessage writeFailureMessage();
 
+// The start of the message after a lenient conversion with substitutions;
+// one line per kind follows it.
+ConvertMessage substitutionsMessage();
+
 // The message for a T3D file that is the ASE file itself.
 ConvertMessage sameFileMessage();
 

@@ -76,6 +76,7 @@ protected:
         options.txOpt = TxPrompt;
         options.polyFlags = 0x40;
         options.useCustomFlags = true;
+        options.lenient = true;
         return options;
     }
     fs::path productFolder() const { return home.localMachine() / "software" / "orbisle" / "kestrane"; }
@@ -196,6 +197,31 @@ TEST_F(SettingsStoreTest, SavedOptionsLoadBackAsTheyWere)
     ConversionOptions loaded;
     EXPECT_TRUE(SettingsStore::load(loaded));
     EXPECT_EQ(loaded, saved);
+}
+
+TEST_F(SettingsStoreTest, LenientIsOffWithoutItsValueAndNeverDecidesTheLoad)
+{
+    // Options of an earlier version: five values, no "Lenient".
+    storeAll(0, 5, 1, 256, 256);
+    ConversionOptions options;
+    options.lenient = true;
+    EXPECT_TRUE(SettingsStore::load(options));
+    EXPECT_EQ(options, ConversionOptions{});
+    EXPECT_EQ(stored("Lenient"), std::nullopt) << "a load writes no value it finds missing";
+
+    store("Lenient", 7);
+    EXPECT_TRUE(SettingsStore::load(options));
+    EXPECT_TRUE(options.lenient);
+
+    ConversionOptions saved;
+    SettingsStore::save(saved);
+    EXPECT_EQ(stored("Lenient"), 0u);
+    saved.lenient = true;
+    SettingsStore::save(saved);
+    EXPECT_EQ(stored("Lenient"), 1u);
+
+    SettingsStore::removeAll();
+    EXPECT_FALSE(keyExists(PRODUCT_KEY));
 }
 
 TEST_F(SettingsStoreTest, RemoveAllDeletesTheProductKeyAndKeepsTheMakerKey)

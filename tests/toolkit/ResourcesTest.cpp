@@ -31,21 +31,27 @@ TEST(Resources, AdvancedTemplateHasACheckboxPerFlagInNumberOrder)
 {
     const Res::DialogTemplate* dialog = Res::findDialogTemplate(Res::IDD_ADVANCED);
     std::vector<int> boxes;
+    bool lenientBox = false;
     for (const Res::ControlTemplate& control : dialog->controls) {
-        if (control.kind == Res::ControlKind::AutoCheckBox)
+        if (control.kind != Res::ControlKind::AutoCheckBox)
+            continue;
+        if (control.id == Res::IDC_LENIENT)
+            lenientBox = true;
+        else
             boxes.push_back(control.id);
     }
+    EXPECT_TRUE(lenientBox);
     ASSERT_EQ(boxes.size(), 31u);
     for (int i = 0; i < 31; ++i)
         EXPECT_EQ(boxes[static_cast<std::size_t>(i)], 1009 + i);
 }
 
-TEST(Resources, StringTableHoldsEveryEntryFrom101To146)
+TEST(Resources, StringTableHoldsEveryEntryFrom101To147)
 {
-    for (int id = 101; id <= 146; ++id)
+    for (int id = 101; id <= 147; ++id)
         EXPECT_FALSE(Res::loadString(id).empty()) << id;
     EXPECT_EQ(Res::loadString(100), "");
-    EXPECT_EQ(Res::loadString(147), "");
+    EXPECT_EQ(Res::loadString(148), "");
     EXPECT_EQ(Res::loadString(101), "About Kestrane Convertor");
     EXPECT_EQ(Res::loadString(108), "Convert ASE file to T3D file");
     EXPECT_EQ(Res::loadString(123),

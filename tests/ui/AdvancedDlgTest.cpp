@@ -368,6 +368,28 @@ TEST_F(AdvancedDlgTest, AfterConversionChoiceIsTakenOnOk)
     });
 }
 
+TEST_F(AdvancedDlgTest, AcceptingFilesOfOtherExportersIsTakenOnOkOnly)
+{
+    ConversionOptions stored = runAdvanced(ConversionOptions{}, [](tk::CDialog& open) {
+        EXPECT_FALSE(open.IsDlgButtonChecked(Res::IDC_LENIENT));
+        EXPECT_TRUE(open.IsWindowEnabled(Res::IDC_LENIENT));
+        click(open, Res::IDC_LENIENT);
+        click(open, tk::IDOK);
+    });
+    EXPECT_TRUE(stored.lenient);
+    stored = runAdvanced(stored, [](tk::CDialog& open) {
+        EXPECT_TRUE(open.IsDlgButtonChecked(Res::IDC_LENIENT));
+        click(open, Res::IDC_LENIENT);
+        click(open, tk::IDCANCEL);
+    });
+    EXPECT_TRUE(stored.lenient);
+    stored = runAdvanced(stored, [](tk::CDialog& open) {
+        click(open, Res::IDC_LENIENT);
+        click(open, tk::IDOK);
+    });
+    EXPECT_FALSE(stored.lenient);
+}
+
 TEST_F(AdvancedDlgTest, AFailedLoadFallsBackForFlagsAndSizeButKeepsTheTwoChoices)
 {
     ConversionOptions before = customSize(640, 480);
@@ -415,6 +437,8 @@ TEST_F(AdvancedDlgTest, ToolTipsExplainTheFlagsAndOptions)
         {1059, "Use custom texture dimensions"},
         {1060, "Height of texture in pixels"},
         {1061, "Width of texture in pixels"},
+        {1090, "Also read files of other exporters: lines they leave out are taken as 3ds Max writes them, and each "
+               "kind of substitution is listed after the conversion"},
     };
     runAdvanced(ConversionOptions{}, [&](tk::CDialog& open) {
         for (const Case& c : cases)

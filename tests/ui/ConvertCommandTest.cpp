@@ -11,6 +11,7 @@
 #include "platform/toolkit/MessageBox.h"
 #include "tests/ase/SceneFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -262,6 +263,57 @@ TEST_F(ConvertCommandTest, EveryLoadFailureHasItsMessageAndResetsTheWindow)
         EXPECT_EQ(box.type, tk::MB_OK | tk::MB_ICONWARNING);
         EXPECT_FALSE(box.hasOwner);
         EXPECT_FALSE(std::filesystem::exists(t3dPath));
+    }
+}
+
+// The fixture's object twice, both without *PROP_MOTIONBLUR, the second also
+// without *TM_POS: refused strictly, converted with the box ticked, and the
+// substitutions listed in one box after the Results, by the file's name.
+TEST_F(ConvertCommandTest, AcceptingFilesOfOtherExportersConvertsAndListsTheSubstitutionsOnce)
+{
+    const std::string text = fixture::edited("*PROP_MOTIONBLUR 0", "");
+    const std::string object = text.substr(text.find("*GEOMOBJECT"));
+    const std::string scene = text + fixture::edited(fixture::edited(object, "*TM_POS 5 6 7", ""), "Box 01", "Box 02");
+    const std::string asePath = writeFile("other.ase", scene);
+    // The line of the first part at or after from, counted from 1.
+    const auto lineOf = [&](const std::string& part, std::size_t from) {
+        const auto at = static_cast<std::ptrdiff_t>(scene.find(part, from));
+        return std::to_string(1 + std::count(scene.begin(), scene.begin() + at, '\n'));
+    };
+    const std::size_t second = scene.find("*NODE_NAME \"Box 02\"");
+
+    ConversionOptions lenient;
+    lenient.lenient = true;
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "accepted" : "strict");
+        storeOptions(accept ? lenient : ConversionOptions{});
+        const std::string t3dPath = pathOf("other.t3d");
+        queueConversion(asePath, t3dPath);
+        if (accept)
+            script.then(noteResults());
+        const std::size_t boxesBefore = prompts.boxes().size();
+        runMainDialog();
+        ASSERT_EQ(prompts.boxes().size(), boxesBefore + 1);
+        const auto& box = prompts.boxes().back();
+        if (!accept) {
+            EXPECT_EQ(box.text, "Anonynous error.");
+            EXPECT_FALSE(std::filesystem::exists(t3dPath));
+            continue;
+        }
+        EXPECT_EQ(m_results, (std::vector<ResultsShown>{{"other.t3d", "other", "4", "1", "0"}}));
+        EXPECT_EQ(box.caption, "Files of Other Exporters");
+        EXPECT_EQ(box.type, tk::MB_OK | tk::MB_ICONINFORMATION);
+        EXPECT_TRUE(box.hasOwner);
+        // *TM_POS is searched from the end of *TM_ROW2 of Box 02; the
+        // property from the last vertex normal of Box 01.
+        EXPECT_EQ(box.text, "The ASE file was accepted with these substitutions:\n"
+                            "\nother.ase:" +
+                                lineOf("*MESH_VERTEXNORMAL 3", 0) +
+                                ": object \"Box 01\": warning: no *PROP_MOTIONBLUR line, taken as 0 (and 1 more "
+                                "object)"
+                                "\nother.ase:" +
+                                lineOf("*TM_ROW2", second) +
+                                ": object \"Box 02\": warning: no *TM_POS line, taken as 0 0 0");
     }
 }
 

@@ -1,6 +1,7 @@
 // Renders every dialog and message box of the program into PNG files, for a
 // person to look at. Usage: kestrane_dialog_screenshots OUTPUT_FOLDER
 // Run it on a real display (scripts/screenshots.sh uses Xvfb).
+#include "core/convert/Conversion.h"
 #include "dialogs/resources/ResourceIds.h"
 #include "dialogs/resources/UninstallMessage.h"
 #include "dialogs/texture/CTextureSizeDlg.h"
@@ -8,6 +9,7 @@
 #include "dialogs/ui/CAdvancedDlg.h"
 #include "dialogs/ui/CConvertorDlg.h"
 #include "dialogs/ui/CResultsDlg.h"
+#include "dialogs/ui/ConvertCommand.h"
 #include "platform/toolkit/CDialog.h"
 #include "platform/toolkit/CFileDialog.h"
 #include "platform/toolkit/CWinApp.h"
@@ -118,6 +120,7 @@ int main(int argc, char** argv)
     CAdvancedDlg derived;
     derived.Options().polyFlags = 0x400091;
     derived.Options().resetFiles = true;
+    derived.Options().lenient = true;
     shoot(derived, "136-advanced-derived");
     CAboutDlg about;
     shoot(about, "100-about");
@@ -134,6 +137,16 @@ int main(int argc, char** argv)
 
     shootModal("uninstalled",
                [] { tk::MessageBox(nullptr, Res::kUninstalledText, Res::kUninstalledCaption, tk::MB_OK); });
+    shootModal("substitutions", [] {
+        ASE::LoadWarning warning;
+        warning.line = 170;
+        warning.objectName = "Mesh1";
+        warning.text = "no *PROP_MOTIONBLUR line, taken as 0";
+        warning.more = 15;
+        const ConvertMessage message = substitutionsMessage();
+        tk::MessageBox(nullptr, std::string(message.text) + "\n" + warningText("regal_dirt.ase", warning),
+                       message.caption, tk::MB_OK | tk::MB_ICONINFORMATION);
+    });
     shootModal("range-warning",
                [] { tk::AfxMessageBox(tk::rangeWarning(32, 2048), tk::MB_OK | tk::MB_ICONEXCLAMATION); });
     shootModal("file-open-pcx", [] {
