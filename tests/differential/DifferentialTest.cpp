@@ -1,6 +1,7 @@
 // Holds the in-memory reader to the plain std::istream reference: the same
 // result code and the same scene, field for field, on generated scenes, on
-// the corpus and on thousands of damaged copies of them; and the same answers
+// the corpus and on thousands of damaged copies of them, and the lenient
+// reading to the strict one wherever that succeeds; and the same answers
 // from the reading primitives on random sequences of reads.
 #include <gtest/gtest.h>
 
@@ -30,6 +31,27 @@ constexpr Bench::SceneVariant VARIANTS[] = {
     Bench::SceneVariant::NoNormalsNoTverts,
 };
 
+// Where the strict reading succeeds the lenient one succeeds too and gives
+// the same scene, but where it leaves out what the writer could not write;
+// it never substitutes a line the strict reading found. Empty when so,
+// otherwise what differs.
+std::string lenientDisagreement(std::string_view text, const ASE::Scene& strict)
+{
+    ASE::Scene lenient;
+    ASE::LenientReading reading;
+    const int code = lenient.parse(text, nullptr, &reading);
+    if (code != ASE::LOAD_OK)
+        return "strict reading succeeds, lenient result " + std::to_string(code);
+    for (const ASE::LoadWarning& warning : reading.warnings) {
+        if (warning.kind == ASE::LoadWarning::Kind::MissingLine)
+            return "lenient reading substitutes what the strict one found: " + warning.text;
+    }
+    if (!reading.warnings.empty())
+        return lenient.objects.size() == strict.objects.size() ? "" : "lenient reading keeps other objects";
+    const std::string difference = Reference::firstDifference(strict, lenient);
+    return difference.empty() ? "" : "strict vs lenient: " + difference;
+}
+
 // Empty when both readers agree, otherwise what differs.
 std::string disagreement(std::string_view text)
 {
@@ -42,7 +64,7 @@ std::string disagreement(std::string_view text)
     std::string difference = Reference::firstDifference(expected, actual);
     if (!difference.empty())
         return "result " + std::to_string(actualCode) + " both; reference vs reader: " + difference;
-    return {};
+    return actualCode == ASE::LOAD_OK ? lenientDisagreement(text, actual) : std::string();
 }
 
 std::string smallScene(Bench::SceneVariant variant, std::uint64_t seed)

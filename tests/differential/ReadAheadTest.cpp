@@ -132,6 +132,59 @@ TEST(ReadAhead, RandomlyDamagedLargeScenesReadTheSame)
     }
 }
 
+// text with every occurrence of line emptied, its line end kept, and where
+// the first one was.
+std::size_t emptyEvery(std::string& text, const std::string& line, std::size_t from = 0, std::size_t until = 0)
+{
+    const std::size_t first = text.find(line, from);
+    for (std::size_t at = first; at != std::string::npos && (until == 0 || at < until); at = text.find(line, at)) {
+        text.erase(at, line.size());
+        until -= until == 0 ? 0 : line.size();
+    }
+    return first;
+}
+
+// Lines whose values are those a lenient read takes are left out of every
+// object, or of a stretch of them, as a scene with objects read ahead and
+// one read by the walk alone: the scene is the strict one of the whole text,
+// and each kind is reported once, at its first object, counting the others.
+TEST(ReadAhead, LenientReadingReportsEachKindOnceWhereverTheObjectsWereRead)
+{
+    for (const bool walkReadsOne : {false, true}) {
+        SCOPED_TRACE(walkReadsOne ? "object 60 read by the walk" : "every object read ahead");
+        std::string text = largeScene(Bench::SceneVariant::Plain, 5);
+        if (walkReadsOne)
+            text = DAMAGES[1].apply(text);
+        ASE::Scene expected;
+        ASSERT_EQ(expected.parse(text), ASE::LOAD_OK);
+        ASSERT_GT(expected.objects.size(), 100u);
+
+        const std::size_t blur = emptyEvery(text, "*PROP_MOTIONBLUR 0");
+        const std::size_t row =
+            emptyEvery(text, "*TM_ROW0 1.0000\t0.0000\t0.0000", nthObject(text, 50), nthObject(text, 80));
+        ASE::Scene scene;
+        ASE::LenientReading lenient;
+        ASSERT_EQ(scene.parse(text, nullptr, &lenient), ASE::LOAD_OK);
+        EXPECT_EQ(Reference::firstDifference(expected, scene), "");
+        EXPECT_EQ(scene.skippedObjects, expected.skippedObjects);
+
+        // The property is searched for from the last vertex normal, which
+        // stands before the braces that close the normals and the mesh; the
+        // row from the *INHERIT_SCL line before it.
+        ASSERT_EQ(lenient.warnings.size(), 2u);
+        const ASE::LoadWarning& first = lenient.warnings[0];
+        EXPECT_EQ(first.text, "no *PROP_MOTIONBLUR line, taken as 0");
+        EXPECT_EQ(first.objectName, expected.objects[0].name);
+        EXPECT_EQ(first.line, lineAt(text, blur) - 3);
+        EXPECT_EQ(first.more, static_cast<int>(expected.objects.size()) - 1);
+        const ASE::LoadWarning& second = lenient.warnings[1];
+        EXPECT_EQ(second.text, "no *TM_ROW0 line, taken as 1 0 0");
+        EXPECT_EQ(second.objectName, expected.objects[50].name);
+        EXPECT_EQ(second.line, lineAt(text, row) - 1);
+        EXPECT_EQ(second.more, 29);
+    }
+}
+
 // Vertex line 2 of object 70 is gone: the search for it finds vertex line 3
 // and the failure is noted there, naming the object.
 TEST(ReadAhead, AFailureFarIntoTheTextIsReportedWhereTheWalkMeetsIt)

@@ -1,11 +1,15 @@
 // The whole conversion in memory: parse, then, when the scene was read, write
 // its brush the way the unattended conversion does (every texture 256 x 256),
-// once with derived flags and once with custom ones. Every text written must
-// keep to the T3D line structure, whatever bytes the input's names hold.
+// once with derived flags and once with custom ones, read strictly and
+// leniently. Every text written must keep to the T3D line structure,
+// whatever bytes the input's names hold, and a brush the strict reading
+// gives comes out of the lenient one byte for byte.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -57,7 +61,8 @@ void checkWholeBrush(std::string_view text)
         fail("not exactly one End Brush line, as the last", text);
 }
 
-void writeInMemory(const ASE::Scene& scene, PolyFlagSet customFlags, bool deriveFlags)
+// The whole brush written, or nothing when a lookup failed.
+std::optional<std::string> writeInMemory(const ASE::Scene& scene, PolyFlagSet customFlags, bool deriveFlags)
 {
     const std::vector<TextureSize> sizes(scene.materials.size(), TextureSize{256, 256});
     T3D::TextOut out;
@@ -67,10 +72,41 @@ void writeInMemory(const ASE::Scene& scene, PolyFlagSet customFlags, bool derive
         // A face that names a list entry the scene lacks: an expected failure,
         // which leaves a part of the brush.
         checkLineEnds(out.text());
-        return;
+        return std::nullopt;
     }
     checkLineEnds(out.text());
     checkWholeBrush(out.text());
+    return std::string(out.text());
+}
+
+// Both brushes of a scene read one way, with derived and with custom flags.
+struct Brushes {
+    bool read = false;
+    std::optional<std::string> derived;
+    std::optional<std::string> custom;
+};
+
+Brushes convert(std::string_view text, ASE::LenientReading* lenient)
+{
+    Brushes brushes;
+    ASE::Scene scene;
+    brushes.read = scene.parse(text, nullptr, lenient) == ASE::LOAD_OK;
+    if (!brushes.read)
+        return brushes;
+    // A loaded scene is named after its file; here the input names it, so
+    // that the brush name holds whatever bytes an input can put in a name.
+    if (!scene.objects.empty())
+        scene.name = scene.objects.front().name;
+    brushes.derived = writeInMemory(scene, 0, true);
+    brushes.custom = writeInMemory(scene, 0x12345678u, false);
+    return brushes;
+}
+
+// What converts strictly converts leniently to the same bytes.
+void checkLenientAgrees(const std::optional<std::string>& strict, const std::optional<std::string>& lenient)
+{
+    if (strict && (!lenient || *lenient != *strict))
+        fail("a lenient conversion that differs from the strict one", lenient ? *lenient : std::string_view());
 }
 
 }  // namespace
@@ -78,14 +114,12 @@ void writeInMemory(const ASE::Scene& scene, PolyFlagSet customFlags, bool derive
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    ASE::Scene scene;
-    if (scene.parse(text) != ASE::LOAD_OK)
-        return 0;
-    // A loaded scene is named after its file; here the input names it, so
-    // that the brush name holds whatever bytes an input can put in a name.
-    if (!scene.objects.empty())
-        scene.name = scene.objects.front().name;
-    writeInMemory(scene, 0, true);
-    writeInMemory(scene, 0x12345678u, false);
+    const Brushes strict = convert(text, nullptr);
+    ASE::LenientReading reading;
+    const Brushes lenient = convert(text, &reading);
+    if (strict.read && !lenient.read)
+        fail("a lenient reading that refuses what the strict one reads", {});
+    checkLenientAgrees(strict.derived, lenient.derived);
+    checkLenientAgrees(strict.custom, lenient.custom);
     return 0;
 }
