@@ -111,7 +111,8 @@ constexpr ControlTemplate kAdvancedControls[] = {
 };
 
 constexpr ControlTemplate kResultsControls[] = {
-    {K::DefPushButton, 1, "OK", 50, 65, 50, 14, StyleNone},
+    {K::DefPushButton, 1, "OK", 20, 65, 50, 14, StyleNone},
+    {K::PushButton, 1049, "Preview", 80, 65, 50, 14, StyleNone},
     {K::StaticText, 1041, "Brush Name", 10, 15, 40, 8, StyleNone},
     {K::StaticText, 1040, "empty", 72, 15, 68, 8, StyleEndEllipsis},
     {K::StaticText, 1042, "Polygon Count", 10, 25, 47, 8, StyleNone},

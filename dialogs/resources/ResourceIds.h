@@ -28,6 +28,7 @@ inline constexpr int IDC_BROWSE_ASE = 1003;
 inline constexpr int IDC_ADVANCED = 1004;
 inline constexpr int IDC_CONVERT = 1006;
 inline constexpr int IDC_BROWSE_T3D = 1008;
+inline constexpr int IDC_PREVIEW = 1049;
 inline constexpr int IDC_DERIVE_FLAGS = 1055;
 inline constexpr int IDC_CUSTOM_FLAGS = 1056;
 inline constexpr int IDC_ASSUME_256 = 1057;

@@ -189,6 +189,7 @@ TextureSize CConvertorDlg::PromptForTextureSize(const std::string& caption)
 void CConvertorDlg::ShowResults(const ConversionResult& result)
 {
     m_dlgResults.fileName = m_strT3dName;
+    m_dlgResults.t3dPath = m_strT3dPath;
     m_dlgResults.brushName = CutAtFirstDot(result.sceneName);
     m_dlgResults.polygonCount = result.polygonCount;
     m_dlgResults.textureCount = result.textureCount;

@@ -1,10 +1,17 @@
 #include "dialogs/ui/CResultsDlg.h"
 
+#include "core/preview/BrushPolygons.h"
+#include "dialogs/preview/BrushPreviewWindow.h"
 #include "dialogs/resources/ResourceIds.h"
+#include "platform/toolkit/MessageBox.h"
 
 #include <string>
+#include <utility>
 
-CResultsDlg::CResultsDlg(tk::CDialog* parent) : CDialog(Res::IDD_RESULTS, parent) {}
+CResultsDlg::CResultsDlg(tk::CDialog* parent) : CDialog(Res::IDD_RESULTS, parent)
+{
+    OnClicked(Res::IDC_PREVIEW, [this] { OnPreview(); });
+}
 
 bool CResultsDlg::OnInitDialog()
 {
@@ -15,4 +22,16 @@ bool CResultsDlg::OnInitDialog()
     SetDlgItemText(1044, std::to_string(polygonCount));
     SetDlgItemText(1048, std::to_string(warningCount));
     return true;
+}
+
+void CResultsDlg::OnPreview()
+{
+    Preview::BrushPolygons brush;
+    if (Preview::readBrushPolygonsFile(t3dPath, brush) != Preview::ReadResult::Ok) {
+        tk::MessageBox(GetSafeHwnd(), "Unable to read the brush back from the T3D file.", "Preview",
+                       tk::MB_OK | tk::MB_ICONWARNING);
+        return;
+    }
+    BrushPreviewWindow window(std::move(brush), brushName, GetSafeHwnd());
+    window.exec();
 }

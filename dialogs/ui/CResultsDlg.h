@@ -6,7 +6,8 @@
 #include <string>
 
 // "Results": reports one finished conversion. The caller sets the fields
-// before each opening and ignores the result.
+// before each opening and ignores the result. "Preview" shows the brush read
+// back from the written file.
 class CResultsDlg : public tk::CDialog {
 public:
     explicit CResultsDlg(tk::CDialog* parent = nullptr);
@@ -16,7 +17,11 @@ public:
     std::int32_t warningCount = 0;  // static text 1048
     std::int32_t textureCount = 0;  // static text 1045
     std::int32_t polygonCount = 0;  // static text 1044
+    std::string t3dPath;            // the written file, read again by Preview
 
 protected:
     bool OnInitDialog() override;
+
+private:
+    void OnPreview();
 };

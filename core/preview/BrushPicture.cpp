@@ -1,0 +1,261 @@
+#include "core/preview/BrushPicture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Preview {
+namespace {
+
+constexpr std::uint32_t kUntexturedColour = 0xFFA0A0A0;
+// Light comes from the viewer; a polygon seen edge-on keeps this much.
+constexpr double kAmbient = 0.35;
+constexpr double kEdgeDarkening = 0.5;
+// A pixel centre this close to a polygon's side, in pixels, draws the edge.
+constexpr double kEdgeWidth = 0.75;
+
+std::uint32_t scaled(std::uint32_t colour, double factor)
+{
+    const auto channel = [&](int shift) {
+        const double value = static_cast<double>((colour >> shift) & 0xFF) * factor;
+        return static_cast<std::uint32_t>(std::clamp(value, 0.0, 255.0) + 0.5) << shift;
+    };
+    return 0xFF000000u | channel(16) | channel(8) | channel(0);
+}
+
+struct Corner {
+    double x, y, z;
+};
+
+// The view's turn, worked out once for all the points of a picture.
+class Projector {
+public:
+    explicit Projector(const View& view)
+        : m_view(view), m_cosYaw(std::cos(view.yaw)), m_sinYaw(std::sin(view.yaw)), m_cosPitch(std::cos(view.pitch)),
+          m_sinPitch(std::sin(view.pitch))
+    {}
+
+    ScreenPoint operator()(const Point3& point) const
+    {
+        // Turned into right-handed axes first: Y towards the viewer becomes
+        // depth towards the viewer.
+        const double x = point.x - m_view.centre.x;
+        const double y = -(point.y - m_view.centre.y);
+        const double z = point.z - m_view.centre.z;
+        const double right = x * m_cosYaw - y * m_sinYaw;
+        const double away = x * m_sinYaw + y * m_cosYaw;
+        const double up = z * m_cosPitch + away * m_sinPitch;
+        const double depth = away * m_cosPitch - z * m_sinPitch;
+        return {m_view.width / 2.0 + right * m_view.scale, m_view.height / 2.0 - up * m_view.scale, depth};
+    }
+
+private:
+    const View& m_view;
+    double m_cosYaw, m_sinYaw, m_cosPitch, m_sinPitch;
+};
+
+// One side of a triangle as a function of the pixel centre that is 0 on the
+// side and grows towards the inside; for a side of the polygon it is the
+// distance in pixels.
+struct EdgeFunction {
+    double atX, atY, constant;
+    double at(double x, double y) const { return atX * x + atY * y + constant; }
+};
+
+EdgeFunction edgeFunction(const Corner& from, const Corner& to, double orientation, bool measured)
+{
+    double atX = -(to.y - from.y) * orientation;
+    double atY = (to.x - from.x) * orientation;
+    if (measured) {
+        const double length = std::sqrt(atX * atX + atY * atY);
+        atX /= length;
+        atY /= length;
+    }
+    return {atX, atY, -(atX * from.x + atY * from.y)};
+}
+
+class Rasterizer {
+public:
+    explicit Rasterizer(Picture& picture) : m_picture(picture) {}
+
+    // One triangle of a polygon's fan; realEdges[k] says whether the side
+    // from corner k to corner k+1 is a side of the polygon.
+    void triangle(const Corner& a, const Corner& b, const Corner& c, std::uint32_t fill, std::uint32_t edge,
+                  const bool (&realEdges)[3])
+    {
+        const double area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        if (!(std::fabs(area) > 1e-9))
+            return;
+        const int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
+        const int y1 = std::min(m_picture.height - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+        const double left = std::max(0.0, std::floor(std::min({a.x, b.x, c.x})));
+        const double right = std::min(m_picture.width - 1.0, std::ceil(std::max({a.x, b.x, c.x})));
+        if (y0 > y1 || left > right)
+            return;
+        const double orientation = area > 0 ? 1.0 : -1.0;
+        const EdgeFunction edges[3] = {edgeFunction(a, b, orientation, realEdges[0]),
+                                       edgeFunction(b, c, orientation, realEdges[1]),
+                                       edgeFunction(c, a, orientation, realEdges[2])};
+        // Depth is a plane over the picture.
+        const double depthAtX = ((b.z - a.z) * (c.y - a.y) - (c.z - a.z) * (b.y - a.y)) / area;
+        const double depthAtY = ((c.z - a.z) * (b.x - a.x) - (b.z - a.z) * (c.x - a.x)) / area;
+        const double depthConstant = a.z - depthAtX * a.x - depthAtY * a.y;
+        for (int y = y0; y <= y1; ++y) {
+            const double py = y + 0.5;
+            // The span of the row inside all three sides.
+            double from = left, to = right;
+            for (const EdgeFunction& e : edges)
+                clipSpan(e, py, from, to);
+            if (from > to)
+                continue;
+            const int x0 = static_cast<int>(from), x1 = static_cast<int>(to);
+            double w[3];
+            for (int k = 0; k < 3; ++k)
+                w[k] = edges[k].at(x0 + 0.5, py);
+            double depth = depthConstant + depthAtX * (x0 + 0.5) + depthAtY * py;
+            const std::size_t rowStart = static_cast<std::size_t>(y) * m_picture.width;
+            std::uint32_t* row = m_picture.pixels.data() + rowStart;
+            float* depthRow = m_picture.depth.data() + rowStart;
+            for (int x = x0; x <= x1; ++x) {
+                if (w[0] >= 0 && w[1] >= 0 && w[2] >= 0 && depth < depthRow[x]) {
+                    depthRow[x] = static_cast<float>(depth);
+                    const bool onEdge = (realEdges[0] && w[0] < kEdgeWidth) || (realEdges[1] && w[1] < kEdgeWidth) ||
+                                        (realEdges[2] && w[2] < kEdgeWidth);
+                    row[x] = onEdge ? edge : fill;
+                }
+                w[0] += edges[0].atX;
+                w[1] += edges[1].atX;
+                w[2] += edges[2].atX;
+                depth += depthAtX;
+            }
+        }
+    }
+
+private:
+    // Narrows [from, to] (pixel columns) to the columns whose centres lie on
+    // the inside of e, keeping one column of slack either way for rounding;
+    // the per-pixel test decides at the ends.
+    static void clipSpan(const EdgeFunction& e, double py, double& from, double& to)
+    {
+        const double rest = e.atY * py + e.constant;
+        if (e.atX == 0) {
+            if (rest < 0)
+                from = to + 1;
+            return;
+        }
+        const double crossing = -rest / e.atX - 0.5;  // the column whose centre is on the side
+        if (e.atX > 0)
+            from = std::max(from, std::floor(crossing));
+        else
+            to = std::min(to, std::ceil(crossing));
+    }
+
+    Picture& m_picture;
+};
+
+}  // namespace
+
+ScreenPoint project(const View& view, const Point3& point)
+{
+    return Projector(view)(point);
+}
+
+View fitView(const BrushPolygons& brush, int width, int height)
+{
+    View view;
+    view.width = std::max(1, width);
+    view.height = std::max(1, height);
+    if (brush.vertices.empty())
+        return view;
+    Point3 low = brush.vertices.front(), high = low;
+    for (const Point3& p : brush.vertices) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    }
+    view.centre = {(low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2};
+    const double radius = std::hypot(high.x - low.x, high.y - low.y, high.z - low.z) / 2;
+    // The bounding sphere fills nine tenths of the picture's smaller side.
+    view.scale = radius > 0 ? 0.45 * std::min(view.width, view.height) / radius : 1.0;
+    return view;
+}
+
+std::uint32_t textureColour(std::string_view name)
+{
+    if (name.empty())
+        return kUntexturedColour;
+    // FNV-1a spreads similar names apart; the hash picks a hue at fixed
+    // saturation and value so every texture stays light enough to shade.
+    std::uint32_t hash = 2166136261u;
+    for (const char c : name)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    const double hue = (hash % 360u) / 60.0;
+    const double saturation = 0.55, value = 0.95;
+    const double chroma = value * saturation;
+    const double second = chroma * (1 - std::fabs(std::fmod(hue, 2.0) - 1));
+    const double low = value - chroma;
+    double r = 0, g = 0, b = 0;
+    switch (static_cast<int>(hue)) {
+    case 0:
+        r = chroma, g = second;
+        break;
+    case 1:
+        r = second, g = chroma;
+        break;
+    case 2:
+        g = chroma, b = second;
+        break;
+    case 3:
+        g = second, b = chroma;
+        break;
+    case 4:
+        r = second, b = chroma;
+        break;
+    default:
+        r = chroma, b = second;
+        break;
+    }
+    const auto channel = [](double v) { return static_cast<std::uint32_t>(std::lround(v * 255)); };
+    return 0xFF000000u | channel(r + low) << 16 | channel(g + low) << 8 | channel(b + low);
+}
+
+void renderBrush(const BrushPolygons& brush, const View& view, Picture& picture)
+{
+    picture.width = std::max(1, view.width);
+    picture.height = std::max(1, view.height);
+    const std::size_t size = static_cast<std::size_t>(picture.width) * picture.height;
+    picture.pixels.assign(size, kBackground);
+    picture.depth.assign(size, std::numeric_limits<float>::infinity());
+
+    const Projector projector(view);
+    std::vector<Corner> corners(brush.vertices.size());
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const ScreenPoint s = projector(brush.vertices[i]);
+        corners[i] = {s.x, s.y, s.depth};
+    }
+    std::vector<std::uint32_t> colours(brush.textures.size());
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        colours[i] = textureColour(brush.textures[i]);
+
+    Rasterizer rasterizer(picture);
+    for (const BrushPolygon& polygon : brush.polygons) {
+        const Corner* first = corners.data() + polygon.firstVertex;
+        // The facing of the polygon's first corners shades all of it.
+        const Corner& a = first[0];
+        const Corner& b = first[1];
+        const Corner& c = first[2];
+        const double ux = b.x - a.x, uy = b.y - a.y, uz = (b.z - a.z) * view.scale;
+        const double vx = c.x - a.x, vy = c.y - a.y, vz = (c.z - a.z) * view.scale;
+        const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+        const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+        const double facing = length > 0 ? std::fabs(nz) / length : 0.0;
+        const std::uint32_t fill = scaled(colours[polygon.texture], kAmbient + (1 - kAmbient) * facing);
+        const std::uint32_t edge = scaled(fill, kEdgeDarkening);
+        const std::uint32_t last = polygon.vertexCount - 1;
+        for (std::uint32_t i = 1; i < last; ++i) {
+            const bool realEdges[3] = {i == 1, true, i + 1 == last};
+            rasterizer.triangle(first[0], first[i], first[i + 1], fill, edge, realEdges);
+        }
+    }
+}
+
+}  // namespace Preview

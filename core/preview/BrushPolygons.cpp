@@ -1,0 +1,183 @@
+#include "core/preview/BrushPolygons.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <unordered_map>
+
+namespace Preview {
+namespace {
+
+constexpr std::string_view kBlanks = " \t\r";
+
+std::string_view trimmed(std::string_view line)
+{
+    const std::size_t first = line.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    return line.substr(first, line.find_last_not_of(kBlanks) - first + 1);
+}
+
+bool startsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// "x,y,z" as written after a Vertex label; false unless all three are
+// finite numbers.
+bool parsePoint(std::string_view text, Point3& point)
+{
+    double* const parts[] = {&point.x, &point.y, &point.z};
+    const char* cursor = text.data();
+    const char* const end = text.data() + text.size();
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) {
+            if (cursor == end || *cursor != ',')
+                return false;
+            ++cursor;
+        }
+        if (cursor != end && *cursor == '+')
+            ++cursor;
+        const auto [next, error] = std::from_chars(cursor, end, *parts[i]);
+        if (error != std::errc() || !std::isfinite(*parts[i]))
+            return false;
+        cursor = next;
+    }
+    return true;
+}
+
+// The texture name of a "Begin Polygon" line: what stands between
+// "Texture=" and the Flags or Link item; a name may hold blanks.
+std::string_view textureOf(std::string_view line)
+{
+    constexpr std::string_view key = "Texture=";
+    const std::size_t start = line.find(key);
+    if (start == std::string_view::npos)
+        return {};
+    std::string_view rest = line.substr(start + key.size());
+    for (std::string_view item : {std::string_view(" Link="), std::string_view(" Flags=")}) {
+        const std::size_t at = rest.rfind(item);
+        if (at != std::string_view::npos)
+            rest = rest.substr(0, at);
+    }
+    return rest;
+}
+
+class Reader {
+public:
+    explicit Reader(BrushPolygons& brush) : m_brush(brush) {}
+
+    ReadResult read(std::string_view text)
+    {
+        bool inBrush = false;
+        while (!text.empty()) {
+            const std::size_t end = text.find('\n');
+            const std::string_view line = trimmed(text.substr(0, end));
+            text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+            if (startsWith(line, "Begin Brush"))
+                inBrush = true;
+            else if (!inBrush)
+                continue;
+            else if (startsWith(line, "Begin Polygon"))
+                beginPolygon(line);
+            else if (startsWith(line, "Vertex"))
+                addVertex(trimmed(line.substr(6)));
+            else if (startsWith(line, "End Polygon"))
+                endPolygon();
+            else if (startsWith(line, "End Brush"))
+                break;
+        }
+        return inBrush ? ReadResult::Ok : ReadResult::NotABrush;
+    }
+
+private:
+    void beginPolygon(std::string_view line)
+    {
+        m_open = true;
+        m_valid = true;
+        m_current = {static_cast<std::uint32_t>(m_brush.vertices.size()), 0, textureNumber(textureOf(line))};
+    }
+
+    void addVertex(std::string_view numbers)
+    {
+        if (!m_open)
+            return;
+        Point3 point;
+        if (parsePoint(numbers, point)) {
+            m_brush.vertices.push_back(point);
+            ++m_current.vertexCount;
+        } else {
+            m_valid = false;
+        }
+    }
+
+    void endPolygon()
+    {
+        if (!m_open)
+            return;
+        m_open = false;
+        if (m_valid && m_current.vertexCount >= 3) {
+            m_brush.polygons.push_back(m_current);
+            return;
+        }
+        m_brush.vertices.resize(m_current.firstVertex);
+        ++m_brush.skippedPolygons;
+    }
+
+    std::uint32_t textureNumber(std::string_view name)
+    {
+        if (name.empty())
+            return 0;
+        const auto [found, added] =
+            m_textureNumbers.try_emplace(std::string(name), static_cast<std::uint32_t>(m_brush.textures.size()));
+        if (added)
+            m_brush.textures.emplace_back(name);
+        return found->second;
+    }
+
+    BrushPolygons& m_brush;
+    std::unordered_map<std::string, std::uint32_t> m_textureNumbers;
+    BrushPolygon m_current;
+    bool m_open = false;
+    bool m_valid = false;
+};
+
+}  // namespace
+
+ReadResult readBrushPolygons(std::string_view text, BrushPolygons& brush)
+{
+    brush = BrushPolygons();
+    ReadResult result = ReadResult::OutOfMemory;
+    try {
+        result = Reader(brush).read(text);
+    } catch (const std::bad_alloc&) {
+        // result still says so
+    }
+    if (result != ReadResult::Ok)
+        brush = BrushPolygons();
+    return result;
+}
+
+ReadResult readBrushPolygonsFile(const std::string& path, BrushPolygons& brush)
+{
+    brush = BrushPolygons();
+    std::string text;
+    try {
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            return ReadResult::CannotOpen;
+        // A read error (a folder, a failing disk) throws from the stream.
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad())
+            return ReadResult::CannotOpen;
+    } catch (const std::bad_alloc&) {
+        return ReadResult::OutOfMemory;
+    } catch (...) {
+        return ReadResult::CannotOpen;
+    }
+    return readBrushPolygons(text, brush);
+}
+
+}  // namespace Preview

@@ -1,0 +1,124 @@
+#include "dialogs/preview/BrushCanvas.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double kRadiansPerPixel = 0.01;
+constexpr double kZoomPerWheelStep = 1.2;
+constexpr int kWheelStep = 120;  // angle delta of one notch
+
+struct Axis {
+    Preview::Point3 direction;
+    QColor colour;
+    const char* name;
+};
+
+const Axis kAxes[] = {
+    {{1, 0, 0}, QColor(230, 70, 60), "X"},
+    {{0, 1, 0}, QColor(90, 200, 80), "Y"},
+    {{0, 0, 1}, QColor(80, 140, 240), "Z"},
+};
+
+}  // namespace
+
+BrushCanvas::BrushCanvas(const Preview::BrushPolygons& brush, QWidget* parent)
+    : QWidget(parent), m_brush(brush), m_view(Preview::fitView(brush, 1, 1))
+{
+    setMinimumSize(160, 120);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void BrushCanvas::setView(const Preview::View& view)
+{
+    m_view = view;
+    m_view.width = width();
+    m_view.height = height();
+    m_viewChosen = true;
+    update();
+}
+
+QImage BrushCanvas::picture()
+{
+    QImage image(size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    paintPicture(painter);
+    return image;
+}
+
+void BrushCanvas::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintPicture(painter);
+}
+
+void BrushCanvas::paintPicture(QPainter& painter)
+{
+    Preview::renderBrush(m_brush, m_view, m_picture);
+    const QImage pixels(reinterpret_cast<const uchar*>(m_picture.pixels.data()), m_picture.width, m_picture.height,
+                        m_picture.width * 4, QImage::Format_RGB32);
+    painter.drawImage(0, 0, pixels);
+    drawAxes(painter);
+}
+
+void BrushCanvas::drawAxes(QPainter& painter) const
+{
+    const int length = std::max(16, std::min(width(), height()) / 12);
+    const QPointF origin(length * 1.5, height() - length * 1.5);
+    // Directions only: the view's angles at a scale of one axis length.
+    Preview::View turn;
+    turn.yaw = m_view.yaw;
+    turn.pitch = m_view.pitch;
+    turn.scale = length;
+    turn.width = 0;
+    turn.height = 0;
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const Axis& axis : kAxes) {
+        const Preview::ScreenPoint tip = Preview::project(turn, axis.direction);
+        const QPointF end = origin + QPointF(tip.x, tip.y);
+        painter.setPen(QPen(axis.colour, 2));
+        painter.drawLine(origin, end);
+        painter.drawText(end + QPointF(tip.x, tip.y) * 0.25 + QPointF(-4, 5), QString::fromLatin1(axis.name));
+    }
+}
+
+void BrushCanvas::resizeEvent(QResizeEvent*)
+{
+    if (m_viewChosen) {
+        m_view.width = width();
+        m_view.height = height();
+    } else {
+        m_view = Preview::fitView(m_brush, width(), height());
+    }
+}
+
+void BrushCanvas::mousePressEvent(QMouseEvent* event)
+{
+    m_dragFrom = event->position().toPoint();
+}
+
+void BrushCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint at = event->position().toPoint();
+    const QPoint moved = at - m_dragFrom;
+    m_dragFrom = at;
+    Preview::View view = m_view;
+    view.yaw += moved.x() * kRadiansPerPixel;
+    view.pitch = std::clamp(view.pitch + moved.y() * kRadiansPerPixel, -std::numbers::pi / 2, std::numbers::pi / 2);
+    setView(view);
+}
+
+void BrushCanvas::wheelEvent(QWheelEvent* event)
+{
+    Preview::View view = m_view;
+    view.scale *= std::pow(kZoomPerWheelStep, event->angleDelta().y() / static_cast<double>(kWheelStep));
+    setView(view);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/preview/BrushPicture.h"
+#include "core/preview/BrushPolygons.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+
+class QPainter;
+
+// The drawing of a brush: a drag with the left mouse button turns it, the
+// wheel zooms; Unreal's axes stand in the lower left corner. Until the user
+// turns or zooms, the whole brush is fitted into the widget.
+class BrushCanvas final : public QWidget {
+public:
+    // Precondition: brush outlives the canvas.
+    BrushCanvas(const Preview::BrushPolygons& brush, QWidget* parent);
+
+    const Preview::View& view() const { return m_view; }
+    void setView(const Preview::View& view);
+    // The picture as shown, axes included, at the widget's size.
+    QImage picture();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void paintPicture(QPainter& painter);
+    void drawAxes(QPainter& painter) const;
+
+    const Preview::BrushPolygons& m_brush;
+    Preview::View m_view;
+    Preview::Picture m_picture;
+    bool m_viewChosen = false;  // turned or zoomed by the user
+    QPoint m_dragFrom;
+};

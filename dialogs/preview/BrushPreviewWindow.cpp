@@ -1,0 +1,59 @@
+#include "dialogs/preview/BrushPreviewWindow.h"
+
+#include "dialogs/preview/BrushCanvas.h"
+#include "platform/toolkit/CFileDialog.h"
+#include "platform/toolkit/MessageBox.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+constexpr const char* kPictureFilter = "PNG Images (*.png)|*.png||";
+
+QString summaryOf(const Preview::BrushPolygons& brush)
+{
+    return QStringLiteral("%1 polygons, %2 textures")
+        .arg(static_cast<qulonglong>(brush.polygons.size()))
+        .arg(static_cast<qulonglong>(brush.textures.size() - 1));
+}
+
+}  // namespace
+
+BrushPreviewWindow::BrushPreviewWindow(Preview::BrushPolygons brush, const std::string& brushName, QWidget* owner)
+    : QDialog(owner), m_brush(std::move(brush)), m_brushName(brushName), m_canvas(new BrushCanvas(m_brush, this))
+{
+    setWindowTitle(brushName.empty() ? QStringLiteral("Preview")
+                                     : QString::fromLocal8Bit(brushName) + QStringLiteral(" - Preview"));
+    auto* save = new QPushButton(QStringLiteral("Save picture"), this);
+    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    close->setDefault(true);
+    connect(save, &QPushButton::clicked, this, &BrushPreviewWindow::savePicture);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(new QLabel(summaryOf(m_brush), this), 1);
+    buttons->addWidget(save);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_canvas, 1);
+    layout->addLayout(buttons);
+    resize(640, 520);
+}
+
+void BrushPreviewWindow::savePicture()
+{
+    const std::string proposed = (m_brushName.empty() ? std::string("brush") : m_brushName) + ".png";
+    // The converter's own dialogs start in the current directory; saving a
+    // picture leaves it where it was.
+    tk::CFileDialog dialog(false, "png", proposed.c_str(),
+                           tk::OFN_HIDEREADONLY | tk::OFN_OVERWRITEPROMPT | tk::OFN_NOCHANGEDIR, kPictureFilter);
+    if (dialog.DoModal() != tk::IDOK)
+        return;
+    if (!m_canvas->picture().save(QString::fromLocal8Bit(dialog.GetPathName()), "PNG"))
+        tk::MessageBox(this, "Unable to save the picture.", "Save picture", tk::MB_OK | tk::MB_ICONWARNING);
+}

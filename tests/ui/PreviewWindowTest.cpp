@@ -1,0 +1,169 @@
+#include "core/preview/BrushPicture.h"
+#include "dialogs/preview/BrushCanvas.h"
+#include "dialogs/preview/BrushPreviewWindow.h"
+#include "dialogs/resources/ResourceIds.h"
+#include "dialogs/ui/CResultsDlg.h"
+#include "platform/toolkit/MessageBox.h"
+#include "platform/toolkit/testing/DialogScript.h"
+#include "platform/toolkit/testing/ScriptedPrompts.h"
+#include "tests/preview/SampleBrush.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+using tk::testing::click;
+
+// Presses Preview in the Results dialog and lets act play the person in the
+// preview window once it is up; the window is closed afterwards.
+void previewFromResults(CResultsDlg& results, const std::function<void(BrushPreviewWindow&)>& act)
+{
+    tk::testing::DialogScript script;
+    script.then([&](tk::CDialog& open) {
+        QTimer::singleShot(0, [&] {
+            auto* window = dynamic_cast<BrushPreviewWindow*>(QApplication::activeModalWidget());
+            if (window != nullptr) {
+                act(*window);
+                window->close();
+            }
+        });
+        click(open, Res::IDC_PREVIEW);
+        click(open, tk::IDOK);
+    });
+    results.DoModal();
+    EXPECT_EQ(script.stepsLeft(), 0);
+    EXPECT_EQ(script.dialogsLeftOpen(), 0);
+}
+
+// Pixels of a and b that differ, leaving out the lower left corner where the
+// axes are drawn.
+int differencesOutsideTheAxes(const QImage& a, const QImage& b)
+{
+    int differences = 0;
+    const int corner = std::max(16, std::min(a.width(), a.height()) / 12) * 3;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (x < corner && y >= a.height() - corner)
+                continue;
+            differences += a.pixel(x, y) != b.pixel(x, y);
+        }
+    }
+    return differences;
+}
+
+class PreviewWindowTest : public ::testing::Test {
+protected:
+    PreviewWindowTest()
+    {
+        writeSampleBrush(m_t3dPath);
+        m_results.t3dPath = m_t3dPath;
+        m_results.brushName = "room";
+        m_results.fileName = "room.t3d";
+    }
+
+    testing_support::TemporaryFolder m_folder{"kestrane-preview-window"};
+    std::string m_t3dPath = (m_folder / "room.t3d").string();
+    CResultsDlg m_results;
+    tk::testing::ScriptedPrompts m_prompts;
+};
+
+TEST_F(PreviewWindowTest, PreviewShowsTheBrushReadBackFromTheWrittenFile)
+{
+    bool shown = false;
+    previewFromResults(m_results, [&](BrushPreviewWindow& window) {
+        shown = true;
+        EXPECT_EQ(window.windowTitle().toStdString(), "room - Preview");
+        EXPECT_EQ(window.brush().polygons.size(), 12u);
+        BrushCanvas& canvas = window.canvas();
+        const QImage shownPicture = canvas.picture();
+        ASSERT_EQ(shownPicture.size(), canvas.size());
+
+        // What the window shows is the core's picture of the same view.
+        Preview::Picture expected;
+        Preview::renderBrush(window.brush(), canvas.view(), expected);
+        const QImage expectedImage(reinterpret_cast<const uchar*>(expected.pixels.data()), expected.width,
+                                   expected.height, expected.width * 4, QImage::Format_RGB32);
+        EXPECT_EQ(differencesOutsideTheAxes(shownPicture, expectedImage), 0);
+        // The whole brush was fitted into the window.
+        EXPECT_EQ(canvas.view().scale, Preview::fitView(window.brush(), canvas.width(), canvas.height()).scale);
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(m_prompts.boxes().empty());
+}
+
+TEST_F(PreviewWindowTest, DraggingTurnsAndTheWheelZooms)
+{
+    previewFromResults(m_results, [&](BrushPreviewWindow& window) {
+        BrushCanvas& canvas = window.canvas();
+        const Preview::View before = canvas.view();
+        const QPointF from(50, 50), to(80, 40);
+        QMouseEvent press(QEvent::MouseButtonPress, from, canvas.mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&canvas, &press);
+        QMouseEvent move(QEvent::MouseMove, to, canvas.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&canvas, &move);
+        EXPECT_NEAR(canvas.view().yaw - before.yaw, 30 * 0.01, 1e-9);
+        EXPECT_NEAR(canvas.view().pitch - before.pitch, -10 * 0.01, 1e-9);
+
+        QWheelEvent wheel(to, canvas.mapToGlobal(to), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&canvas, &wheel);
+        EXPECT_GT(canvas.view().scale, before.scale);
+        // A zoomed view stays when the window is resized.
+        const double zoomed = canvas.view().scale;
+        window.resize(window.width() + 50, window.height() + 30);
+        QApplication::processEvents();
+        EXPECT_EQ(canvas.view().scale, zoomed);
+        EXPECT_EQ(canvas.view().width, canvas.width());
+    });
+}
+
+TEST_F(PreviewWindowTest, SavePictureWritesThePngWithoutMovingTheCurrentDirectory)
+{
+    const std::filesystem::path before = std::filesystem::current_path();
+    const std::string chosen = (m_folder / "shot").string();
+    m_prompts.answerNextFile(chosen);
+    QSize canvasSize;
+    previewFromResults(m_results, [&](BrushPreviewWindow& window) {
+        canvasSize = window.canvas().size();
+        window.savePicture();
+    });
+    ASSERT_EQ(m_prompts.fileQuestions().size(), 1u);
+    EXPECT_EQ(m_prompts.fileQuestions()[0].request.initialFileName, "room.png");
+    EXPECT_FALSE(m_prompts.fileQuestions()[0].request.open);
+    EXPECT_EQ(std::filesystem::current_path(), before);
+    QImage saved;
+    ASSERT_TRUE(saved.load(QString::fromStdString(chosen + ".png"), "PNG"));
+    EXPECT_EQ(saved.size(), canvasSize);
+    EXPECT_TRUE(m_prompts.boxes().empty());
+}
+
+TEST_F(PreviewWindowTest, AFileThatIsNoLongerABrushIsReportedAndNoWindowOpens)
+{
+    const std::string cases[] = {(m_folder / "missing.t3d").string(), (m_folder / "text.t3d").string()};
+    std::ofstream(cases[1]) << "not a brush\r\n";
+    for (const std::string& path : cases) {
+        tk::testing::ScriptedPrompts prompts;
+        m_results.t3dPath = path;
+        bool opened = false;
+        previewFromResults(m_results, [&](BrushPreviewWindow&) { opened = true; });
+        EXPECT_FALSE(opened) << path;
+        ASSERT_EQ(prompts.boxes().size(), 1u) << path;
+        EXPECT_EQ(prompts.boxes()[0].text, "Unable to read the brush back from the T3D file.");
+        EXPECT_EQ(prompts.boxes()[0].caption, "Preview");
+        EXPECT_TRUE(prompts.boxes()[0].hasOwner);
+    }
+}
+
+}  // namespace
