@@ -1,5 +1,6 @@
 // How long one redraw of the brush preview takes: drawing a brush of many
-// polygons into a window-sized picture.
+// polygons into a window-sized picture. "Time" is the wall time, "CPU" the
+// time of all the process's threads together, about what one core needs.
 #include "core/preview/BrushPicture.h"
 #include "core/preview/BrushPolygons.h"
 
@@ -60,6 +61,8 @@ BENCHMARK(BM_RedrawBrush)
     ->Args({100000, 640, 480})
     ->Args({100000, 1280, 960})
     ->Args({100000, 1920, 1080})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "core/preview/BrushPicture.h"
 
+#include "core/base/SideBySide.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -13,6 +15,7 @@ constexpr double kAmbient = 0.35;
 constexpr double kEdgeDarkening = 0.5;
 // A pixel centre this close to a polygon's side, in pixels, draws the edge.
 constexpr double kEdgeWidth = 0.75;
+constexpr unsigned kMostThreads = 8;
 
 std::uint32_t scaled(std::uint32_t colour, double factor)
 {
@@ -22,10 +25,6 @@ std::uint32_t scaled(std::uint32_t colour, double factor)
     };
     return 0xFF000000u | channel(16) | channel(8) | channel(0);
 }
-
-struct Corner {
-    double x, y, z;
-};
 
 // The view's turn, worked out once for all the points of a picture.
 class Projector {
@@ -59,10 +58,11 @@ private:
 // distance in pixels.
 struct EdgeFunction {
     double atX, atY, constant;
+    double inverseAtX;  // 0 when atX is 0
     double at(double x, double y) const { return atX * x + atY * y + constant; }
 };
 
-EdgeFunction edgeFunction(const Corner& from, const Corner& to, double orientation, bool measured)
+EdgeFunction edgeFunction(const ScreenPoint& from, const ScreenPoint& to, double orientation, bool measured)
 {
     double atX = -(to.y - from.y) * orientation;
     double atY = (to.x - from.x) * orientation;
@@ -71,23 +71,28 @@ EdgeFunction edgeFunction(const Corner& from, const Corner& to, double orientati
         atX /= length;
         atY /= length;
     }
-    return {atX, atY, -(atX * from.x + atY * from.y)};
+    return {atX, atY, -(atX * from.x + atY * from.y), atX != 0 ? 1 / atX : 0.0};
 }
 
+// Draws into the rows top to bottom - 1 of a picture only, so that bands of
+// one picture can be drawn side by side.
 class Rasterizer {
 public:
-    explicit Rasterizer(Picture& picture) : m_picture(picture) {}
+    Rasterizer(Picture& picture, int top, int bottom) : m_picture(picture), m_top(top), m_bottom(bottom) {}
+
+    // Whether any of the rows from low to high (pixels) is this band's.
+    bool reaches(double low, double high) const { return high >= m_top && low < m_bottom; }
 
     // One triangle of a polygon's fan; realEdges[k] says whether the side
     // from corner k to corner k+1 is a side of the polygon.
-    void triangle(const Corner& a, const Corner& b, const Corner& c, std::uint32_t fill, std::uint32_t edge,
-                  const bool (&realEdges)[3])
+    void triangle(const ScreenPoint& a, const ScreenPoint& b, const ScreenPoint& c, std::uint32_t fill,
+                  std::uint32_t edge, const bool (&realEdges)[3])
     {
         const double area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
         if (!(std::fabs(area) > 1e-9))
             return;
-        const int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
-        const int y1 = std::min(m_picture.height - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+        const int y0 = std::max(m_top, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
+        const int y1 = std::min(m_bottom - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
         const double left = std::max(0.0, std::floor(std::min({a.x, b.x, c.x})));
         const double right = std::min(m_picture.width - 1.0, std::ceil(std::max({a.x, b.x, c.x})));
         if (y0 > y1 || left > right)
@@ -97,9 +102,10 @@ public:
                                        edgeFunction(b, c, orientation, realEdges[1]),
                                        edgeFunction(c, a, orientation, realEdges[2])};
         // Depth is a plane over the picture.
-        const double depthAtX = ((b.z - a.z) * (c.y - a.y) - (c.z - a.z) * (b.y - a.y)) / area;
-        const double depthAtY = ((c.z - a.z) * (b.x - a.x) - (b.z - a.z) * (c.x - a.x)) / area;
-        const double depthConstant = a.z - depthAtX * a.x - depthAtY * a.y;
+        const double inverseArea = 1 / area;
+        const double depthAtX = ((b.depth - a.depth) * (c.y - a.y) - (c.depth - a.depth) * (b.y - a.y)) * inverseArea;
+        const double depthAtY = ((c.depth - a.depth) * (b.x - a.x) - (b.depth - a.depth) * (c.x - a.x)) * inverseArea;
+        const double depthConstant = a.depth - depthAtX * a.x - depthAtY * a.y;
         for (int y = y0; y <= y1; ++y) {
             const double py = y + 0.5;
             // The span of the row inside all three sides.
@@ -143,7 +149,7 @@ private:
                 from = to + 1;
             return;
         }
-        const double crossing = -rest / e.atX - 0.5;  // the column whose centre is on the side
+        const double crossing = -rest * e.inverseAtX - 0.5;  // the column whose centre is on the side
         if (e.atX > 0)
             from = std::max(from, std::floor(crossing));
         else
@@ -151,7 +157,63 @@ private:
     }
 
     Picture& m_picture;
+    int m_top;
+    int m_bottom;
 };
+
+// The fill of a polygon: its texture's colour, shaded by the facing of its
+// first corners.
+std::uint32_t shadedFill(const ScreenPoint* first, double scale, std::uint32_t colour)
+{
+    const ScreenPoint& a = first[0];
+    const ScreenPoint& b = first[1];
+    const ScreenPoint& c = first[2];
+    const double ux = b.x - a.x, uy = b.y - a.y, uz = (b.depth - a.depth) * scale;
+    const double vx = c.x - a.x, vy = c.y - a.y, vz = (c.depth - a.depth) * scale;
+    const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+    const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+    const double facing = length > 0 ? std::fabs(nz) / length : 0.0;
+    return scaled(colour, kAmbient + (1 - kAmbient) * facing);
+}
+
+// Draws every polygon's part in the rows top to bottom - 1, cleared first.
+void drawBand(const BrushPolygons& brush, const std::vector<std::uint32_t>& colours, double scale, int top, int bottom,
+              Picture& picture)
+{
+    const std::size_t first = static_cast<std::size_t>(top) * picture.width;
+    const std::size_t end = static_cast<std::size_t>(bottom) * picture.width;
+    std::fill(picture.pixels.begin() + first, picture.pixels.begin() + end, kBackground);
+    std::fill(picture.depth.begin() + first, picture.depth.begin() + end, std::numeric_limits<float>::infinity());
+    Rasterizer rasterizer(picture, top, bottom);
+    for (const BrushPolygon& polygon : brush.polygons) {
+        const ScreenPoint* corners = picture.corners.data() + polygon.firstVertex;
+        double low = corners[0].y, high = low;
+        for (std::uint32_t i = 1; i < polygon.vertexCount; ++i) {
+            low = std::min(low, corners[i].y);
+            high = std::max(high, corners[i].y);
+        }
+        if (!rasterizer.reaches(low, high))
+            continue;
+        const std::uint32_t fill = shadedFill(corners, scale, colours[polygon.texture]);
+        const std::uint32_t edge = scaled(fill, kEdgeDarkening);
+        const std::uint32_t last = polygon.vertexCount - 1;
+        for (std::uint32_t i = 1; i < last; ++i) {
+            const bool realEdges[3] = {i == 1, true, i + 1 == last};
+            rasterizer.triangle(corners[0], corners[i], corners[i + 1], fill, edge, realEdges);
+        }
+    }
+}
+
+bool wellFormed(const BrushPolygons& brush)
+{
+    for (const BrushPolygon& polygon : brush.polygons) {
+        if (polygon.vertexCount < 3 || polygon.texture >= brush.textures.size() ||
+            polygon.firstVertex > brush.vertices.size() ||
+            polygon.vertexCount > brush.vertices.size() - polygon.firstVertex)
+            return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -223,39 +285,31 @@ void renderBrush(const BrushPolygons& brush, const View& view, Picture& picture)
     picture.width = std::max(1, view.width);
     picture.height = std::max(1, view.height);
     const std::size_t size = static_cast<std::size_t>(picture.width) * picture.height;
-    picture.pixels.assign(size, kBackground);
-    picture.depth.assign(size, std::numeric_limits<float>::infinity());
-
-    const Projector projector(view);
-    std::vector<Corner> corners(brush.vertices.size());
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-        const ScreenPoint s = projector(brush.vertices[i]);
-        corners[i] = {s.x, s.y, s.depth};
+    picture.pixels.resize(size);
+    picture.depth.resize(size);
+    if (!wellFormed(brush)) {
+        std::fill(picture.pixels.begin(), picture.pixels.end(), kBackground);
+        return;
     }
     std::vector<std::uint32_t> colours(brush.textures.size());
     for (std::size_t i = 0; i < colours.size(); ++i)
         colours[i] = textureColour(brush.textures[i]);
 
-    Rasterizer rasterizer(picture);
-    for (const BrushPolygon& polygon : brush.polygons) {
-        const Corner* first = corners.data() + polygon.firstVertex;
-        // The facing of the polygon's first corners shades all of it.
-        const Corner& a = first[0];
-        const Corner& b = first[1];
-        const Corner& c = first[2];
-        const double ux = b.x - a.x, uy = b.y - a.y, uz = (b.z - a.z) * view.scale;
-        const double vx = c.x - a.x, vy = c.y - a.y, vz = (c.z - a.z) * view.scale;
-        const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
-        const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
-        const double facing = length > 0 ? std::fabs(nz) / length : 0.0;
-        const std::uint32_t fill = scaled(colours[polygon.texture], kAmbient + (1 - kAmbient) * facing);
-        const std::uint32_t edge = scaled(fill, kEdgeDarkening);
-        const std::uint32_t last = polygon.vertexCount - 1;
-        for (std::uint32_t i = 1; i < last; ++i) {
-            const bool realEdges[3] = {i == 1, true, i + 1 == last};
-            rasterizer.triangle(first[0], first[i], first[i + 1], fill, edge, realEdges);
-        }
-    }
+    // The corners first, in slices side by side; then horizontal bands
+    // side by side, each walking every polygon that reaches it.
+    const std::size_t shares = workerCount(kMostThreads);
+    const Projector projector(view);
+    picture.corners.resize(brush.vertices.size());
+    runSideBySide(shares, [&](std::size_t share) {
+        const std::size_t count = brush.vertices.size();
+        for (std::size_t i = count * share / shares; i < count * (share + 1) / shares; ++i)
+            picture.corners[i] = projector(brush.vertices[i]);
+    });
+    runSideBySide(shares, [&](std::size_t share) {
+        const int top = static_cast<int>(picture.height * share / shares);
+        const int bottom = static_cast<int>(picture.height * (share + 1) / shares);
+        drawBand(brush, colours, view.scale, top, bottom, picture);
+    });
 }
 
 }  // namespace Preview

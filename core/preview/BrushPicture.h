@@ -44,9 +44,12 @@ struct Picture {
     int height = 0;
     std::vector<std::uint32_t> pixels;  // row by row, top row first
     std::vector<float> depth;           // scratch of the hidden-surface test
+    std::vector<ScreenPoint> corners;   // scratch: the brush's vertices projected
 };
 
-// Draws brush into picture, resized to the view's size.
+// Draws brush into picture, resized to the view's size, on up to eight
+// threads. A brush whose polygons name vertices or textures it does not hold
+// draws as a plain background.
 void renderBrush(const BrushPolygons& brush, const View& view, Picture& picture);
 
 }  // namespace Preview

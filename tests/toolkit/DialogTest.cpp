@@ -88,9 +88,9 @@ TEST(Dialog, WindowAndControlsArePlacedInDialogUnitsOfItsFont)
         const tk::DialogBaseUnits units = tk::baseUnitsFromFont(
             metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"), metrics.height());
         ASSERT_GT(units.cx, 0);
-        // 152 x 86 units; OK at 50, 65, 50, 14.
+        // 152 x 86 units; OK at 20, 65, 50, 14.
         EXPECT_EQ(open.GetSafeHwnd()->size(), QSize(tk::mulDiv(152, units.cx, 4), tk::mulDiv(86, units.cy, 8)));
-        const tk::PixelRect ok = tk::mapDialogRect(50, 65, 50, 14, units);
+        const tk::PixelRect ok = tk::mapDialogRect(20, 65, 50, 14, units);
         EXPECT_EQ(open.GetDlgItem(tk::IDOK)->geometry(), QRect(ok.x, ok.y, ok.width, ok.height));
         open.EndDialog(tk::IDOK);
     });

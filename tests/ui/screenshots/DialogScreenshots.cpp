@@ -1,7 +1,10 @@
 // Renders every dialog and message box of the program into PNG files, for a
 // person to look at. Usage: kestrane_dialog_screenshots OUTPUT_FOLDER
 // Run it on a real display (scripts/screenshots.sh uses Xvfb).
+#include "core/ase/Scene.h"
 #include "core/convert/Conversion.h"
+#include "core/t3d/Writer.h"
+#include "dialogs/preview/BrushPreviewWindow.h"
 #include "dialogs/resources/ResourceIds.h"
 #include "dialogs/resources/UninstallMessage.h"
 #include "dialogs/texture/CTextureSizeDlg.h"
@@ -25,8 +28,10 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -96,6 +101,36 @@ void shootMainWithFilesAndMenu()
     });
 }
 
+// The Results dialog of the bundled sample scene and its preview window.
+void shootSamplePreview()
+{
+    const std::string t3dPath = g_folder + "/room-sample.t3d";
+    ASE::Scene scene;
+    if (scene.load(KESTRANE_SOURCE_DIR "/examples/room.ase") != 0 ||
+        T3D::writeFile(scene, t3dPath, std::vector<TextureSize>(scene.materials.size(), TextureSize{256, 256}), 0,
+                       true) != 0) {
+        std::fprintf(stderr, "kestrane_dialog_screenshots: cannot convert the sample scene\n");
+        ++g_failures;
+        return;
+    }
+    CResultsDlg results;
+    results.fileName = "room.t3d";
+    results.brushName = "room";
+    results.polygonCount = scene.totalFaceCount();
+    results.textureCount = static_cast<std::int32_t>(scene.materials.size());
+    results.t3dPath = t3dPath;
+    shoot(results, "137-results-sample", [](tk::CDialog& open) {
+        QTimer::singleShot(300, [] {
+            QWidget* window = QApplication::activeModalWidget();
+            save(dynamic_cast<BrushPreviewWindow*>(window), "preview-room");
+            if (window)
+                window->close();
+        });
+        tk::testing::click(open, Res::IDC_PREVIEW);
+    });
+    std::filesystem::remove(t3dPath);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -131,6 +166,9 @@ int main(int argc, char** argv)
     results.textureCount = 2;
     results.warningCount = 1;
     shoot(results, "137-results");
+    results.brushName = "SubtractiveCathedralNaveWithSideAisles";
+    shoot(results, "137-results-long-name");
+    shootSamplePreview();
     CTextureSizeDlg texture;
     texture.caption = "wall.pcx";
     shoot(texture, "140-texture-size");
@@ -147,6 +185,8 @@ int main(int argc, char** argv)
         tk::MessageBox(nullptr, std::string(message.text) + "\n" + warningText("regal_dirt.ase", warning),
                        message.caption, tk::MB_OK | tk::MB_ICONINFORMATION);
     });
+    shootModal("ase-read-error",
+               [] { tk::MessageBox(nullptr, "Anonynous error.", "ASE Read Error", tk::MB_OK | tk::MB_ICONWARNING); });
     shootModal("range-warning",
                [] { tk::AfxMessageBox(tk::rangeWarning(32, 2048), tk::MB_OK | tk::MB_ICONEXCLAMATION); });
     shootModal("file-open-pcx", [] {
