@@ -53,6 +53,26 @@ private:
     double m_cosYaw, m_sinYaw, m_cosPitch, m_sinPitch;
 };
 
+// floor(v) and ceil(v) limited to [low, high], by conversion: the library's
+// floor and ceil are calls on a baseline x86-64 target, and these run
+// several times for every small triangle. Precondition: 0 <= low <= high.
+int floorWithin(double v, int low, int high)
+{
+    if (!(v >= low))
+        return low;
+    return v >= high ? high : static_cast<int>(v);
+}
+
+int ceilWithin(double v, int low, int high)
+{
+    if (!(v > low))
+        return low;
+    if (v >= high)
+        return high;
+    const int truncated = static_cast<int>(v);
+    return truncated + (v > truncated ? 1 : 0);
+}
+
 // One side of a triangle as a function of the pixel centre that is 0 on the
 // side and grows towards the inside; for a side of the polygon it is the
 // distance in pixels.
@@ -91,11 +111,15 @@ public:
         const double area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
         if (!(std::fabs(area) > 1e-9))
             return;
-        const int y0 = std::max(m_top, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
-        const int y1 = std::min(m_bottom - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
-        const double left = std::max(0.0, std::floor(std::min({a.x, b.x, c.x})));
-        const double right = std::min(m_picture.width - 1.0, std::ceil(std::max({a.x, b.x, c.x})));
-        if (y0 > y1 || left > right)
+        const double top = std::min({a.y, b.y, c.y}), bottom = std::max({a.y, b.y, c.y});
+        if (!(bottom >= m_top && top < m_bottom))
+            return;
+        const int y0 = floorWithin(top, m_top, m_bottom - 1);
+        const int y1 = ceilWithin(bottom, m_top, m_bottom - 1);
+        const int lastColumn = m_picture.width - 1;
+        const int left = floorWithin(std::min({a.x, b.x, c.x}), 0, lastColumn);
+        const int right = ceilWithin(std::max({a.x, b.x, c.x}), 0, lastColumn);
+        if (std::max({a.x, b.x, c.x}) < 0 || std::min({a.x, b.x, c.x}) > lastColumn + 1)
             return;
         const double orientation = area > 0 ? 1.0 : -1.0;
         const EdgeFunction edges[3] = {edgeFunction(a, b, orientation, realEdges[0]),
@@ -109,12 +133,11 @@ public:
         for (int y = y0; y <= y1; ++y) {
             const double py = y + 0.5;
             // The span of the row inside all three sides.
-            double from = left, to = right;
+            int x0 = left, x1 = right;
             for (const EdgeFunction& e : edges)
-                clipSpan(e, py, from, to);
-            if (from > to)
+                clipSpan(e, py, x0, x1);
+            if (x0 > x1)
                 continue;
-            const int x0 = static_cast<int>(from), x1 = static_cast<int>(to);
             double w[3];
             for (int k = 0; k < 3; ++k)
                 w[k] = edges[k].at(x0 + 0.5, py);
@@ -141,7 +164,7 @@ private:
     // Narrows [from, to] (pixel columns) to the columns whose centres lie on
     // the inside of e, keeping one column of slack either way for rounding;
     // the per-pixel test decides at the ends.
-    static void clipSpan(const EdgeFunction& e, double py, double& from, double& to)
+    static void clipSpan(const EdgeFunction& e, double py, int& from, int& to)
     {
         const double rest = e.atY * py + e.constant;
         if (e.atX == 0) {
@@ -151,9 +174,9 @@ private:
         }
         const double crossing = -rest * e.inverseAtX - 0.5;  // the column whose centre is on the side
         if (e.atX > 0)
-            from = std::max(from, std::floor(crossing));
+            from = std::max(from, floorWithin(crossing, from, to + 1));
         else
-            to = std::min(to, std::ceil(crossing));
+            to = std::min(to, ceilWithin(crossing, std::max(0, from - 1), to));
     }
 
     Picture& m_picture;
@@ -302,7 +325,8 @@ void renderBrush(const BrushPolygons& brush, const View& view, Picture& picture)
     picture.corners.resize(brush.vertices.size());
     runSideBySide(shares, [&](std::size_t share) {
         const std::size_t count = brush.vertices.size();
-        for (std::size_t i = count * share / shares; i < count * (share + 1) / shares; ++i)
+        const std::size_t end = count * (share + 1) / shares;
+        for (std::size_t i = count * share / shares; i < end; ++i)
             picture.corners[i] = projector(brush.vertices[i]);
     });
     runSideBySide(shares, [&](std::size_t share) {
