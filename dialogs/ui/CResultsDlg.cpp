@@ -1,7 +1,7 @@
 #include "dialogs/ui/CResultsDlg.h"
 
 #include "core/preview/BrushPolygons.h"
-#include "dialogs/preview/BrushPreviewWindow.h"
+#include "dialogs/preview/ShowBrushPreview.h"
 #include "dialogs/resources/ResourceIds.h"
 #include "platform/toolkit/MessageBox.h"
 
@@ -21,6 +21,7 @@ bool CResultsDlg::OnInitDialog()
     SetDlgItemText(1045, std::to_string(textureCount));
     SetDlgItemText(1044, std::to_string(polygonCount));
     SetDlgItemText(1048, std::to_string(warningCount));
+    EnableWindow(Res::IDC_PREVIEW, brushPreviewAvailable());
     return true;
 }
 
@@ -32,6 +33,5 @@ void CResultsDlg::OnPreview()
                        tk::MB_OK | tk::MB_ICONWARNING);
         return;
     }
-    BrushPreviewWindow window(std::move(brush), brushName, GetSafeHwnd());
-    window.exec();
+    showBrushPreview(std::move(brush), brushName, *this);
 }

@@ -93,7 +93,7 @@ std::uint32_t kindStyleOf(const Res::ControlTemplate& control)
                (has(control, Res::StyleDigitsOnly) ? ES_NUMBER : 0) |
                (has(control, Res::StyleAutoHScroll) ? ES_AUTOHSCROLL : 0);
     case ControlKind::StaticText:
-        return centred ? SS_CENTER : SS_LEFT;
+        return (centred ? SS_CENTER : SS_LEFT) | (has(control, Res::StyleEndEllipsis) ? SS_ENDELLIPSIS : 0);
     case ControlKind::Picture:
         return SS_BITMAP | (centred ? SS_CENTERIMAGE : 0) | (has(control, Res::StyleSunken) ? SS_SUNKEN : 0) |
                (has(control, Res::StyleBorder) ? WS_BORDER : 0);

@@ -80,6 +80,7 @@ public:
         const std::wstring filter = nativeFilter(request.filters);
         const std::wstring extension = win32::widen(request.defaultExtension);
         std::wstring file = win32::widen(request.initialFileName);
+        const std::wstring startFolder = win32::widen(request.initialFolder);
         file.resize(kPathBufferLength, L'\0');
 
         OPENFILENAMEW dialog{};
@@ -90,6 +91,7 @@ public:
         dialog.lpstrFile = file.data();
         dialog.nMaxFile = static_cast<DWORD>(file.size());
         dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+        dialog.lpstrInitialDir = startFolder.empty() ? nullptr : startFolder.c_str();
         dialog.Flags = nativeFlags(request);
 
         const ModalCursorScope arrow;

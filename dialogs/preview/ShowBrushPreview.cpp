@@ -1,0 +1,17 @@
+#include "dialogs/preview/ShowBrushPreview.h"
+
+#include "dialogs/preview/BrushPreviewWindow.h"
+#include "platform/toolkit/CDialog.h"
+
+#include <utility>
+
+bool brushPreviewAvailable()
+{
+    return true;
+}
+
+void showBrushPreview(Preview::BrushPolygons brush, const std::string& brushName, tk::CDialog& owner)
+{
+    BrushPreviewWindow window(std::move(brush), brushName, owner.GetSafeHwnd());
+    window.exec();
+}
