@@ -71,7 +71,7 @@ void runStretches(std::size_t count, const std::function<void(std::size_t)>& wor
 ObjectReadAhead::ObjectReadAhead(Cursor& walk) noexcept
 {
     const std::size_t size = walk.text().size();
-    if (walk.position() >= size || size - walk.position() < READ_AHEAD_BYTES)
+    if (walk.position() >= size || size - walk.position() < READ_AHEAD_BYTES || workerCount(MAX_THREADS) == 1)
         return;
     try {
         readAll(walk);

@@ -21,8 +21,9 @@ class ObjectReadAhead {
 public:
     // Reads ahead the objects whose keyword stands at or after walk's
     // position, when the rest of the text is large enough to pay for
-    // threads; otherwise reads nothing ahead. The cursors that read ahead
-    // share walk's keyword index. Never throws.
+    // threads and more than one core can run them; otherwise reads nothing
+    // ahead. The cursors that read ahead share walk's keyword index. Never
+    // throws.
     explicit ObjectReadAhead(Cursor& walk) noexcept;
 
     // When the walk from in would take every object read ahead, one after

@@ -2,9 +2,32 @@
 
 #include <algorithm>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
+namespace {
+
+// The cores the process may run on: fewer than the machine has when it is
+// pinned to some (taskset, a container's CPU set), and then more threads than
+// cores would only take turns.
+unsigned coresToRunOn()
+{
+#ifdef __linux__
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (::sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&cores));
+#endif
+    return std::thread::hardware_concurrency();
+}
+
+}  // namespace
+
 unsigned workerCount(unsigned most)
 {
-    return std::clamp(std::thread::hardware_concurrency(), 1u, std::max(most, 1u));
+    static const unsigned cores = coresToRunOn();
+    return std::clamp(cores, 1u, std::max(most, 1u));
 }
 
 SideBySide::SideBySide(std::size_t first, std::size_t count, const Share& share) noexcept
