@@ -7,6 +7,7 @@
 
 #include "core/base/FileAccess.h"
 #include "core/base/FileDescriptor.h"
+#include "core/base/LargePages.h"
 #include "core/base/SideBySide.h"
 
 namespace ASE {
@@ -19,6 +20,8 @@ namespace {
 constexpr std::size_t PIECE_THRESHOLD = std::size_t{8} << 20;
 constexpr unsigned MAX_PIECES = 8;
 constexpr std::size_t GROWTH_STEP = std::size_t{1} << 16;
+// Memory this large is first touched a large page at a time, where it can be.
+constexpr std::size_t LARGE_PAGES_BYTES = std::size_t{4} << 20;
 
 struct Piece {
     std::size_t got = 0;
@@ -71,6 +74,8 @@ void FileText::reserve(std::size_t capacity)
     if (capacity <= capacity_)
         return;
     std::unique_ptr<char[]> larger(new char[capacity]);
+    if (capacity >= LARGE_PAGES_BYTES)
+        preferLargePages(larger.get(), capacity);
     if (size_ > 0)
         std::memcpy(larger.get(), bytes_.get(), size_);
     bytes_ = std::move(larger);
