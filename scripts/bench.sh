@@ -1,27 +1,42 @@
 # Builds in release mode, generates the benchmark inputs once and prints the
-# performance table: kestrane against a plain copy (cat) and against
-# assimp's ASE importer, then the micro-benchmarks.
-# Environment: BENCH_RUNS (default 5), BENCH_SIZES (default "1 10 100", in MB).
+# performance tables: kestrane on all cores, on two (taskset -c 0,1) and on
+# one (taskset -c 0) against a plain copy (cat) and against assimp's ASE
+# importer, with a row for the shared corpus converted one process a file;
+# then the start-up of the default build (window toolkit included) against
+# the KESTRANE_GUI=OFF build and assimp on the sample scene and each corpus
+# file; then the micro-benchmarks.
+# Environment: BENCH_RUNS (default 5), BENCH_SIZES (default "1 10 100", in
+# MB), BENCH_START_RUNS (default 21, for the start-up table).
 set -euo pipefail
 source scripts/common.sh
 
 runs=${BENCH_RUNS:-5}
+start_runs=${BENCH_START_RUNS:-21}
 sizes=${BENCH_SIZES:-"1 10 100"}
 variants="plain last-material-bare many-materials no-normals-no-tverts"
 release=build-release
+release_gui=build-release-gui
 inputs=build/bench
+corpus=tests/data/ase/corpus
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-if ! configure_and_build "$release" Release -DKESTRANE_BENCH=ON -DKESTRANE_TESTS=OFF -DKESTRANE_GUI=OFF \
-    >"$scratch/build.log" 2>&1; then
-  cat "$scratch/build.log" >&2
-  exit 1
-fi
+build_or_show() {
+  if ! configure_and_build "$@" >"$scratch/build.log" 2>&1; then
+    cat "$scratch/build.log" >&2
+    exit 1
+  fi
+}
+build_or_show "$release" Release -DKESTRANE_BENCH=ON -DKESTRANE_TESTS=OFF -DKESTRANE_GUI=OFF
+build_or_show "$release_gui" Release -DKESTRANE_TESTS=OFF
 
 gen=$release/bench/kestrane_gen
 measure=$release/bench/kestrane_measure
-kestrane=$(find "$release" -maxdepth 2 -type f -name kestrane -perm -u+x | head -n 1)
+find_kestrane() { find "$1" -maxdepth 2 -type f -name kestrane -perm -u+x | head -n 1; }
+kestrane=$(find_kestrane "$release")
+kestrane_gui=$(find_kestrane "$release_gui")
+assimp=assimp
+command -v assimp >/dev/null || assimp=
 
 mkdir -p "$inputs"
 for size in $sizes; do
@@ -30,36 +45,87 @@ for size in $sizes; do
     [ -s "$file" ] || "$gen" "$variant" "$size" 1 "$file"
   done
 done
+mapfile -t corpus_files < <(find "$corpus" -maxdepth 1 -type f -iname '*.ase' | sort)
 
-# seconds kilobytes status, or "- - -" when the program is missing.
+# measure_cmd PROGRAM-OR-EMPTY RUNS [--stdout FILE] -- COMMAND...: seconds
+# kilobytes status, or "- - -" when the program is missing. The programs'
+# own messages (corpus files that do not convert) are not shown.
 measure_cmd() {
   [ -n "$1" ] || { echo "- - -"; return; }
-  "$measure" "$runs" "${@:2}"
+  "$measure" "$2" "${@:3}" 2>/dev/null
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "-" || b == "-" || b == 0) print "-"; else printf "%.2f", a / b }'; }
 mib() { awk -v k="$1" 'BEGIN { if (k == "-") print "-"; else printf "%.1f", k / 1024 }'; }
+mb() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1e6 }'; }
 
-echo "Machine: $(lscpu | sed -n 's/^Model name: *//p' | head -n 1), $(nproc) cores; $(date -u '+%Y-%m-%d %H:%M UTC'); median of $runs runs"
+echo "Machine: $(lscpu | sed -n 's/^Model name: *//p' | head -n 1), $(nproc) cores; $(date -u '+%Y-%m-%d %H:%M UTC');" \
+  "load average $(cut -d ' ' -f 1-3 /proc/loadavg) at the start; median of $runs runs"
 echo
-echo "| input | MB | T3D MB | kestrane s | kestrane RSS MiB | exit | cat s | cat RSS MiB | assimp s | assimp RSS MiB | kestrane/cat | kestrane/assimp | RSS/input |"
-echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|"
+echo "| input | MB | T3D MB | kestrane s | 2 cores s | 1 core s | kestrane RSS MiB | exit | cat s | assimp s | assimp 1 core s | assimp RSS MiB | kestrane/cat | 2 cores/cat | 1 core/assimp 1 core | RSS/input |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
+
+# row NAME INPUT-BYTES T3D-FILE KESTRANE... ::: CAT... ::: ASSIMP...: one
+# line of the table; a T3D-FILE of "-" is a run of many files, whose output
+# size and memory are not one file's. KESTRANE runs as it is, on two cores and on one; CAT is
+# kestrane_measure's arguments after RUNS; ASSIMP runs as it is and on one
+# core.
+row() {
+  local name=$1 bytes=$2 t3d=$3
+  shift 3
+  local k=() c=() a=()
+  while [ "$1" != ::: ]; do k+=("$1"); shift; done
+  shift
+  while [ "$1" != ::: ]; do c+=("$1"); shift; done
+  shift
+  a=("$@")
+  rm -f "$scratch/out.t3d"
+  read -r ks kk kx < <(measure_cmd "$kestrane" "$runs" -- "${k[@]}")
+  local t3d_mb=-
+  [ "$t3d" = - ] || t3d_mb=$(mb "$(stat -c %s "$t3d" 2>/dev/null || echo 0)")
+  read -r k2 _ _ < <(measure_cmd "$kestrane" "$runs" -- taskset -c 0,1 "${k[@]}")
+  read -r k1 _ _ < <(measure_cmd "$kestrane" "$runs" -- taskset -c 0 "${k[@]}")
+  read -r cs _ _ < <(measure_cmd cat "$runs" "${c[@]}")
+  read -r as ak _ < <(measure_cmd "$assimp" "$runs" -- "${a[@]}")
+  read -r a1 _ _ < <(measure_cmd "$assimp" "$runs" -- taskset -c 0 "${a[@]}")
+  [ "$t3d" != - ] || { kk=-; ak=-; }
+  rss_ratio=$(awk -v k="$kk" -v b="$bytes" 'BEGIN { if (k == "-") print "-"; else printf "%.2f", k * 1024 / b }')
+  printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' \
+    "$name" "$(mb "$bytes")" "$t3d_mb" "$ks" "$k2" "$k1" "$(mib "$kk")" "$kx" "$cs" "$as" "$a1" "$(mib "$ak")" \
+    "$(ratio "$ks" "$cs")" "$(ratio "$k2" "$cs")" "$(ratio "$k1" "$a1")" "$rss_ratio"
+  seconds[$name]=$ks
+}
+
 declare -A seconds
 for size in $sizes; do
   for variant in $variants; do
     file=$inputs/$variant-${size}MB.ase
-    bytes=$(stat -c %s "$file")
-    rm -f "$scratch/out.t3d"
-    read -r ks kk kx < <(measure_cmd "$kestrane" -- "$kestrane" "$file" "$scratch/out.t3d")
-    t3d_mb=$(awk -v b="$(stat -c %s "$scratch/out.t3d" 2>/dev/null || echo 0)" 'BEGIN { printf "%.1f", b / 1e6 }')
-    read -r cs ck _ < <(measure_cmd cat --stdout "$scratch/copy.ase" -- cat "$file")
-    read -r as ak _ < <(measure_cmd assimp -- assimp info "$file")
-    seconds[$variant-$size]=$ks
-    rss_ratio=$(awk -v k="$kk" -v b="$bytes" 'BEGIN { if (k == "-") print "-"; else printf "%.2f", k * 1024 / b }')
-    printf '| %s | %.1f | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' \
-      "$variant" "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')" "$t3d_mb" "$ks" "$(mib "$kk")" "$kx" \
-      "$cs" "$(mib "$ck")" "$as" "$(mib "$ak")" "$(ratio "$ks" "$cs")" "$(ratio "$ks" "$as")" "$rss_ratio"
+    row "$variant-$size" "$(stat -c %s "$file")" "$scratch/out.t3d" \
+      "$kestrane" "$file" "$scratch/out.t3d" ::: \
+      --stdout "$scratch/copy.ase" -- cat "$file" ::: \
+      assimp info "$file"
   done
+done
+corpus_bytes=$(cat "${corpus_files[@]}" | wc -c)
+each=bench/each-file.sh
+row "corpus folder (${#corpus_files[@]} files, one process each)" "$corpus_bytes" - \
+  "$each" "kestrane=$kestrane" "$scratch/out.t3d" "${corpus_files[@]}" ::: \
+  -- "$each" cat "$scratch/copy.ase" "${corpus_files[@]}" ::: \
+  "$each" assimp - "${corpus_files[@]}"
+echo "(the first column of the table names the variant and its size in MB)"
+
+echo
+echo "Start-up: one small file converted, median of $start_runs runs"
+echo
+echo "| input | KB | default build s | KESTRANE_GUI=OFF s | assimp info s | default/GUI=OFF | default/assimp |"
+echo "|---|---|---|---|---|---|---|"
+for file in examples/room.ase "${corpus_files[@]}"; do
+  read -r gs _ _ < <(measure_cmd "$kestrane_gui" "$start_runs" -- "$kestrane_gui" "$file" "$scratch/small.t3d")
+  read -r ns _ _ < <(measure_cmd "$kestrane" "$start_runs" -- "$kestrane" "$file" "$scratch/small.t3d")
+  read -r as _ _ < <(measure_cmd "$assimp" "$start_runs" -- assimp info "$file")
+  printf '| %s | %.1f | %s | %s | %s | %s | %s |\n' "$(basename "$file")" \
+    "$(awk -v b="$(stat -c %s "$file")" 'BEGIN { print b / 1e3 }')" "$gs" "$ns" "$as" \
+    "$(ratio "$gs" "$ns")" "$(ratio "$gs" "$as")"
 done
 
 largest=${sizes##* }
