@@ -6,7 +6,9 @@
 # the KESTRANE_GUI=OFF build and assimp on the sample scene and each corpus
 # file; then the micro-benchmarks.
 # Environment: BENCH_RUNS (default 5), BENCH_SIZES (default "1 10 100", in
-# MB), BENCH_START_RUNS (default 21, for the start-up table).
+# MB), BENCH_START_RUNS (default 21, for the start-up table), BENCH_KESTRANE
+# (another KESTRANE_GUI=OFF kestrane to time in place of this tree's, such as
+# a build from before a change).
 set -euo pipefail
 source scripts/common.sh
 
@@ -33,7 +35,7 @@ build_or_show "$release_gui" Release -DKESTRANE_TESTS=OFF
 gen=$release/bench/kestrane_gen
 measure=$release/bench/kestrane_measure
 find_kestrane() { find "$1" -maxdepth 2 -type f -name kestrane -perm -u+x | head -n 1; }
-kestrane=$(find_kestrane "$release")
+kestrane=${BENCH_KESTRANE:-$(find_kestrane "$release")}
 kestrane_gui=$(find_kestrane "$release_gui")
 assimp=assimp
 command -v assimp >/dev/null || assimp=
