@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/ase/EightBytes.h"
+
 // One pass over the leading characters of a text that a formatted stream
 // extraction in the classic locale takes for an int (decimal base) or for a
 // double, gathering the value on the way. The length is what the stream
@@ -51,12 +53,103 @@ inline constexpr std::uint64_t MAX_EXACT_MANTISSA = std::uint64_t{1} << 53;
 inline constexpr int MAX_GATHERED_DIGITS = 19;  // they all fit a uint64
 inline constexpr int EXPONENT_CAP = 100000;     // far past any exact case
 
+// Each digit of word turned into its value; other bytes into something of
+// ten or more.
+inline std::uint64_t digitValues(std::uint64_t word)
+{
+    return word ^ (eight_bytes::EVERY_BYTE * '0');
+}
+
+// How many of the leading bytes of values (digitValues) are digits, 0 to 8.
+// A byte past the first non-digit may be misjudged, which does not matter.
+inline int leadingDigits(std::uint64_t values)
+{
+    using namespace eight_bytes;
+    const std::uint64_t notDigit = ((values + EVERY_BYTE * 0x76) | values) & HIGH_BITS;
+    return notDigit == 0 ? 8 : firstMarked(notDigit);
+}
+
+// The number the first count digits of values spell. Precondition: 1 <=
+// count <= 8 and those bytes are digits.
+inline std::uint32_t valueOfDigits(std::uint64_t values, int count)
+{
+    std::uint64_t v = values << (64 - 8 * count);  // leading zero digits
+    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FF;
+    v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFF;
+    return static_cast<std::uint32_t>(v * 10000 + (v >> 32));
+}
+
+struct ShortRun {
+    int digits = 0;
+    std::uint32_t value = 0;
+};
+
+// The run of digits at at, when it is shorter than eight (0 to 7 digits, the
+// character after it standing within the text); false for a longer one.
+// Precondition: at + 8 <= text.size().
+inline bool shortRun(std::string_view text, std::size_t at, ShortRun& run)
+{
+    const std::uint64_t values = digitValues(eight_bytes::load(text, at));
+    run.digits = leadingDigits(values);
+    if (run.digits == 8)
+        return false;
+    run.value = run.digits == 0 ? 0 : valueOfDigits(values, run.digits);
+    return true;
+}
+
+inline constexpr std::uint32_t POWERS_OF_TEN[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+
+// The common form [-]ddd.dddd, with at most seven digits on either side of
+// the point and no exponent, read eight bytes at a time: what scanReal gives
+// for it, or false to leave it to the general loop.
+inline bool scanShortReal(std::string_view text, RealScan& scan)
+{
+    std::size_t n = 0;
+    const bool negative = skipSign(text, n);
+    ShortRun integer;
+    ShortRun fraction;
+    if (!eight_bytes::EIGHT_AT_A_TIME || n + 8 > text.size() || !shortRun(text, n, integer))
+        return false;
+    n += static_cast<std::size_t>(integer.digits);
+    if (text[n] == '.') {
+        if (n + 9 > text.size() || !shortRun(text, n + 1, fraction))
+            return false;
+        n += 1 + static_cast<std::size_t>(fraction.digits);
+    }
+    if (integer.digits + fraction.digits == 0 || (n < text.size() && (text[n] == 'e' || text[n] == 'E')))
+        return false;
+    // At most 14 digits: the mantissa is below 2^53 and the power within 22.
+    const std::uint64_t mantissa = std::uint64_t{integer.value} * POWERS_OF_TEN[fraction.digits] + fraction.value;
+    const double value = static_cast<double>(mantissa) / EXACT_POWERS_OF_TEN[fraction.digits];
+    scan.length = n;
+    scan.exact = true;
+    scan.value = negative ? -value : value;
+    return true;
+}
+
+// scanInteger for up to seven digits, read eight bytes at a time, or false
+// to leave the text to the general loop.
+inline bool scanShortInteger(std::string_view text, IntegerScan& scan)
+{
+    std::size_t n = 0;
+    const bool negative = skipSign(text, n);
+    ShortRun run;
+    if (!eight_bytes::EIGHT_AT_A_TIME || n + 8 > text.size() || !shortRun(text, n, run))
+        return false;
+    scan.length = n + static_cast<std::size_t>(run.digits);
+    scan.valid = run.digits > 0;
+    scan.value = negative ? -static_cast<int>(run.value) : static_cast<int>(run.value);
+    return true;
+}
+
 }  // namespace detail
 
 inline IntegerScan scanInteger(std::string_view text)
 {
     using namespace detail;
     IntegerScan scan;
+    if (scanShortInteger(text, scan))
+        return scan;
     std::size_t n = 0;
     const bool negative = skipSign(text, n);
     const std::size_t firstDigit = n;
@@ -88,6 +181,8 @@ inline RealScan scanReal(std::string_view text)
 {
     using namespace detail;
     RealScan scan;
+    if (scanShortReal(text, scan))
+        return scan;
     std::size_t n = 0;
     const bool negative = skipSign(text, n);
     std::uint64_t mantissa = 0;
