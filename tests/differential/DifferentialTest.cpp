@@ -323,23 +323,45 @@ std::string randomNumeral(std::uint64_t& state)
     return numeral;
 }
 
+// What follows a numeral: nothing, or text enough for the reader to look
+// eight bytes ahead, starting with what may or may not continue the numeral.
+constexpr std::string_view NUMERAL_TAILS[] = {
+    "",
+    "\t-12.5 7 8\r\n",
+    " *MESH_VERTEX 1",
+    "e+5\t\t\t\t\t\t",
+    ".25\t\t\t\t\t\t",
+    "7\r\n\t\t\t\t\t",
+    "x\t\t\t\t\t\t\t",
+};
+
 TEST(Differential, DecimalNumeralsConvertLikeTheStream)
 {
     std::uint64_t state = 0x9e3779b97f4a7c15ULL;
     int reported = 0;
     for (int i = 0; i < 200000 && reported < 8; ++i) {
         const std::string numeral = randomNumeral(state);
-        std::istringstream stream(numeral);
-        stream.imbue(std::locale::classic());
-        double expected = 0.0;
-        if (!(stream >> expected))
-            expected = 0.0;
-        ASE::Cursor cursor(numeral);
-        const double actual = cursor.readDouble();
-        if (std::bit_cast<std::uint64_t>(actual) != std::bit_cast<std::uint64_t>(expected) ||
-            cursor.failed() != stream.fail()) {
-            ADD_FAILURE() << numeral << ": reader " << actual << ", stream " << expected;
-            ++reported;
+        for (const std::string_view tail : NUMERAL_TAILS) {
+            const std::string text = numeral + std::string(tail);
+            std::istringstream stream(text);
+            stream.imbue(std::locale::classic());
+            double expected = 0.0;
+            if (!(stream >> expected))
+                expected = 0.0;
+            const bool streamFailed = stream.fail();
+            // At the end of the text tellg gives -1 (and sets the fail bit).
+            const std::streamoff streamEnd = stream.tellg();
+            ASE::Cursor cursor(text);
+            const double actual = cursor.readDouble();
+            const bool sameEnd =
+                streamFailed ||
+                cursor.position() == (streamEnd < 0 ? text.size() : static_cast<std::size_t>(streamEnd));
+            if (std::bit_cast<std::uint64_t>(actual) != std::bit_cast<std::uint64_t>(expected) ||
+                cursor.failed() != streamFailed || !sameEnd) {
+                ADD_FAILURE() << text << ": reader " << actual << " to " << cursor.position() << ", stream " << expected
+                              << " to " << streamEnd;
+                ++reported;
+            }
         }
     }
 }
