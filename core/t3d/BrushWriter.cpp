@@ -159,6 +159,9 @@ constexpr long long CHUNK_FACES = 1024;
 // Fewer faces than this are written on the calling thread alone.
 constexpr long long PARALLEL_FACES = 4 * CHUNK_FACES;
 constexpr unsigned MAX_THREADS = 8;
+// Chunks held at a time beyond one a thread: enough that no thread waits for
+// the writing of the chunk before its own; each held chunk is memory.
+constexpr std::size_t SPARE_CHUNKS = 2;
 
 void writeFacesSideBySide(const Brush& brush, TextOut& out)
 {
@@ -166,7 +169,7 @@ void writeFacesSideBySide(const Brush& brush, TextOut& out)
     const auto chunks = static_cast<std::size_t>((faces + CHUNK_FACES - 1) / CHUNK_FACES);
     const unsigned threads = workerCount(MAX_THREADS);
     formatInOrder(
-        chunks, threads, 2 * std::size_t{threads},
+        chunks, threads, threads + SPARE_CHUNKS,
         [&](std::size_t chunk, TextOut& lines) {
             const long long first = static_cast<long long>(chunk) * CHUNK_FACES;
             writeFaces(brush, first, std::min(faces, first + CHUNK_FACES), lines);
