@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#if defined(_WIN32)
+#include <process.h>
+#endif
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -16,10 +19,20 @@ class TemporaryFolder {
 public:
     explicit TemporaryFolder(std::string_view prefix)
     {
+#if defined(_WIN32)
+        // Windows has no mkdtemp: a name of the process and a count, made
+        // only when it does not exist yet.
+        static int count = 0;
+        const std::string stem = std::string(prefix) + "-" + std::to_string(::_getpid()) + "-";
+        do {
+            path_ = std::filesystem::temp_directory_path() / (stem + std::to_string(++count));
+        } while (!std::filesystem::create_directory(path_));
+#else
         std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
         if (::mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("cannot make a temporary folder from " + pattern);
         path_ = pattern;
+#endif
     }
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
@@ -31,10 +44,22 @@ public:
         std::filesystem::remove_all(path_, ignored);
     }
 
-    const std::filesystem::path& path() const { return path_; }
-    operator const std::filesystem::path&() const { return path_; }
-    std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
-    std::string string() const { return path_.string(); }
+    const std::filesystem::path& path() const
+    {
+        return path_;
+    }
+    operator const std::filesystem::path&() const
+    {
+        return path_;
+    }
+    std::filesystem::path operator/(const std::filesystem::path& name) const
+    {
+        return path_ / name;
+    }
+    std::string string() const
+    {
+        return path_.string();
+    }
 
 private:
     std::filesystem::path path_;

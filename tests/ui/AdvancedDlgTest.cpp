@@ -1,3 +1,10 @@
+// On Windows the registry functions are the system's, whose header makes
+// macros of names the toolkit also uses: Win32.h takes them back, before any
+// toolkit header is read.
+#if defined(_WIN32)
+#include "platform/toolkit/win32/Win32.h"
+#endif
+
 #include "dialogs/ui/CAdvancedDlg.h"
 
 #include "core/settings/SettingsStore.h"
@@ -5,10 +12,6 @@
 #include "platform/registry/Registry.h"
 #include "platform/toolkit/MessageBox.h"
 #include "tests/ui/DialogTestFolder.h"
-
-#include <QApplication>
-#include <QHelpEvent>
-#include <QToolTip>
 
 #include <functional>
 #include <set>
@@ -306,9 +309,9 @@ TEST_F(AdvancedDlgTest, EscapeAndTheCloseBoxCancelLikeTheButton)
             click(open, 1059);
             click(open, IDC_RESET_FILES);
             if (closeBox)
-                open.GetSafeHwnd()->close();
+                tk::testing::pressCloseBox(open);
             else
-                tk::testing::pressKey(open, 1, Qt::Key_Escape);
+                tk::testing::pressKey(open, 1, tk::testing::Key::Escape);
         });
         EXPECT_EQ(stored.txOpt, TxCustom);
         EXPECT_FALSE(stored.resetFiles);
@@ -398,7 +401,7 @@ TEST_F(AdvancedDlgTest, AFailedLoadFallsBackForFlagsAndSizeButKeepsTheTwoChoices
     before.resetFiles = true;
     SettingsStore::save(before);
     HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Orbisle\\Kestrane", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Orbisle\\Kestrane", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
     EXPECT_EQ(RegDeleteValueA(key, "TxHeight"), ERROR_SUCCESS);
     RegCloseKey(key);
 
@@ -452,12 +455,8 @@ TEST_F(AdvancedDlgTest, ToolTipsExplainTheFlagsAndOptions)
         // and they still explain themselves under the mouse.
         for (const Case& c :
              {Case{1020, "Automatically pans in V direction"}, Case{1060, "Height of texture in pixels"}}) {
-            QWidget* control = open.GetDlgItem(c.id);
-            ASSERT_FALSE(control->isEnabled());
-            QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), control->mapToGlobal(QPoint(2, 2)));
-            QApplication::sendEvent(control, &help);
-            EXPECT_TRUE(QToolTip::isVisible());
-            EXPECT_EQ(QToolTip::text().toStdString(), c.text);
+            ASSERT_FALSE(open.IsWindowEnabled(c.id));
+            EXPECT_EQ(tk::testing::hoverToolTip(open, c.id), c.text);
         }
         click(open, tk::IDCANCEL);
     });

@@ -94,7 +94,7 @@ protected:
             type(prompt, IDC_WIDTH, width);
             type(prompt, IDC_HEIGHT, height);
             if (escape)
-                tk::testing::pressKey(prompt, IDC_WIDTH, Qt::Key_Escape);
+                tk::testing::pressKey(prompt, IDC_WIDTH, tk::testing::Key::Escape);
             else
                 click(prompt, tk::IDOK);
         };
@@ -458,17 +458,23 @@ TEST_F(ConvertCommandTest, AT3dFileThatIsTheAseFileIsRefusedAndTheSceneKept)
     storeOptions(options);
     const std::string scene(fixture::SCENE);
     const std::string asePath = writeFile("room.ase", scene);
-    std::filesystem::create_symlink(asePath, pathOf("link.ase"));
     std::filesystem::create_hard_link(asePath, pathOf("hard.ase"));
     struct Case {
         const char* what;
         std::string t3dPath;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"the same path", asePath},
-        {"a symbolic link to it", pathOf("link.ase")},
         {"a hard link to it", pathOf("hard.ase")},
     };
+    // Windows lets only privileged users make symbolic links.
+    std::error_code noSymbolicLinks;
+    std::filesystem::create_symlink(asePath, pathOf("link.ase"), noSymbolicLinks);
+#if !defined(_WIN32)
+    ASSERT_FALSE(noSymbolicLinks);
+#endif
+    if (!noSymbolicLinks)
+        cases.push_back({"a symbolic link to it", pathOf("link.ase")});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         prompts.answerNextBox(tk::IDOK);

@@ -2,7 +2,12 @@
 
 #include "platform/toolkit/testing/DialogScript.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
+#if defined(_WIN32)
+#include "core/settings/SettingsStore.h"
+#include "tests/support/TemporaryFolder.h"
+#else
 #include "tests/platform/TemporaryConfigHome.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -13,7 +18,8 @@
 #include <string_view>
 
 // A test that drives real dialogs: the stored options live in a temporary
-// folder (XDG_CONFIG_HOME), files are written there, message boxes and file
+// folder (XDG_CONFIG_HOME; on Windows, in the registry, emptied around each
+// test), files are written in a temporary folder, message boxes and file
 // dialogs are answered by `prompts`, dialogs by `script`, and the current
 // directory, which a file choice changes, is put back afterwards.
 class DialogTestFolder : public ::testing::Test {
@@ -47,7 +53,19 @@ protected:
         EXPECT_EQ(script.unexpectedDialogs(), 0);
     }
 
+#if defined(_WIN32)
+    // The options live in the registry of the run's own Wine prefix: every
+    // test starts and ends without them.
+    struct OptionsHome {
+        OptionsHome() { SettingsStore::removeAll(); }
+        ~OptionsHome() { SettingsStore::removeAll(); }
+        const std::filesystem::path& folder() const { return files.path(); }
+        testing_support::TemporaryFolder files{"kestrane-dialogs"};
+    };
+    OptionsHome m_config;
+#else
     TemporaryConfigHome m_config;
+#endif
     std::filesystem::path m_previousDirectory = std::filesystem::current_path();
     tk::testing::ScriptedPrompts prompts;
     tk::testing::DialogScript script;

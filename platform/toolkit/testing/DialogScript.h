@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 
 namespace tk {
 class CDialog;
@@ -41,6 +42,12 @@ void type(CDialog& dialog, int controlId, const char* text);
 // Sends a key press to a control, e.g. Qt::Key_Up to an up-down's buddy;
 // the key is the platform's own code.
 void pressKey(CDialog& dialog, int controlId, int key);
+
+// Presses the close box of the dialog's caption.
+void pressCloseBox(CDialog& dialog);
+// The tool tip that shows while the pointer rests on the control, also on a
+// disabled one; "" when none shows.
+std::string hoverToolTip(CDialog& dialog, int controlId);
 
 // The keys tests press on every platform.
 enum class Key { Escape, Return, Up, Down };

@@ -4,8 +4,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QToolTip>
 
 namespace tk::testing {
 
@@ -46,6 +48,22 @@ void pressKey(CDialog& dialog, int controlId, Key key)
     case Key::Down:
         return pressKey(dialog, controlId, Qt::Key_Down);
     }
+}
+
+void pressCloseBox(CDialog& dialog)
+{
+    if (QWidget* window = dialog.GetSafeHwnd())
+        window->close();
+}
+
+std::string hoverToolTip(CDialog& dialog, int controlId)
+{
+    QWidget* control = dialog.GetDlgItem(controlId);
+    if (control == nullptr)
+        return {};
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), control->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(control, &help);
+    return QToolTip::isVisible() ? QToolTip::text().toLocal8Bit().toStdString() : std::string();
 }
 
 }  // namespace tk::testing

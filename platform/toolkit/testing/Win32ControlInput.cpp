@@ -4,6 +4,7 @@
 
 #include "platform/toolkit/CDialog.h"
 #include "platform/toolkit/testing/DialogScript.h"
+#include "platform/toolkit/win32/ControlHitTest.h"
 
 namespace tk::testing {
 namespace {
@@ -65,6 +66,26 @@ void pressKey(CDialog& dialog, int controlId, Key key)
     case Key::Down:
         return pressKey(dialog, controlId, VK_DOWN);
     }
+}
+
+void pressCloseBox(CDialog& dialog)
+{
+    if (HWND window = dialog.GetSafeHwnd())
+        SendMessageW(window, WM_CLOSE, 0, 0);
+}
+
+std::string hoverToolTip(CDialog& dialog, int controlId)
+{
+    // The control the dialog's tool tip speaks of under the pointer, found
+    // as the dialog finds it for every mouse message.
+    HWND control = dialog.GetDlgItem(controlId);
+    if (control == nullptr)
+        return {};
+    RECT bounds{};
+    GetWindowRect(control, &bounds);
+    const POINT centre{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+    HWND found = win32::controlAt(dialog.GetSafeHwnd(), centre);
+    return found ? dialog.ToolTipText(GetDlgCtrlID(found)) : std::string();
 }
 
 }  // namespace tk::testing
