@@ -46,7 +46,9 @@ void BrushCanvas::setView(const Preview::View& view)
 
 QImage BrushCanvas::picture()
 {
-    QImage image(size(), QImage::Format_RGB32);
+    const double ratio = devicePixelRatioF();
+    QImage image(size() * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     QPainter painter(&image);
     paintPicture(painter);
     return image;
@@ -60,9 +62,16 @@ void BrushCanvas::paintEvent(QPaintEvent*)
 
 void BrushCanvas::paintPicture(QPainter& painter)
 {
-    Preview::renderBrush(m_brush, m_view, m_picture);
-    const QImage pixels(reinterpret_cast<const uchar*>(m_picture.pixels.data()), m_picture.width, m_picture.height,
-                        m_picture.width * 4, QImage::Format_RGB32);
+    // Drawn at the screen's own pixels, so a scaled screen shows no blocks.
+    const double ratio = painter.device()->devicePixelRatioF();
+    Preview::View devicePixels = m_view;
+    devicePixels.width = static_cast<int>(std::lround(m_view.width * ratio));
+    devicePixels.height = static_cast<int>(std::lround(m_view.height * ratio));
+    devicePixels.scale = m_view.scale * ratio;
+    Preview::renderBrush(m_brush, devicePixels, m_picture);
+    QImage pixels(reinterpret_cast<const uchar*>(m_picture.pixels.data()), m_picture.width, m_picture.height,
+                  m_picture.width * 4, QImage::Format_RGB32);
+    pixels.setDevicePixelRatio(ratio);
     painter.drawImage(0, 0, pixels);
     drawAxes(painter);
 }

@@ -19,7 +19,8 @@ public:
 
     const Preview::View& view() const { return m_view; }
     void setView(const Preview::View& view);
-    // The picture as shown, axes included, at the widget's size.
+    // The picture as shown, axes included, at the widget's size in the
+    // screen's pixels.
     QImage picture();
 
 protected:
