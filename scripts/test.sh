@@ -1,10 +1,13 @@
-# Builds the project and runs every test through CTest, three ways:
+# Builds the project and runs every test through CTest, four ways:
 #   build/       the plain debug build;
 #   build-asan/  the same tests built with AddressSanitizer (LeakSanitizer
 #                included) and UndefinedBehaviorSanitizer; any report fails;
+#   build-tsan/  the suites that run work side by side (reader, writer,
+#                differential, hostile) under ThreadSanitizer, without the
+#                window toolkit; any data race fails;
 #   build-fuzz/  each libFuzzer target for FUZZ_SECONDS (default 60) seconds.
-# The two test builds are made at the same time and their tests run side by
-# side; the fuzzers run afterwards, so that a busy machine cannot make an
+# The three test builds are made at the same time and their tests run side
+# by side; the fuzzers run afterwards, so that a busy machine cannot make an
 # input look like a hang.
 set -euo pipefail
 source scripts/common.sh
@@ -16,6 +19,7 @@ half_jobs=$(( ($(jobs) + 1) / 2 ))
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 start=$SECONDS
 
 check_format || { echo "test: unformatted code (run clang-format -i on the files above)" >&2; exit 1; }
@@ -41,30 +45,58 @@ build_in build Debug &
 plain_build=$!
 build_in build-asan Debug -DKESTRANE_SANITIZE=address,undefined &
 asan_build=$!
+# Optimised: unoptimised code runs several times slower under ThreadSanitizer,
+# and the large side-by-side tests would then set the length of the whole run.
+# Its test programs list their cases when the tests start, not straight after
+# linking: a program under ThreadSanitizer starts slower, and with three builds
+# loading the machine it can miss the five seconds the listing is given.
+build_in build-tsan RelWithDebInfo -DKESTRANE_GUI=OFF -DKESTRANE_SANITIZE=thread \
+  -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST &
+tsan_build=$!
 failed=0
 wait_for "the build" "$plain_build" build/build.log || failed=1
 wait_for "the sanitizer build" "$asan_build" build-asan/build.log || failed=1
+wait_for "the thread sanitizer build" "$tsan_build" build-tsan/build.log || failed=1
 [ "$failed" -eq 0 ] || exit 1
-echo "test: built both in $((SECONDS - start)) s"
+echo "test: built all three in $((SECONDS - start)) s"
 
-# run_tests DIR: the tests of one build, with a temporary folder of its own,
-# so that the two runs side by side never share a scratch file.
+# run_tests DIR [SUITE...]: the tests of one build, or only those of the
+# named folders of DIR/tests, one after the other, with a temporary folder of
+# its own, so that the runs side by side never share a scratch file. Every
+# suite runs, whatever the one before it gave.
 run_tests() {
-  local scratch=$PWD/$1/tmp
+  local dir=$1
+  shift
+  local scratch=$PWD/$dir/tmp
   rm -rf "$scratch" 2>/dev/null || true  # a crashed run may leave a locked file
   mkdir -p "$scratch"
-  TMPDIR=$scratch TEST_TMPDIR=$scratch \
-    ctest --test-dir "$1" --output-on-failure --timeout "$test_timeout" -j "$half_jobs" >"$1/ctest.log" 2>&1
+  local places=("$dir") suite place status=0
+  [ $# -eq 0 ] || places=()
+  for suite in "$@"; do
+    places+=("$dir/tests/$suite")
+  done
+  : >"$dir/ctest.log"
+  for place in "${places[@]}"; do
+    TMPDIR=$scratch TEST_TMPDIR=$scratch \
+      ctest --test-dir "$place" --no-tests=error --output-on-failure --timeout "$test_timeout" -j "$half_jobs" >>"$dir/ctest.log" 2>&1 ||
+      status=1
+  done
+  return "$status"
 }
 
 run_tests build &
 plain_tests=$!
 run_tests build-asan &
 asan_tests=$!
+run_tests build-tsan ase t3d differential hostile &
+tsan_tests=$!
 wait_for "the tests" "$plain_tests" build/ctest.log || failed=1
 wait_for "the tests under the sanitizers" "$asan_tests" build-asan/ctest.log || failed=1
-for dir in build build-asan; do
-  echo "test: $dir: $(grep -E 'tests passed|tests failed' "$dir/ctest.log" | tail -n 1)"
+wait_for "the tests under the thread sanitizer" "$tsan_tests" build-tsan/ctest.log || failed=1
+# One line a CTest run, named after the folder it ran in.
+for dir in build build-asan build-tsan; do
+  awk -v root="$PWD/" '/^Test project /{ place = substr($3, length(root) + 1) }
+    /tests passed|tests failed/{ print "test: " place ": " $0 }' "$dir/ctest.log"
 done
 echo "test: tests done at $((SECONDS - start)) s"
 [ "$failed" -eq 0 ] || exit 1
