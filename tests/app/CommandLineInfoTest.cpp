@@ -141,6 +141,39 @@ TEST(CommandLine, LongOptionsCountOnlyBeforeTheFirstParameter)
         expectParsedAs(c);
 }
 
+// --lenient asks for nothing but the lenient reading: each list means with it
+// in front what it means alone.
+TEST(CommandLine, LenientInFrontKeepsTheMeaningOfTheParameters)
+{
+    const std::vector<std::string> lists[] = {
+        {},
+        {"room.ase"},
+        {"maps/room.old.ase", "out.t3d"},
+        {"room.ase", "out.t3d", "/1024"},
+        {"/UNINSTALL"},
+        {"room.ase", "room.ase"},
+        {"room.ase", "/out.t3d"},
+        {"--help"},
+    };
+    for (const std::vector<std::string>& list : lists) {
+        const std::string shown = ::testing::PrintToString(list);
+        CConvertorCommandLineInfo alone = parse(list);
+        std::vector<std::string> withLenient{"--lenient"};
+        withLenient.insert(withLenient.end(), list.begin(), list.end());
+        CConvertorCommandLineInfo lenient = parse(withLenient);
+        EXPECT_FALSE(alone.m_bLenient) << shown;
+        EXPECT_TRUE(lenient.m_bLenient) << shown;
+        EXPECT_EQ(lenient.GetRunMode(), alone.GetRunMode()) << shown;
+        EXPECT_EQ(lenient.m_nParamCount, alone.m_nParamCount) << shown;
+        EXPECT_EQ(lenient.m_strInputPath, alone.m_strInputPath) << shown;
+        EXPECT_EQ(lenient.GetOutputPath(), alone.GetOutputPath()) << shown;
+        EXPECT_EQ(lenient.m_nCustomFlags, alone.m_nCustomFlags) << shown;
+        EXPECT_EQ(lenient.DerivesFlags(), alone.DerivesFlags()) << shown;
+    }
+    EXPECT_EQ(parse({"--lenient", "--lenient", "room.ase"}).GetRunMode(), RunMode::Convert);
+    EXPECT_EQ(parse({"room.ase", "--lenient"}).GetRunMode(), RunMode::Invalid);
+}
+
 TEST(CommandLine, TakesTheLongOptionsAtTheFrontAndNothingBehindThem)
 {
     struct Case {
