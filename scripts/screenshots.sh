@@ -20,3 +20,5 @@ shoot() {
 }
 shoot build/screenshots
 shoot build/screenshots/scale-2 QT_SCALE_FACTOR=2
+
+KESTRANE_WINDOWS_SCREENSHOTS=1 bash scripts/windows.sh

@@ -4,6 +4,8 @@
 # GoogleTest for Windows is built once from Debian's source package
 # (/usr/src/googletest) into build-windows/googletest/. The tests run in a
 # throwaway Wine prefix (its registry included) that is removed afterwards;
+# with KESTRANE_WINDOWS_SCREENSHOTS=1 the dialogs are also pictured into
+# build-windows/screenshots/ (./dev.sh screenshots sets it);
 # one Wine server is kept up for the whole run, since starting Wine is what
 # costs the time here. Environment: KEEP_WINEPREFIX=1 keeps the prefix.
 set -euo pipefail
@@ -55,6 +57,11 @@ quietly "$build/ctest.log" xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   wineserver -w
   ctest --test-dir "$0" --output-on-failure
   status=$?
+  if [ -n "${KESTRANE_WINDOWS_SCREENSHOTS:-}" ]; then
+    rm -rf "$0/screenshots"
+    mkdir -p "$0/screenshots"
+    wine "$0/tests/win32/kestrane_win32_dialog_screenshots.exe" "Z:$PWD/$0/screenshots" || status=1
+  fi
   wineserver -k
   exit $status' "$build"
 echo "windows: $(grep -E 'tests passed|tests failed' "$build/ctest.log" | tail -n 1) ($((SECONDS - start)) s)" >&2

@@ -1,0 +1,154 @@
+// Renders every dialog of the Windows program into PNG files, caption and
+// frame included, for a person to look at beside the Qt pictures.
+// Usage: kestrane_win32_dialog_screenshots OUTPUT_FOLDER (run under Wine;
+// scripts/screenshots.sh does).
+#include "platform/toolkit/win32/Win32.h"
+
+#include "dialogs/resources/ResourceIds.h"
+#include "dialogs/texture/CTextureSizeDlg.h"
+#include "dialogs/ui/CAboutDlg.h"
+#include "dialogs/ui/CAdvancedDlg.h"
+#include "dialogs/ui/CConvertorDlg.h"
+#include "dialogs/ui/CResultsDlg.h"
+#include "platform/toolkit/CDialog.h"
+#include "platform/toolkit/CWinApp.h"
+#include "platform/toolkit/MessageBox.h"
+#include "platform/toolkit/testing/DialogScript.h"
+#include "platform/toolkit/testing/ScriptedPrompts.h"
+#include "tests/win32/screenshots/PngFile.h"
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string g_folder;
+int g_failures = 0;
+
+// Lets the window paint and Wine show it before it is read back.
+void settle()
+{
+    const DWORD end = GetTickCount() + 300;
+    MSG message{};
+    while (GetTickCount() < end) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(10);
+    }
+}
+
+bool capture(HWND window, const std::string& path)
+{
+    RECT bounds{};
+    GetWindowRect(window, &bounds);
+    const int width = bounds.right - bounds.left;
+    const int height = bounds.bottom - bounds.top;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // rows top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP picture = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bool ok = picture != nullptr;
+    if (ok) {
+        HGDIOBJ previous = SelectObject(memory, picture);
+        ok = BitBlt(memory, 0, 0, width, height, screen, bounds.left, bounds.top, SRCCOPY) != FALSE;
+        GdiFlush();
+        const int stride = (width * 3 + 3) & ~3;
+        std::vector<std::uint8_t> rgb;
+        rgb.reserve(static_cast<std::size_t>(width) * height * 3);
+        const auto* rows = static_cast<const std::uint8_t*>(bits);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t* bgr = rows + y * stride + x * 3;
+                rgb.insert(rgb.end(), {bgr[2], bgr[1], bgr[0]});
+            }
+        }
+        ok = ok && writePng(path, width, height, rgb);
+        SelectObject(memory, previous);
+        DeleteObject(picture);
+    }
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return ok;
+}
+
+void save(HWND window, const std::string& name)
+{
+    settle();
+    const std::string path = g_folder + "/" + name + ".png";
+    if (window == nullptr || !capture(window, path)) {
+        std::fprintf(stderr, "kestrane_win32_dialog_screenshots: cannot write %s\n", path.c_str());
+        ++g_failures;
+        return;
+    }
+    std::printf("%s\n", path.c_str());
+}
+
+// Opens the dialog, lets prepare change it, saves its picture and closes it.
+void shoot(tk::CDialog& dialog, const std::string& name, const std::function<void(tk::CDialog&)>& prepare = {})
+{
+    tk::setDialogShownHook([&](tk::CDialog& open) {
+        if (prepare)
+            prepare(open);
+        save(open.GetSafeHwnd(), name);
+        open.EndDialog(tk::IDCANCEL);
+    });
+    dialog.DoModal();
+    tk::setDialogShownHook(nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: kestrane_win32_dialog_screenshots OUTPUT_FOLDER\n");
+        return 2;
+    }
+    g_folder = argv[1];
+    tk::CWinApp app(argc, argv, Res::kProgramName);
+
+    CConvertorDlg main;
+    shoot(main, "102-main");
+    {
+        tk::testing::ScriptedPrompts prompts;
+        prompts.answerNextFile("C:\\maps\\room.ase");
+        prompts.answerNextFile("C:\\maps\\room.t3d");
+        shoot(main, "102-main-files-chosen", [](tk::CDialog& open) {
+            tk::testing::click(open, Res::IDC_BROWSE_ASE);
+            tk::testing::click(open, Res::IDC_BROWSE_T3D);
+        });
+    }
+    CAdvancedDlg advanced;
+    shoot(advanced, "136-advanced", [](tk::CDialog& open) {
+        tk::testing::click(open, Res::IDC_CUSTOM_FLAGS);
+        tk::testing::click(open, Res::IDC_CUSTOM_SIZE);
+    });
+    shoot(advanced, "136-advanced-derived", [](tk::CDialog& open) {
+        tk::testing::click(open, Res::IDC_DERIVE_FLAGS);
+        tk::testing::click(open, Res::IDC_ASSUME_256);
+    });
+    CAboutDlg about;
+    shoot(about, "100-about");
+    CResultsDlg results;
+    results.fileName = "room.t3d";
+    results.brushName = "room";
+    results.polygonCount = 1000;
+    results.textureCount = 2;
+    results.warningCount = 1;
+    shoot(results, "137-results");
+    CTextureSizeDlg texture;
+    texture.caption = "wall.pcx";
+    shoot(texture, "140-texture-size");
+    return g_failures == 0 ? 0 : 1;
+}
