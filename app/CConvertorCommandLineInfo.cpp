@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
-#include <limits>
 #include <string_view>
 
 #include "core/base/CutAtFirstDot.h"
@@ -12,11 +11,6 @@
 #include "core/convert/SameFile.h"
 
 namespace {
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 // The long options. A new one is an entry here and a field of the record
 // that says it was given.
@@ -37,22 +31,6 @@ bool isLongOption(const char* argument)
 }
 
 }  // namespace
-
-std::int32_t ReadDecimalFlags(const char* text)
-{
-    while (isBlank(*text))
-        ++text;
-    const bool negative = *text == '-';
-    if (*text == '-' || *text == '+')
-        ++text;
-    constexpr std::uint64_t largest = std::numeric_limits<std::uint32_t>::max();
-    std::uint64_t magnitude = 0;
-    for (; *text >= '0' && *text <= '9'; ++text)
-        magnitude = std::min(magnitude * 10 + static_cast<std::uint64_t>(*text - '0'), largest);
-    // The bits of a flag set: 2147483648 to 4294967295 are sets with bit 31.
-    const std::uint32_t bits = static_cast<std::uint32_t>(negative ? 0 - magnitude : magnitude);
-    return static_cast<std::int32_t>(bits);
-}
 
 int CConvertorCommandLineInfo::TakeLongOptions(int argc, char** argv)
 {

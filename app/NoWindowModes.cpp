@@ -1,8 +1,7 @@
 #include "app/ExitStatus.h"
 #include "app/Usage.h"
 #include "app/WindowModes.h"
-#include "core/settings/SettingsStore.h"
-#include "dialogs/resources/UninstallMessage.h"
+#include "core/settings/Uninstall.h"
 
 #include <cstdio>
 
@@ -17,7 +16,6 @@ int runWindowMode(int, char**)
 
 int runUninstallMode(int, char**)
 {
-    SettingsStore::removeAll();
-    std::printf("%s\n", Res::kUninstalledText);
+    uninstallWithoutWindow(stdout);
     return EXIT_CONVERTED;
 }

@@ -48,6 +48,11 @@ void readNumberLine(Cursor& in, NodeTM& tm, const NumberLine& line)
 
 }  // namespace
 
+bool GeomObject::isLeftOut() const
+{
+    return status == NO_FACES || status == NO_VERTICES;
+}
+
 bool GeomObject::read(Cursor& in)
 {
     status = 0;

@@ -76,7 +76,7 @@ KeywordIndex::Position KeywordIndex::Census::last(std::string_view token) const
 void KeywordIndex::Census::take(std::string_view text, Position first, Position end)
 {
     for (Position at = text.find('*', first); at < end; at = text.find('*', at)) {
-        if (at > 0 && !isSpace(text[at - 1])) {
+        if (!startsToken(text, at)) {
             ++at;
             continue;
         }
@@ -144,10 +144,7 @@ std::vector<KeywordIndex::Position> listOccurrences(std::string_view text, std::
         if (found == text.end())
             break;
         const auto at = static_cast<KeywordIndex::Position>(found - text.begin());
-        const KeywordIndex::Position after = at + keyword.size();
-        const bool startsToken = at == 0 || isSpace(text[at - 1]);
-        const bool endsToken = after == text.size() || isSpace(text[after]);
-        if (startsToken && endsToken)
+        if (standsAsToken(text, at, keyword.size()))
             positions.push_back(at);
         from = found + 1;
     }

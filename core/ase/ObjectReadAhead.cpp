@@ -23,12 +23,6 @@ constexpr std::size_t STRETCHES_PER_THREAD = 4;
 // which stops at the first of them that fails.
 constexpr std::size_t TEXT_PER_RECORD = 2;
 
-bool standsAlone(std::string_view text, std::size_t at, std::size_t length)
-{
-    const std::size_t after = at + length;
-    return (at == 0 || isSpace(text[at - 1])) && (after == text.size() || isSpace(text[after]));
-}
-
 // Where the object keywords that stand alone and start in [first, last)
 // end, in order.
 std::vector<Cursor::Position> objectStarts(std::string_view text, std::size_t first, std::size_t last)
@@ -42,16 +36,11 @@ std::vector<Cursor::Position> objectStarts(std::string_view text, std::size_t fi
         const auto at = static_cast<std::size_t>(found - text.begin());
         if (at >= last)
             break;
-        if (standsAlone(text, at, GEOMOBJECT.size()))
+        if (standsAsToken(text, at, GEOMOBJECT.size()))
             starts.push_back(at + GEOMOBJECT.size());
         from = found + 1;
     }
     return starts;
-}
-
-bool skipsObject(int status)
-{
-    return status == NO_FACES || status == NO_VERTICES;
 }
 
 // Runs work(0) to work(count - 1), each once, on up to MAX_THREADS threads,
@@ -129,7 +118,7 @@ void ObjectReadAhead::readAll(Cursor& walk)
                 outcome.note = in.failureNote();
                 outcome.substitutions = std::move(in.substitutions());
                 outcome.readAhead = objects_[k].status != READ_UNEXPECTED;
-                if (!outcome.read && !skipsObject(objects_[k].status))
+                if (!outcome.read && !objects_[k].isLeftOut())
                     break;
             }
         } catch (...) {
@@ -148,7 +137,7 @@ bool ObjectReadAhead::takeAll(const Cursor& in, std::vector<GeomObject>& objects
             return false;
         if (!outcome.read) {
             const auto index = static_cast<std::size_t>(&outcome - outcomes_.data());
-            if (!skipsObject(objects_[index].status))
+            if (!objects_[index].isLeftOut())
                 return false;
             ++skips;
         }
@@ -160,7 +149,7 @@ bool ObjectReadAhead::takeAll(const Cursor& in, std::vector<GeomObject>& objects
         if (outcomes_[i].read)
             log.add(outcomes_[i].substitutions, objects_[i].name);
     }
-    std::erase_if(objects_, [](const GeomObject& object) { return skipsObject(object.status); });
+    std::erase_if(objects_, [](const GeomObject& object) { return object.isLeftOut(); });
     if (objects.empty())
         objects = std::move(objects_);
     else

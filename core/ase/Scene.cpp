@@ -68,7 +68,7 @@ void readObjects(Cursor& in, Scene& scene, std::string& failedObject, Substituti
         in.substitutions().clear();
         if (kept) {
             scene.objects.push_back(std::move(object));
-        } else if (object.status == NO_FACES || object.status == NO_VERTICES) {
+        } else if (object.isLeftOut()) {
             ++scene.skippedObjects;
         } else {
             failedObject = std::move(object.name);

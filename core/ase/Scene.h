@@ -144,6 +144,10 @@ struct GeomObject {
     bool read(Cursor& in);
     bool readNode(Cursor& in);
 
+    // Whether a read that failed only leaves this object out of the scene,
+    // with a warning: it has no vertices or no faces.
+    bool isLeftOut() const;
+
     friend bool operator==(const GeomObject&, const GeomObject&) = default;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <string_view>
 
 namespace ASE {
 
@@ -22,6 +24,21 @@ inline constexpr std::array<bool, 256> WHITE_SPACE = whiteSpaceTable();
 inline bool isSpace(char c)
 {
     return detail::WHITE_SPACE[static_cast<unsigned char>(c)];
+}
+
+// Whether a token may start at `at` of text: white space or the text's
+// start before it.
+inline bool startsToken(std::string_view text, std::size_t at)
+{
+    return at == 0 || isSpace(text[at - 1]);
+}
+
+// Whether the length characters at `at` of text stand as one whole token:
+// white space or the text's edge on both sides.
+inline bool standsAsToken(std::string_view text, std::size_t at, std::size_t length)
+{
+    const std::size_t after = at + length;
+    return startsToken(text, at) && (after == text.size() || isSpace(text[after]));
 }
 
 }  // namespace ASE

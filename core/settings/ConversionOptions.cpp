@@ -2,8 +2,6 @@
 
 namespace {
 
-constexpr std::int32_t ASSUMED_TEXTURE_SIZE = 256;
-
 bool usesAssumedSize(TextureSizeMode mode)
 {
     return mode == TxAssume256 || mode == TxPrompt;
@@ -18,12 +16,12 @@ bool ConversionOptions::promptForSize() const
 
 std::int32_t ConversionOptions::textureWidth() const
 {
-    return usesAssumedSize(txOpt) ? ASSUMED_TEXTURE_SIZE : txWidth;
+    return usesAssumedSize(txOpt) ? DEFAULT_TEXTURE_SIDE : txWidth;
 }
 
 std::int32_t ConversionOptions::textureHeight() const
 {
-    return usesAssumedSize(txOpt) ? ASSUMED_TEXTURE_SIZE : txHeight;
+    return usesAssumedSize(txOpt) ? DEFAULT_TEXTURE_SIDE : txHeight;
 }
 
 void applyFailedLoadFallback(ConversionOptions& options)

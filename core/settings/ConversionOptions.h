@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/t3d/TextureSize.h"
+
 #include <cstdint>
 
 // How the Convert command finds the pixel size of each texture. The stored
@@ -13,8 +15,8 @@ enum TextureSizeMode : std::int32_t {
 // The options of a conversion started from the window, as stored between runs.
 struct ConversionOptions {
     bool resetFiles = false;
-    std::int32_t txWidth = 256;
-    std::int32_t txHeight = 256;
+    std::int32_t txWidth = DEFAULT_TEXTURE_SIDE;
+    std::int32_t txHeight = DEFAULT_TEXTURE_SIDE;
     TextureSizeMode txOpt = TxAssume256;
     std::uint32_t polyFlags = 0;  // a PolyFlagSet of the T3D writer
     bool useCustomFlags = false;

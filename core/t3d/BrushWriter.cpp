@@ -85,7 +85,7 @@ void writeFace(const ASE::Scene& scene, const std::vector<TextureSize>& textureS
         writePlainPolygon(scene, out, objectIndex, firstCorner);
         return;
     }
-    TextureSize size{256, 256};
+    TextureSize size;
     if (style.texture != nullptr) {
         size = lookUp(textureSizes, mesh.materialRef,
                       [&] { return "has no texture size for material " + std::to_string(mesh.materialRef); });

@@ -41,16 +41,13 @@ inline constexpr PolyFlagSet PF_NoOcclude = PF_Masked | PF_Translucent | PF_Invi
 inline constexpr PolyFlagSet PF_NoShadows = PF_Unlit | PF_Invisible | PF_Environment | PF_FakeBackdrop;
 
 struct PolyFlagInfo {
-    const char* name;  // also the checkbox text
+    const char* name;
     PolyFlagSet value;
-    int checkboxId;
-    int tooltipStringId;
-    const char* tooltip;
 };
 
 inline constexpr std::size_t POLY_FLAG_COUNT = 31;
 
-// One row per name, in checkbox order (1009 to 1039).
+// One row per name, in the order of the editor's checkboxes.
 extern const std::array<PolyFlagInfo, POLY_FLAG_COUNT> POLY_FLAG_TABLE;
 
 // Rows of the table, for the click rules.

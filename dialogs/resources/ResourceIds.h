@@ -16,6 +16,8 @@ inline constexpr int IDD_TEXTURE_SIZE = 140;
 inline constexpr int IDS_ABOUTBOX = 101;
 inline constexpr int IDS_FIRST = 101;
 inline constexpr int IDS_LAST = 147;
+// The tool tips of the flag checkboxes, in the order of the checkboxes.
+inline constexpr int IDS_FIRST_FLAG_TIP = 109;
 
 inline constexpr int IDB_ABOUT = 135;
 inline constexpr int IDB_BANNER = 138;
@@ -28,6 +30,9 @@ inline constexpr int IDC_BROWSE_ASE = 1003;
 inline constexpr int IDC_ADVANCED = 1004;
 inline constexpr int IDC_CONVERT = 1006;
 inline constexpr int IDC_BROWSE_T3D = 1008;
+// The 31 flag checkboxes of the Advanced dialog, one number per row of the
+// polygon flag table from here on.
+inline constexpr int IDC_FIRST_FLAG = 1009;
 inline constexpr int IDC_PREVIEW = 1049;
 inline constexpr int IDC_DERIVE_FLAGS = 1055;
 inline constexpr int IDC_CUSTOM_FLAGS = 1056;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/t3d/TextureSize.h"
 #include "platform/toolkit/CDialog.h"
 
 #include <string>
@@ -16,9 +17,9 @@ class CTextureSizeDlg : public tk::CDialog {
 public:
     explicit CTextureSizeDlg(tk::CDialog* parent = nullptr);
 
-    unsigned height = 256;  // exchanged with edit 1060
-    unsigned width = 256;   // exchanged with edit 1061
-    std::string caption;    // the title while the dialog is open
+    unsigned height = DEFAULT_TEXTURE_SIDE;  // exchanged with edit 1060
+    unsigned width = DEFAULT_TEXTURE_SIDE;   // exchanged with edit 1061
+    std::string caption;                     // the title while the dialog is open
 
 protected:
     bool OnInitDialog() override;

@@ -1,14 +1,16 @@
 #include "dialogs/ui/CAdvancedDlg.h"
 
-#include "app/CConvertorCommandLineInfo.h"
+#include "core/base/ReadDecimalFlags.h"
 #include "core/settings/SettingsStore.h"
 #include "dialogs/resources/ResourceIds.h"
 #include "dialogs/texture/TextureSideLimits.h"
 #include "dialogs/ui/ControlToolTip.h"
+#include "dialogs/ui/FlagCheckboxes.h"
 #include "platform/toolkit/CSpinButtonCtrl.h"
 #include "platform/toolkit/MessageBox.h"
 
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -72,7 +74,7 @@ CAdvancedDlg::CAdvancedDlg(tk::CDialog* parent) : CDialog(Res::IDD_ADVANCED, par
     OnClicked(IDC_PROMPT_SIZE, [this] { OnTextureModeClicked(TxPrompt); });
     OnClicked(IDC_CUSTOM_SIZE, [this] { OnTextureModeClicked(TxCustom); });
     for (const std::size_t row : kLinkedRows)
-        OnClicked(POLY_FLAG_TABLE[row].checkboxId, [this, row] { OnFlagBoxClicked(row); });
+        OnClicked(flagCheckboxId(row), [this, row] { OnFlagBoxClicked(row); });
     EnableToolTips();
 }
 
@@ -109,8 +111,8 @@ void CAdvancedDlg::FillControls()
     }
 
     ShowFlagBoxes(showOnBoxes(m_options.polyFlags));
-    for (const PolyFlagInfo& flag : POLY_FLAG_TABLE)
-        EnableWindow(flag.checkboxId, m_options.useCustomFlags);
+    for (std::size_t row = 0; row < POLY_FLAG_COUNT; ++row)
+        EnableWindow(flagCheckboxId(row), m_options.useCustomFlags);
 
     CheckRadioButton(IDC_DERIVE_FLAGS, IDC_CUSTOM_FLAGS,
                      m_options.useCustomFlags ? IDC_CUSTOM_FLAGS : IDC_DERIVE_FLAGS);
@@ -151,14 +153,14 @@ PolyFlagBoxes CAdvancedDlg::ReadFlagBoxes() const
 {
     PolyFlagBoxes boxes{};
     for (std::size_t row = 0; row < POLY_FLAG_COUNT; ++row)
-        boxes[row] = IsDlgButtonChecked(POLY_FLAG_TABLE[row].checkboxId);
+        boxes[row] = IsDlgButtonChecked(flagCheckboxId(row));
     return boxes;
 }
 
 void CAdvancedDlg::ShowFlagBoxes(const PolyFlagBoxes& boxes)
 {
     for (std::size_t row = 0; row < POLY_FLAG_COUNT; ++row)
-        CheckDlgButton(POLY_FLAG_TABLE[row].checkboxId, boxes[row]);
+        CheckDlgButton(flagCheckboxId(row), boxes[row]);
 }
 
 void CAdvancedDlg::OnOK()
@@ -177,9 +179,7 @@ void CAdvancedDlg::OnOK()
 
 int CAdvancedDlg::OnToolTipNeedText(int id)
 {
-    for (const PolyFlagInfo& flag : POLY_FLAG_TABLE) {
-        if (flag.checkboxId == id)
-            return flag.tooltipStringId;
-    }
+    if (const std::optional<std::size_t> row = flagRowOfControl(id))
+        return flagToolTipStringId(*row);
     return toolTipStringOf(kOptionToolTips, id);
 }

@@ -1,15 +1,16 @@
 #include "dialogs/ui/Uninstall.h"
 
 #include "core/settings/SettingsStore.h"
-#include "dialogs/resources/UninstallMessage.h"
+#include "core/settings/Uninstall.h"
 #include "platform/toolkit/MessageBox.h"
 
 int removeSettingsAndTell(bool showWindow, std::FILE* out)
 {
+    if (!showWindow) {
+        uninstallWithoutWindow(out);
+        return 0;
+    }
     SettingsStore::removeAll();
-    if (showWindow)
-        tk::MessageBox(nullptr, Res::kUninstalledText, Res::kUninstalledCaption, tk::MB_OK);
-    else
-        std::fprintf(out, "%s\n", Res::kUninstalledText);
+    tk::MessageBox(nullptr, kUninstalledText, kUninstalledCaption, tk::MB_OK);
     return 0;
 }

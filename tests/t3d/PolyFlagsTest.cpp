@@ -38,18 +38,13 @@ PolyFlagBoxes click(PolyFlagBoxes boxes, const char* name)
     return boxes;
 }
 
-TEST(PolyFlags, TableRowsAreInCheckboxOrderWithTheirOwnNumbers)
+TEST(PolyFlags, TableRowsAreInCheckboxOrderWithTheirOwnValues)
 {
-    for (std::size_t row = 0; row < POLY_FLAG_COUNT; ++row) {
-        EXPECT_EQ(POLY_FLAG_TABLE[row].checkboxId, 1009 + static_cast<int>(row));
-        EXPECT_EQ(POLY_FLAG_TABLE[row].tooltipStringId, 109 + static_cast<int>(row));
-    }
+    EXPECT_EQ(rowOf("PF_Invisible"), 0u);
+    EXPECT_EQ(rowOf("PF_CLoudWavy"), 19u);
+    EXPECT_EQ(rowOf("PF_Mirrored"), 28u);
     EXPECT_EQ(POLY_FLAG_TABLE[rowOf("PF_CLoudWavy")].value, 0x00020000u);
     EXPECT_EQ(POLY_FLAG_TABLE[rowOf("PF_Mirrored")].value, 0x08000000u);
-    EXPECT_STREQ(POLY_FLAG_TABLE[rowOf("PF_SpecialPolygon")].tooltip,
-                 "Game specific polygon level render control.  Numerically equal to PF_BigWavy flag.");
-    EXPECT_STREQ(POLY_FLAG_TABLE[rowOf("PF_Gouraud")].tooltip,
-                 "Use Gouraud shading.  Numerically equal to PF_NoBoundRejection flag.");
     EXPECT_EQ(PF_NoOcclude, 0x00000047u);
     EXPECT_EQ(PF_NoShadows, 0x00400091u);
     // The ROW_ constants must name the rows they say.

@@ -9,6 +9,7 @@
 
 #include "core/settings/SettingsStore.h"
 #include "dialogs/resources/ResourceIds.h"
+#include "dialogs/resources/StringTable.h"
 #include "platform/registry/Registry.h"
 #include "platform/toolkit/MessageBox.h"
 #include "tests/ui/DialogTestFolder.h"
@@ -432,6 +433,7 @@ TEST_F(AdvancedDlgTest, ToolTipsExplainTheFlagsAndOptions)
         {1009, "Polygon is invisible"},
         {1023, "Game specific polygon level render control.  Numerically equal to PF_BigWavy flag."},
         {1028, "Polygon appears wavy like clouds"},
+        {1032, "Use Gouraud shading.  Numerically equal to PF_NoBoundRejection flag."},
         {1039, "Combination of these flags : PF_Unlit | PF_Invisible | PF_Environment | PF_FakeBackDrop"},
         {1055, "Polygon flags in T3D file will be based on ASE polygon settings"},
         {1056, "Polygon flags in T3D will be those shown below"},
@@ -446,8 +448,9 @@ TEST_F(AdvancedDlgTest, ToolTipsExplainTheFlagsAndOptions)
     runAdvanced(ConversionOptions{}, [&](tk::CDialog& open) {
         for (const Case& c : cases)
             EXPECT_EQ(open.ToolTipText(c.id), c.text) << c.id;
-        for (const PolyFlagInfo& flag : POLY_FLAG_TABLE)
-            EXPECT_EQ(open.ToolTipText(flag.checkboxId), flag.tooltip) << flag.name;
+        // Flag checkbox 1009 + r shows string 109 + r.
+        for (int id = 1009; id <= 1039; ++id)
+            EXPECT_EQ(open.ToolTipText(id), Res::loadString(id - 900)) << id;
         for (const int id : {1, 2, 1045, 1051, 1052, 1063, 1064, 1065, 1074, 1076, 1086, 1088, 1089})
             EXPECT_EQ(open.ToolTipText(id), "") << id;
 

@@ -3,10 +3,10 @@
 // Run it on a real display (scripts/screenshots.sh uses Xvfb).
 #include "core/ase/Scene.h"
 #include "core/convert/Conversion.h"
+#include "core/settings/Uninstall.h"
 #include "core/t3d/Writer.h"
 #include "dialogs/preview/BrushPreviewWindow.h"
 #include "dialogs/resources/ResourceIds.h"
-#include "dialogs/resources/UninstallMessage.h"
 #include "dialogs/texture/CTextureSizeDlg.h"
 #include "dialogs/ui/CAboutDlg.h"
 #include "dialogs/ui/CAdvancedDlg.h"
@@ -173,8 +173,7 @@ int main(int argc, char** argv)
     texture.caption = "wall.pcx";
     shoot(texture, "140-texture-size");
 
-    shootModal("uninstalled",
-               [] { tk::MessageBox(nullptr, Res::kUninstalledText, Res::kUninstalledCaption, tk::MB_OK); });
+    shootModal("uninstalled", [] { tk::MessageBox(nullptr, kUninstalledText, kUninstalledCaption, tk::MB_OK); });
     shootModal("substitutions", [] {
         ASE::LoadWarning warning;
         warning.line = 170;

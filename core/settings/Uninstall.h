@@ -1,13 +1,15 @@
 #pragma once
 
-// The message of an uninstall run: shown in a box, or printed where no window
-// can be shown. Header only, so the build without the dialog toolkit uses the
-// same text.
-namespace Res {
+#include <cstdio>
 
+// The message of an uninstall run: shown in a box, or printed where no window
+// can be shown.
 inline constexpr const char* kUninstalledText = "All registry entries for this application have \n"
                                                 "been removed. Running this application\n"
                                                 "again will restore them.";
 inline constexpr const char* kUninstalledCaption = "Kestrane Uninstalled";
 
-}  // namespace Res
+// Uninstall where no window can be shown: removes the stored options and
+// prints the message and a line end on out. A failed removal is not told
+// apart. Precondition: out is writable.
+void uninstallWithoutWindow(std::FILE* out);
