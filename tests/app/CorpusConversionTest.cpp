@@ -92,8 +92,7 @@ TEST(CorpusConversion, EveryFileGivesItsExpectedResult)
         if (loadResult != "0")
             continue;
         EXPECT_EQ(outcome.writeResult, std::stoi(writeResult)) << file << ": " << outcome.errorLine;
-        std::ifstream written(info.m_strOutputPath, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+        const std::string text = readBytes(info.m_strOutputPath);
         std::size_t count = 0;
         for (std::size_t at = text.find("Begin Polygon"); at != std::string::npos;
              at = text.find("Begin Polygon", at + 1))

@@ -3,22 +3,18 @@
 #include "core/t3d/ResultCodes.h"
 #include "tests/ase/SceneFixture.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 
 namespace {
 
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing_support::readBytes;
 
 class Conversion : public ::testing::Test {
 protected:
@@ -56,7 +52,7 @@ TEST_F(Conversion, ASuccessSummarisesTheSceneAndAsksThroughThePolicy)
     EXPECT_EQ(result.textureCount, 1);
     EXPECT_EQ(result.skippedObjects, 0);
     EXPECT_EQ(captions, std::vector<std::string>{"brick.pcx"});
-    EXPECT_NE(readFile(t3dPath).find("Begin Brush"), std::string::npos);
+    EXPECT_NE(readBytes(t3dPath).find("Begin Brush"), std::string::npos);
 }
 
 TEST_F(Conversion, EachFailureStopsAtItsStepAndSaysWhere)
@@ -95,7 +91,7 @@ TEST_F(Conversion, EachFailureStopsAtItsStepAndSaysWhere)
         EXPECT_NE(text.find(c.textPart), std::string::npos) << text;
         EXPECT_TRUE(text.ends_with(c.textEnd)) << text;
         EXPECT_EQ(!captions.empty(), c.asked);
-        EXPECT_EQ(readFile(asePath), c.aseText);
+        EXPECT_EQ(readBytes(asePath), c.aseText);
         EXPECT_FALSE(std::filesystem::exists(t3dPath));
     }
 }

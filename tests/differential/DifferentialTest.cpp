@@ -21,6 +21,7 @@
 #include "tests/differential/Mutator.h"
 #include "tests/differential/ReferenceReader.h"
 #include "tests/differential/SceneDifference.h"
+#include "tests/support/TextFiles.h"
 
 namespace {
 
@@ -85,8 +86,7 @@ std::vector<std::string> corpusTexts(std::size_t maxBytes)
         auto extension = entry.path().extension().string();
         if ((extension != ".ase" && extension != ".ASE") || entry.file_size(ec) > maxBytes)
             continue;
-        std::ifstream file(entry.path(), std::ios::binary);
-        texts.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        texts.push_back(testing_support::readBytes(entry.path()));
     }
     return texts;
 }

@@ -3,6 +3,7 @@
 // same complete lines, the same face and the same reason, whether the text
 // goes to memory or to a file.
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/TextFiles.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -78,8 +79,7 @@ protected:
         const std::string path = (folder_ / "out.t3d").string();
         T3D::WriteFailure failure;
         const int result = T3D::writeFile(scene, path, sizes, 0x40, true, &failure);
-        std::ifstream file(path, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+        const std::string bytes = testing_support::readBytes(path);
         EXPECT_EQ(result, single.failed ? T3D::WRITE_UNEXPECTED : T3D::WRITE_OK);
         EXPECT_EQ(failure.objectName, single.objectName);
         EXPECT_EQ(failure.face, single.face);

@@ -12,6 +12,7 @@
 #include "platform/registry/RegistryPaths.h"
 #include "platform/registry/ValueFile.h"
 #include "tests/fuzz/ScratchFolder.h"
+#include "tests/support/TextFiles.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ void queryThroughRegistry()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const std::filesystem::path file = makeValueFile();
-    Fuzz::writeWholeFile(file, std::string_view(reinterpret_cast<const char*>(data), size));
+    testing_support::writeBytes(file, std::string_view(reinterpret_cast<const char*>(data), size));
     ValueFile::StoredValue value;
     ValueFile::read(file, value);
     queryThroughRegistry();

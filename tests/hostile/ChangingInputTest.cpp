@@ -11,8 +11,9 @@
 #include <unistd.h>
 
 #include "core/ase/Scene.h"
-#include "tests/hostile/ScratchFolder.h"
 #include "tests/hostile/TriangleScene.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TextFiles.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void keepChanging(const fs::path& file, const std::string& text, const std::atom
                 ::close(fd);
         } else {
             ::unlink(file.c_str());
-            Hostile::writeBytes(file, text);
+            testing_support::writeBytes(file, text);
         }
     }
 }
@@ -56,11 +57,11 @@ void keepChanging(const fs::path& file, const std::string& text, const std::atom
 // length of a token that no prefix cut can turn into another result.
 void expectResultsOfPrefixesWhileChanging(const std::string& text, const std::string& small, int loads)
 {
-    Hostile::ScratchFolder folder;
+    testing_support::TemporaryFolder folder;
     const fs::path file = folder / "room.ase";
     std::set<int> possible = resultsOfPrefixes(small);
     possible.insert(ASE::LOAD_CANNOT_OPEN);  // deleted between two rounds
-    Hostile::writeBytes(file, text);
+    testing_support::writeBytes(file, text);
 
     std::atomic<bool> stop{false};
     std::thread writer(keepChanging, file, text, std::cref(stop));
@@ -99,7 +100,7 @@ TEST(ChangingInput, AnInputLargerThanTwoGibibytesIsReadToItsEnd)
 {
     if (std::getenv("KESTRANE_LONG_TESTS") == nullptr)
         GTEST_SKIP() << "needs 3 GiB of memory and a minute; set KESTRANE_LONG_TESTS=1 to run it";
-    Hostile::ScratchFolder folder;
+    testing_support::TemporaryFolder folder;
     const fs::path file = folder / "huge.ase";
     const std::string scene = Hostile::TriangleScene().text();
     const std::string header = "*3DSMAX_ASCIIEXPORT\t200\n";

@@ -9,8 +9,9 @@
 
 #include "core/ase/Scene.h"
 #include "tests/hostile/ChildProcess.h"
-#include "tests/hostile/ScratchFolder.h"
 #include "tests/hostile/TriangleScene.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TextFiles.h"
 
 namespace {
 
@@ -23,15 +24,15 @@ struct LoadCase {
     std::size_t objects;  // objects in the scene when the load succeeds
 };
 
-int loadText(const Hostile::ScratchFolder& folder, const std::string& text, ASE::Scene& scene)
+int loadText(const testing_support::TemporaryFolder& folder, const std::string& text, ASE::Scene& scene)
 {
-    Hostile::writeBytes(folder / "input.ase", text);
+    testing_support::writeBytes(folder / "input.ase", text);
     return scene.load((folder / "input.ase").string());
 }
 
 void expectLoads(const std::vector<LoadCase>& cases)
 {
-    Hostile::ScratchFolder folder;
+    testing_support::TemporaryFolder folder;
     for (const LoadCase& c : cases) {
         ASE::Scene scene;
         EXPECT_EQ(loadText(folder, c.text, scene), c.expected) << c.what;
@@ -99,7 +100,7 @@ TEST(HostileInput, CountsOfTwoToTheThirtyOneMinusOneAndNegativeCountsGiveTheirCo
 
 TEST(HostileInput, NegativeCountsLeaveTheirListsEmpty)
 {
-    Hostile::ScratchFolder folder;
+    testing_support::TemporaryFolder folder;
     ASE::Scene scene;
     ASSERT_EQ(loadText(folder, withCounts("1", "-1", "-1", "3").text(), scene), ASE::LOAD_OK);
     const ASE::Mesh& mesh = scene.objects.at(0).mesh;
@@ -142,7 +143,7 @@ TEST(HostileInput, NulBytesAreOrdinaryCharacters)
          ASE::NO_OBJECT_PROPERTIES, 0},
     });
 
-    Hostile::ScratchFolder folder;
+    testing_support::TemporaryFolder folder;
     TriangleScene nulName;
     nulName.nodeName = "\"T" + nul + "ri\"";
     ASE::Scene scene;
@@ -178,8 +179,8 @@ TEST(HostileInput, BinaryGarbage)
 
 TEST(HostileInput, PathsThatNameNoReadableFileCannotBeOpened)
 {
-    Hostile::ScratchFolder folder;
-    Hostile::writeBytes(folder / "file", "not a folder");
+    testing_support::TemporaryFolder folder;
+    testing_support::writeBytes(folder / "file", "not a folder");
     const std::string paths[] = {
         folder.path().string(),                   // a directory
         "",                                       // empty
@@ -195,7 +196,7 @@ TEST(HostileInput, PathsThatNameNoReadableFileCannotBeOpened)
 
 TEST(HostileInput, TheProgramRefusesADirectoryOrAnEmptyPathAndWritesNothing)
 {
-    Hostile::ScratchFolder folder;
+    testing_support::TemporaryFolder folder;
     std::filesystem::create_directory(folder / "maps.ase");
     EXPECT_EQ(Hostile::runProgram(folder.path(), {"maps.ase"}), 1);
     EXPECT_EQ(Hostile::runProgram(folder.path(), {"maps.ase", "out.t3d"}), 1);

@@ -5,7 +5,8 @@
 
 #include "core/texture/PcxHeader.h"
 #include "platform/registry/ValueFile.h"
-#include "tests/hostile/ScratchFolder.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TextFiles.h"
 
 namespace {
 
@@ -13,11 +14,11 @@ namespace fs = std::filesystem;
 
 TEST(OtherInputs, ThePcxReaderReadsOnlyTheHeaderOfWhateverItIsGiven)
 {
-    Hostile::ScratchFolder folder;
-    Hostile::writeBytes(folder / "notes", "a file, not a folder");
+    testing_support::TemporaryFolder folder;
+    testing_support::writeBytes(folder / "notes", "a file, not a folder");
     std::string large(20'000'000, '\xFF');
     large[0] = 10;
-    Hostile::writeBytes(folder / "large.pcx", large);
+    testing_support::writeBytes(folder / "large.pcx", large);
     struct Case {
         std::string path;
         PcxReadStatus expected;
@@ -42,11 +43,11 @@ TEST(OtherInputs, ThePcxReaderReadsOnlyTheHeaderOfWhateverItIsGiven)
 
 TEST(OtherInputs, AValueFileIsReadNoFurtherThanTheLargestValue)
 {
-    Hostile::ScratchFolder folder;
+    testing_support::TemporaryFolder folder;
     std::string huge = "KRV1";
     huge += std::string("\x03\0\0\0", 4);
     huge += std::string(10'000'000, 'x');
-    Hostile::writeBytes(folder / "huge", huge);
+    testing_support::writeBytes(folder / "huge", huge);
     fs::create_symlink("/dev/zero", folder / "endless");
     fs::create_directory(folder / "folder");
     struct Case {

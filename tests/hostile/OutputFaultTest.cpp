@@ -13,8 +13,9 @@
 #include "core/ase/Scene.h"
 #include "core/t3d/Writer.h"
 #include "tests/hostile/ChildProcess.h"
-#include "tests/hostile/ScratchFolder.h"
 #include "tests/hostile/TriangleScene.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TextFiles.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ class OutputFault : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Hostile::writeBytes(folder / "room.ase", Hostile::TriangleScene().text());
+        testing_support::writeBytes(folder / "room.ase", Hostile::TriangleScene().text());
         ASSERT_EQ(scene.load((folder / "room.ase").string()), ASE::LOAD_OK);
     }
 
@@ -37,7 +38,7 @@ protected:
     // The program's exit status converting room.ase into output.
     int convert(const std::string& output) const { return Hostile::runProgram(folder.path(), {"room.ase", output}); }
 
-    Hostile::ScratchFolder folder;
+    testing_support::TemporaryFolder folder;
     ASE::Scene scene;
 };
 
@@ -76,10 +77,10 @@ TEST_F(OutputFault, ADiskThatFillsUpWhileWritingIsAFailedWrite)
 
 TEST_F(OutputFault, AFolderThatIsARegularFileCannotBeOpened)
 {
-    Hostile::writeBytes(folder / "notes", "a file, not a folder");
+    testing_support::writeBytes(folder / "notes", "a file, not a folder");
     EXPECT_EQ(write(folder / "notes" / "room.t3d"), T3D::WRITE_CANNOT_OPEN);
     EXPECT_EQ(convert("notes/room.t3d"), 1);
-    EXPECT_EQ(Hostile::readBytes(folder / "notes"), "a file, not a folder");
+    EXPECT_EQ(testing_support::readBytes(folder / "notes"), "a file, not a folder");
 }
 
 // Root writes into any folder whatever its permission bits say, so as root
@@ -109,11 +110,11 @@ TEST_F(OutputFault, AFolderWithoutWritePermissionCannotBeWrittenInto)
 TEST_F(OutputFault, ADirectoryInTheFilesPlaceIsLeftAsItIs)
 {
     fs::create_directory(folder / "room.t3d");
-    Hostile::writeBytes(folder / "room.t3d" / "keep.txt", "kept");
+    testing_support::writeBytes(folder / "room.t3d" / "keep.txt", "kept");
     EXPECT_EQ(write(folder / "room.t3d"), T3D::WRITE_CANNOT_OPEN);
     EXPECT_EQ(convert("room.t3d"), 1);
     EXPECT_TRUE(fs::is_directory(folder / "room.t3d"));
-    EXPECT_EQ(Hostile::readBytes(folder / "room.t3d" / "keep.txt"), "kept");
+    EXPECT_EQ(testing_support::readBytes(folder / "room.t3d" / "keep.txt"), "kept");
 }
 
 TEST_F(OutputFault, AnEmptyPathCannotBeOpened)
@@ -124,20 +125,20 @@ TEST_F(OutputFault, AnEmptyPathCannotBeOpened)
 
 TEST_F(OutputFault, AFileLockedAgainstChangesKeepsItsContent)
 {
-    Hostile::writeBytes(folder / "room.t3d", "locked content");
+    testing_support::writeBytes(folder / "room.t3d", "locked content");
     if (!makeImmutable(folder / "room.t3d"))
         GTEST_SKIP() << "this file system or these rights do not allow the immutable attribute";
     EXPECT_EQ(write(folder / "room.t3d"), T3D::WRITE_CANNOT_OPEN);
     EXPECT_EQ(convert("room.t3d"), 1);
-    EXPECT_EQ(Hostile::readBytes(folder / "room.t3d"), "locked content");
+    EXPECT_EQ(testing_support::readBytes(folder / "room.t3d"), "locked content");
 }
 
 TEST_F(OutputFault, AReadOnlyFileIsReplacedAndMadeWritable)
 {
-    Hostile::writeBytes(folder / "room.t3d", "old content that is longer than nothing");
+    testing_support::writeBytes(folder / "room.t3d", "old content that is longer than nothing");
     fs::permissions(folder / "room.t3d", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     EXPECT_EQ(convert("room.t3d"), 0);
-    EXPECT_EQ(Hostile::readBytes(folder / "room.t3d").rfind("Begin Brush Name=room\r\n", 0), 0u);
+    EXPECT_EQ(testing_support::readBytes(folder / "room.t3d").rfind("Begin Brush Name=room\r\n", 0), 0u);
     EXPECT_NE(fs::status(folder / "room.t3d").permissions() & fs::perms::owner_write, fs::perms::none);
 }
 

@@ -6,8 +6,9 @@
 #include <unistd.h>
 
 #include "tests/hostile/ChildProcess.h"
-#include "tests/hostile/ScratchFolder.h"
 #include "tests/hostile/TriangleScene.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TextFiles.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ protected:
     void SetUp() override
     {
         fs::create_directory(folder / "maps");
-        Hostile::writeBytes(folder / "maps" / "room.ase", scene);
+        testing_support::writeBytes(folder / "maps" / "room.ase", scene);
         fs::create_symlink("room.ase", folder / "maps" / "link.ase");
         fs::create_hard_link(folder / "maps" / "room.ase", folder / "maps" / "hard.ase");
         fs::create_directory(folder / "other");
@@ -32,12 +33,12 @@ protected:
         for (const std::string& argument : arguments)
             shown += " '" + argument + "'";
         EXPECT_EQ(Hostile::runProgram(folder / "maps", arguments), 2) << shown;
-        EXPECT_EQ(Hostile::readBytes(folder / "maps" / "room.ase"), scene) << shown;
+        EXPECT_EQ(testing_support::readBytes(folder / "maps" / "room.ase"), scene) << shown;
         EXPECT_TRUE(fs::is_symlink(folder / "maps" / "link.ase")) << shown;
         EXPECT_FALSE(fs::exists(folder / "maps" / "room.t3d")) << shown;
     }
 
-    Hostile::ScratchFolder folder;
+    testing_support::TemporaryFolder folder;
     const std::string scene = Hostile::TriangleScene().text();
 };
 
@@ -64,19 +65,19 @@ TEST_F(OutputNamesInput, EverySpellingOfTheInputIsRefused)
 // "scene.t3d" alone would be converted into "scene.t3d" itself.
 TEST_F(OutputNamesInput, ADerivedOutputPathThatIsTheInputIsRefused)
 {
-    Hostile::writeBytes(folder / "maps" / "scene.t3d", scene);
+    testing_support::writeBytes(folder / "maps" / "scene.t3d", scene);
     EXPECT_EQ(Hostile::runProgram(folder / "maps", {"scene.t3d"}), 2);
-    EXPECT_EQ(Hostile::readBytes(folder / "maps" / "scene.t3d"), scene);
+    EXPECT_EQ(testing_support::readBytes(folder / "maps" / "scene.t3d"), scene);
 }
 
 TEST_F(OutputNamesInput, AnotherFileOrOneNotThereYetIsConvertedInto)
 {
-    Hostile::writeBytes(folder / "maps" / "copy.ase", scene);
+    testing_support::writeBytes(folder / "maps" / "copy.ase", scene);
     EXPECT_EQ(Hostile::runProgram(folder / "maps", {"room.ase", "copy.ase"}), 0);
-    EXPECT_EQ(Hostile::readBytes(folder / "maps" / "copy.ase").rfind("Begin Brush Name=room\r\n", 0), 0u);
+    EXPECT_EQ(testing_support::readBytes(folder / "maps" / "copy.ase").rfind("Begin Brush Name=room\r\n", 0), 0u);
     EXPECT_EQ(Hostile::runProgram(folder / "maps", {"room.ase", "../other/room.ase"}), 0);
     EXPECT_TRUE(fs::exists(folder / "other" / "room.ase"));
-    EXPECT_EQ(Hostile::readBytes(folder / "maps" / "room.ase"), scene);
+    EXPECT_EQ(testing_support::readBytes(folder / "maps" / "room.ase"), scene);
 }
 
 }  // namespace

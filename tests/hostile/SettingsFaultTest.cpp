@@ -7,8 +7,9 @@
 #include "core/settings/SettingsStore.h"
 #include "platform/registry/RegistryPaths.h"
 #include "tests/hostile/ChildProcess.h"
-#include "tests/hostile/ScratchFolder.h"
 #include "tests/platform/TemporaryConfigHome.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TextFiles.h"
 
 namespace {
 
@@ -38,25 +39,25 @@ protected:
 
 TEST_F(SettingsFault, ARootThatCannotBeMadeLeavesTheDefaultsAndCrashesNothing)
 {
-    Hostile::writeBytes(config.folder() / "kestrane", "a file where the registry folder would go");
+    testing_support::writeBytes(config.folder() / "kestrane", "a file where the registry folder would go");
     ConversionOptions options = someOptions();
     SettingsStore::load(options);
     EXPECT_EQ(options, ConversionOptions());
     SettingsStore::save(someOptions());
     SettingsStore::removeAll();
-    EXPECT_EQ(Hostile::readBytes(config.folder() / "kestrane"), "a file where the registry folder would go");
+    EXPECT_EQ(testing_support::readBytes(config.folder() / "kestrane"), "a file where the registry folder would go");
 }
 
 TEST_F(SettingsFault, AKeyThatIsAFileIsLeftAlone)
 {
     SettingsStore::save(someOptions());
     fs::remove_all(keyFolder());
-    Hostile::writeBytes(keyFolder(), "not a key");
+    testing_support::writeBytes(keyFolder(), "not a key");
     ConversionOptions options = someOptions();
     SettingsStore::load(options);
     EXPECT_EQ(options, ConversionOptions());
     SettingsStore::save(someOptions());
-    EXPECT_EQ(Hostile::readBytes(keyFolder()), "not a key");
+    EXPECT_EQ(testing_support::readBytes(keyFolder()), "not a key");
 }
 
 TEST_F(SettingsFault, AValueFileReplacedByAFolderLosesOnlyThatValue)
@@ -64,7 +65,7 @@ TEST_F(SettingsFault, AValueFileReplacedByAFolderLosesOnlyThatValue)
     SettingsStore::save(someOptions());
     fs::remove(valueFile("TxWidth"));
     fs::create_directory(valueFile("TxWidth"));
-    Hostile::writeBytes(valueFile("TxWidth") / "inside", "kept");
+    testing_support::writeBytes(valueFile("TxWidth") / "inside", "kept");
 
     ConversionOptions expected = someOptions();
     expected.txWidth = 256;
@@ -79,7 +80,7 @@ TEST_F(SettingsFault, AValueFileReplacedByAFolderLosesOnlyThatValue)
     changed.txWidth = 256;
     EXPECT_TRUE(SettingsStore::load(options));
     EXPECT_EQ(options, changed);
-    EXPECT_EQ(Hostile::readBytes(valueFile("TxWidth") / "inside"), "kept");
+    EXPECT_EQ(testing_support::readBytes(valueFile("TxWidth") / "inside"), "kept");
 }
 
 // The folder where a value file belongs is no subkey: no key name is ever
@@ -97,7 +98,7 @@ TEST_F(SettingsFault, UninstallRemovesAKeyWhoseValueFileWasReplacedByAFolder)
 TEST_F(SettingsFault, AValueFileCutShortLosesOnlyThatValue)
 {
     SettingsStore::save(someOptions());
-    Hostile::writeBytes(valueFile("TxHeight"), "KRV1\x04");
+    testing_support::writeBytes(valueFile("TxHeight"), "KRV1\x04");
     ConversionOptions expected = someOptions();
     expected.txHeight = 256;
     ConversionOptions options;
@@ -114,7 +115,7 @@ TEST_F(SettingsFault, ASaveInterruptedBeforeItsRenameKeepsTheEarlierValue)
     const fs::path value = valueFile("TxWidth");
     const fs::path leftOver =
         value.parent_path() / (RegistryPaths::TEMPORARY_PREFIX + value.filename().string() + ".a1b2c3");
-    Hostile::writeBytes(leftOver, std::string("KRV1\x04\0\0\0\x00\x04\0\0", 12));
+    testing_support::writeBytes(leftOver, std::string("KRV1\x04\0\0\0\x00\x04\0\0", 12));
 
     ConversionOptions options;
     EXPECT_TRUE(SettingsStore::load(options));
@@ -150,10 +151,10 @@ TEST_F(SettingsFault, ASaveOntoAFullDiskKeepsTheEarlierValues)
 
 TEST_F(SettingsFault, UninstallWithARootThatCannotBeMadeStillSucceeds)
 {
-    Hostile::ScratchFolder folder;
-    Hostile::writeBytes(folder / ".config", "a file where the configuration folder would go");
+    testing_support::TemporaryFolder folder;
+    testing_support::writeBytes(folder / ".config", "a file where the configuration folder would go");
     EXPECT_EQ(Hostile::runProgram(folder.path(), {"/UNINSTALL"}), 0);
-    EXPECT_EQ(Hostile::readBytes(folder / ".config"), "a file where the configuration folder would go");
+    EXPECT_EQ(testing_support::readBytes(folder / ".config"), "a file where the configuration folder would go");
 }
 
 }  // namespace

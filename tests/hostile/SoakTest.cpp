@@ -13,7 +13,8 @@
 #include "core/ase/Scene.h"
 #include "core/t3d/Writer.h"
 #include "tests/differential/Mutator.h"
-#include "tests/hostile/ScratchFolder.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TextFiles.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KESTRANE_HEAP_FROM_ASAN 1
@@ -87,7 +88,7 @@ std::string sceneText(int n)
 
 TEST(Soak, TwoThousandConversionsLeaveTheHeapAndTheDescriptorsAsTheyWere)
 {
-    Hostile::ScratchFolder folder;
+    testing_support::TemporaryFolder folder;
     const fs::path input = folder / "scene.ase";
     const fs::path output = folder / "scene.t3d";
     int loaded = 0;
@@ -99,7 +100,7 @@ TEST(Soak, TwoThousandConversionsLeaveTheHeapAndTheDescriptorsAsTheyWere)
             heapAfterWarmUp = heapInUse();
             descriptorsAfterWarmUp = openDescriptors();
         }
-        Hostile::writeBytes(input, sceneText(n));
+        testing_support::writeBytes(input, sceneText(n));
         ASE::Scene scene;
         ASE::LoadFailure loadFailure;
         if (scene.load(input.string(), &loadFailure) != ASE::LOAD_OK)

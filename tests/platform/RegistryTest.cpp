@@ -1,6 +1,7 @@
 #include "platform/registry/Registry.h"
 
 #include "tests/platform/TemporaryConfigHome.h"
+#include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -62,13 +63,12 @@ protected:
     }
     static Bytes contentOf(const fs::path& file)
     {
-        std::ifstream in(file, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), {});
+        const std::string text = testing_support::readBytes(file);
+        return Bytes(text.begin(), text.end());
     }
     static void overwrite(const fs::path& file, const Bytes& bytes)
     {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        testing_support::writeBytes(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
     fs::path keyFolder(const char* lowerCasePath) const { return home.localMachine() / lowerCasePath; }
 

@@ -2,22 +2,30 @@
 
 #include <cstdlib>
 #include <filesystem>
-#if defined(_WIN32)
-#include <process.h>
-#endif
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
 
+#if defined(_WIN32)
+#include <process.h>
+#else
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#endif
+
 namespace testing_support {
 
-// A fresh folder under the system's temporary folder, made writable again
-// and removed with all it holds when the object goes. Each object has a
-// folder of its own, so tests running side by side never share one.
+// A fresh folder under the system's temporary folder, removed with all it
+// holds when the object goes: files a test made immutable and folders it
+// made read-only are given back first. Each object has a folder of its own,
+// so tests running side by side never share one. Throws when no folder can
+// be made.
 class TemporaryFolder {
 public:
-    explicit TemporaryFolder(std::string_view prefix)
+    explicit TemporaryFolder(std::string_view prefix = "kestrane-test")
     {
 #if defined(_WIN32)
         // Windows has no mkdtemp: a name of the process and a count, made
@@ -38,6 +46,7 @@ public:
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
     ~TemporaryFolder()
     {
+        clearImmutableFlags();
         std::error_code ignored;
         std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
                                      ignored);
@@ -62,6 +71,28 @@ public:
     }
 
 private:
+    // Windows has no immutable files that a test could make.
+    void clearImmutableFlags() const
+    {
+#if !defined(_WIN32)
+        std::error_code error;
+        for (std::filesystem::recursive_directory_iterator it(path_, error), end; !error && it != end;
+             it.increment(error)) {
+            if (!it->is_regular_file(error))
+                continue;
+            const int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            int flags = 0;
+            if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_IMMUTABLE_FL) != 0) {
+                flags &= ~FS_IMMUTABLE_FL;
+                ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+            }
+            ::close(fd);
+        }
+#endif
+    }
+
     std::filesystem::path path_;
 };
 

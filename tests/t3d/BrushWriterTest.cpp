@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "GoldenFile.h"
 #include "SceneBuilders.h"
+#include "tests/t3d/GoldenFile.h"
 
 namespace {
 

@@ -8,12 +8,13 @@
 #include "tests/support/TemporaryFolder.h"
 #include <gtest/gtest.h>
 
-#include "GoldenFile.h"
 #include "SceneBuilders.h"
+#include "tests/t3d/GoldenFile.h"
 
 namespace {
 
 using namespace testing_scenes;
+using testing_support::readBytes;
 namespace fs = std::filesystem;
 
 class Writer : public ::testing::Test {

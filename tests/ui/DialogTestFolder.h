@@ -8,12 +8,11 @@
 #else
 #include "tests/platform/TemporaryConfigHome.h"
 #endif
+#include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -36,15 +35,11 @@ protected:
     std::string writeFile(std::string_view name, std::string_view text) const
     {
         const std::string path = pathOf(name);
-        std::ofstream(path, std::ios::binary) << text;
+        testing_support::writeBytes(path, text);
         return path;
     }
 
-    static std::string readFile(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    static std::string readFile(const std::string& path) { return testing_support::readBytes(path); }
 
     // Every queued step was played and no dialog opened without one.
     void expectScriptPlayed() const
