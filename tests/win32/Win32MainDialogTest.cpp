@@ -3,8 +3,8 @@
 #include "platform/toolkit/win32/Win32.h"
 
 #include "core/settings/SettingsStore.h"
+#include "core/settings/Uninstall.h"
 #include "dialogs/resources/ResourceIds.h"
-#include "dialogs/resources/UninstallMessage.h"
 #include "dialogs/ui/CConvertorDlg.h"
 #include "dialogs/ui/Uninstall.h"
 #include "platform/toolkit/MessageBox.h"
@@ -67,8 +67,8 @@ TEST(Win32MainDialog, UninstallRemovesTheOptionsFromTheRegistryAndSaysSoInABoxWi
     EXPECT_EQ(removeSettingsAndTell(true, stdout), 0);
     EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Orbisle\\Kestrane", 0, KEY_READ, &key), ERROR_SUCCESS);
     ASSERT_EQ(prompts.boxes().size(), 1u);
-    EXPECT_EQ(prompts.boxes()[0].text, Res::kUninstalledText);
-    EXPECT_EQ(prompts.boxes()[0].caption, Res::kUninstalledCaption);
+    EXPECT_EQ(prompts.boxes()[0].text, kUninstalledText);
+    EXPECT_EQ(prompts.boxes()[0].caption, kUninstalledCaption);
     EXPECT_EQ(prompts.boxes()[0].type, tk::MB_OK);
     EXPECT_FALSE(prompts.boxes()[0].hasOwner);
 }
