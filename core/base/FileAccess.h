@@ -7,7 +7,8 @@
 // The file operations the reader and the writer use, on the host's own API.
 // Paths are UTF-8; on Windows they are opened through the wide-character
 // API, so that names in any script open. Files are open descriptors (owned
-// with FileDescriptor); every failure sets errno.
+// with FileDescriptor); every failure sets errno. The functions that take a
+// path throw std::bad_alloc when memory for its wide form runs out.
 namespace FileAccess {
 
 // Opens an existing file for reading; -1 on failure.

@@ -15,16 +15,12 @@ namespace {
 // The CRT and ReadFile take 32-bit counts; larger requests go in steps.
 constexpr std::size_t MAX_STEP = std::size_t{1} << 30;
 
-// The wide form of path, or false with errno set.
+// The wide form of path, or false with errno set when it is no UTF-8.
 bool widePath(const std::string& path, std::wstring& wide)
 {
-    try {
-        if (WideText::fromUtf8(path, wide))
-            return true;
-        errno = EINVAL;
-    } catch (...) {
-        errno = ENOMEM;
-    }
+    if (WideText::fromUtf8(path, wide))
+        return true;
+    errno = EINVAL;
     return false;
 }
 

@@ -91,8 +91,15 @@ TEST(CommandLine, ChoosesTheModeAndPathsOfEveryParameterList)
         {{"./room.ase"}, M::Convert, "./room.ase", "./room.t3d"},
         {{"room.old.ase"}, M::Convert, "room.old.ase", "room.t3d"},
         {{"maps/.ase"}, M::Convert, "maps/.ase", "maps/.t3d"},
+#if defined(_WIN32)
+        // A backslash ends a folder on Windows, and so does a drive's colon.
+        {{"maps.old\\room.ase"}, M::Convert, "maps.old\\room.ase", "maps.old\\room.t3d"},
+        {{"C:room.old.ase"}, M::Convert, "C:room.old.ase", "C:room.t3d"},
+        {{"\\\\srv.lan\\maps\\room.ase"}, M::Convert, "\\\\srv.lan\\maps\\room.ase", "\\\\srv.lan\\maps\\room.t3d"},
+#else
         // A backslash is an ordinary character of a file name here.
         {{"maps.old\\room.ase"}, M::Convert, "maps.old\\room.ase", "maps.t3d"},
+#endif
         // A '/' argument with a further '/' is an absolute path, not a flag.
         {{"/home/me/room.ase"}, M::Convert, "/home/me/room.ase", "/home/me/room.t3d"},
         {{"/home/me/room.ase", "/tmp/out.t3d", "/7"}, M::Convert, "/home/me/room.ase", "/tmp/out.t3d", 7, false},

@@ -7,13 +7,12 @@
 #include <new>
 #include <set>
 #include <string>
-#include <system_error>
-#include <unistd.h>
 
 #include "core/ase/FileText.h"
 #include "core/ase/KeywordIndex.h"
 #include "tests/ase/SceneFixture.h"
 #include "tests/support/FailingAllocation.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -123,9 +122,8 @@ TEST(AllocationFailure, ThreadsThatCannotBeAllocatedLeaveTheirWorkToTheCaller)
             EXPECT_EQ(at, text.size() - 5);
         });
     }
-    char folder[] = "/tmp/kestrane-ase-allocation-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    const std::string path = std::string(folder) + "/large.ase";
+    const testing_support::TemporaryFolder folder{"kestrane-ase-allocation"};
+    const std::string path = (folder / "large.ase").string();
     std::ofstream(path, std::ios::binary) << text;
     {
         SCOPED_TRACE("file read in pieces");
@@ -137,8 +135,6 @@ TEST(AllocationFailure, ThreadsThatCannotBeAllocatedLeaveTheirWorkToTheCaller)
             EXPECT_EQ(file.text(), text);
         });
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#if !defined(_WIN32)
 #include <sys/stat.h>
+#endif
 #include <thread>
 
 namespace {
@@ -47,6 +49,7 @@ TEST_F(FileTextTest, ReadsEveryByteOfSmallAndLargeFiles)
     }
 }
 
+#if !defined(_WIN32)
 TEST_F(FileTextTest, ReadsAPipeToItsEnd)
 {
     const fs::path path = folder_ / "pipe";
@@ -59,6 +62,7 @@ TEST_F(FileTextTest, ReadsAPipeToItsEnd)
     ASSERT_TRUE(read);
     EXPECT_TRUE(file.text() == bytes);
 }
+#endif
 
 TEST_F(FileTextTest, AFolderOrAMissingFileIsNotRead)
 {

@@ -58,7 +58,13 @@ TEST_F(Conversion, ASuccessSummarisesTheSceneAndAsksThroughThePolicy)
 TEST_F(Conversion, EachFailureStopsAtItsStepAndSaysWhere)
 {
     const std::string link = (folder / "link.t3d").string();
+#if defined(_WIN32)
+    // A symbolic link needs rights a Windows user seldom has; a hard link is
+    // the other name of a file anyone can make there.
+    std::filesystem::create_hard_link(asePath, link);
+#else
     std::filesystem::create_symlink(asePath, link);
+#endif
     const std::string unwritable = (folder / "no-such-folder" / "out.t3d").string();
     struct Case {
         const char* what;

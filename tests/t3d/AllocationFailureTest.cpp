@@ -2,17 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
-#include <system_error>
-#include <unistd.h>
 
 #include "SceneBuilders.h"
 #include "tests/support/FailingAllocation.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using failing_allocation::watch;
 
 // Memory that runs out and stays out, from the first allocation of writeFile
@@ -20,9 +17,7 @@ using failing_allocation::watch;
 // of the reason, and never as an exception.
 TEST(AllocationFailure, WriteFileThrowsNothingWhenMemoryRunsOutForGood)
 {
-    char pattern[] = "/tmp/kestrane-t3d-allocation-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const fs::path folder = pattern;
+    const testing_support::TemporaryFolder folder{"kestrane-t3d-allocation"};
     const std::string path = (folder / "crate.t3d").string();
     ASE::Scene scene;
     scene.name = "crate.ase";
@@ -45,8 +40,6 @@ TEST(AllocationFailure, WriteFileThrowsNothingWhenMemoryRunsOutForGood)
         EXPECT_TRUE(escaped || result == T3D::WRITE_UNEXPECTED) << result;
         ASSERT_LT(left, 1000) << "the write never got through";
     }
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
 }
 
 }  // namespace

@@ -48,7 +48,12 @@ TEST_F(Writer, GivesAReadOnlyFileItsOwnerWritePermission)
     EXPECT_EQ(readBytes(out), golden("plain.t3d"));
     struct stat status {};
     ASSERT_EQ(::stat(out.c_str(), &status), 0);
+#if defined(_WIN32)
+    // The read-only attribute is all of these bits that Windows keeps.
+    EXPECT_EQ(status.st_mode & 0777, 0666u);
+#else
     EXPECT_EQ(status.st_mode & 0777, 0644u);
+#endif
 }
 
 TEST_F(Writer, CannotOpenCreatesNothing)

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#if !defined(_WIN32)
 #include <sys/resource.h>
+#endif
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -109,6 +111,7 @@ TEST_F(PcxHeaderTest, OnlyTheHeaderMattersNotWhatFollowsIt)
     EXPECT_EQ(size, (PcxImageSize{32, 16}));
 }
 
+#if !defined(_WIN32)
 TEST_F(PcxHeaderTest, EveryPathClosesTheFile)
 {
     const std::string good = write("good.pcx", header(0, 0, 7, 7));
@@ -129,5 +132,6 @@ TEST_F(PcxHeaderTest, EveryPathClosesTheFile)
     ::setrlimit(RLIMIT_NOFILE, &saved);
     EXPECT_EQ(failures, 0);
 }
+#endif
 
 }  // namespace
