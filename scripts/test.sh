@@ -1,14 +1,15 @@
-# Builds the project and runs every test through CTest, four ways:
-#   build/       the plain debug build;
-#   build-asan/  the same tests built with AddressSanitizer (LeakSanitizer
-#                included) and UndefinedBehaviorSanitizer; any report fails;
-#   build-tsan/  the suites that run work side by side (reader, writer,
-#                differential, hostile) under ThreadSanitizer, without the
-#                window toolkit; any data race fails;
-#   build-fuzz/  each libFuzzer target for FUZZ_SECONDS (default 60) seconds.
+# Builds the project and runs every test through CTest, five ways:
+#   build/          the plain debug build;
+#   build-asan/     the same tests built with AddressSanitizer (LeakSanitizer
+#                   included) and UndefinedBehaviorSanitizer; any report fails;
+#   build-tsan/     the suites that run work side by side (reader, writer,
+#                   differential, hostile) under ThreadSanitizer, without the
+#                   window toolkit; any data race fails;
+#   build-windows/  the Windows build and its tests under Wine (scripts/windows.sh);
+#   build-fuzz/     each libFuzzer target for FUZZ_SECONDS (default 60) seconds.
 # The three test builds are made at the same time and their tests run side
-# by side; the fuzzers run afterwards, so that a busy machine cannot make an
-# input look like a hang.
+# by side; the Windows build and the fuzzers run afterwards, one after the
+# other, so that a busy machine cannot make an input look like a hang.
 set -euo pipefail
 source scripts/common.sh
 
@@ -100,6 +101,9 @@ for dir in build build-asan build-tsan; do
 done
 echo "test: tests done at $((SECONDS - start)) s"
 [ "$failed" -eq 0 ] || exit 1
+
+bash scripts/windows.sh
+echo "test: Windows build and tests done at $((SECONDS - start)) s"
 
 bash scripts/fuzz.sh "$fuzz_seconds"
 echo "test: everything passed in $((SECONDS - start)) s"

@@ -2,18 +2,22 @@
 # the Windows tests under Wine and packs build-windows/kestrane-win64.zip.
 #
 # GoogleTest for Windows is built once from Debian's source package
-# (/usr/src/googletest) into build-windows/googletest/. The tests run in a
+# (/usr/src/googletest) into build-windows/googletest/. The pictures of the
+# Windows resources are drawn by our Qt program, and the Windows program is
+# held to the Linux one: both are built for this machine, in
+# build-windows/host-art/ and build-windows/linux/. The tests run in a
 # throwaway Wine prefix (its registry included) that is removed afterwards;
 # with KESTRANE_WINDOWS_SCREENSHOTS=1 the dialogs are also pictured into
-# build-windows/screenshots/ (./dev.sh screenshots sets it);
-# one Wine server is kept up for the whole run, since starting Wine is what
-# costs the time here. Environment: KEEP_WINEPREFIX=1 keeps the prefix.
+# build-windows/screenshots/ (./dev.sh screenshots sets it).
+# Environment: KEEP_WINEPREFIX=1 keeps the prefix, TEST_TIMEOUT (seconds).
 set -euo pipefail
 source scripts/common.sh
 
 build=build-windows
 toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
 googletest=$PWD/$build/googletest
+art=$PWD/$build/host-art
+linux=$PWD/$build/linux
 start=$SECONDS
 mkdir -p "$build"
 
@@ -32,20 +36,26 @@ if [ ! -f "$googletest/install/lib/libgtest.a" ]; then
   quietly "$build/googletest.log" cmake --build "$googletest/build" -j "$(jobs)" --target install
 fi
 
-# The pictures of the Windows resources are drawn by our Qt program, built
-# for this machine in a folder of its own.
-art=$PWD/$build/host-art
 quietly "$build/art.log" cmake -S . -B "$art" -DCMAKE_BUILD_TYPE=Release -DKESTRANE_TESTS=OFF
-quietly "$build/art.log" cmake --build "$art" --target kestrane_art
+quietly "$build/art.log" cmake --build "$art" -j "$(jobs)" --target kestrane_art
+
+# The Linux program and scene generator the Windows program is compared with.
+quietly "$build/linux.log" cmake -S . -B "$linux" -DCMAKE_BUILD_TYPE=Release -DKESTRANE_GUI=OFF \
+  -DKESTRANE_TESTS=OFF -DKESTRANE_BENCH=ON
+quietly "$build/linux.log" cmake --build "$linux" -j "$(jobs)" --target kestrane kestrane_gen
 
 quietly "$build/build.log" configure_and_build "$build" Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DKESTRANE_WINDOWS_PREFIX="$googletest/install" -DKESTRANE_ART_DIR="$art/dialogs/resources/art" \
-  -DKESTRANE_GUI=ON -DKESTRANE_TESTS=ON
+  -DKESTRANE_GUI=ON -DKESTRANE_TESTS=ON \
+  -DKESTRANE_LINUX_PROGRAM="$linux/kestrane" -DKESTRANE_LINUX_SCENE_GENERATOR="$linux/bench/kestrane_gen"
 echo "windows: built in $((SECONDS - start)) s" >&2
 
 # The tests open dialogs, so Wine runs on a virtual X server, with its
 # windows inside one desktop window: without a window manager, Wine waits
-# two seconds for every top-level window it hides.
+# two seconds for every top-level window it hides. One Wine server serves
+# the whole run, since starting Wine is what costs the time here. The tests
+# run one after the other: dialogs side by side would take each other's
+# focus, and several work on the same registry keys.
 wineprefix=$(mktemp -d)
 trap 'WINEPREFIX="$wineprefix" wineserver -k 2>/dev/null || true; [ -n "${KEEP_WINEPREFIX:-}" ] || rm -rf "$wineprefix"' EXIT
 export WINEPREFIX=$wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -55,7 +65,8 @@ quietly "$build/ctest.log" xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   wine reg add "HKCU\Software\Wine\Explorer\Desktops" /v Default /d 1280x1024 /f
   wineserver -k  # Wine reads the desktop setting when it starts again
   wineserver -w
-  ctest --test-dir "$0" --output-on-failure
+  wineserver -p
+  ctest --test-dir "$0" --output-on-failure --timeout "$1"
   status=$?
   if [ -n "${KESTRANE_WINDOWS_SCREENSHOTS:-}" ]; then
     rm -rf "$0/screenshots"
@@ -63,7 +74,7 @@ quietly "$build/ctest.log" xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     wine "$0/tests/win32/kestrane_win32_dialog_screenshots.exe" "Z:$PWD/$0/screenshots" || status=1
   fi
   wineserver -k
-  exit $status' "$build"
+  exit $status' "$build" "${TEST_TIMEOUT:-600}"
 echo "windows: $(grep -E 'tests passed|tests failed' "$build/ctest.log" | tail -n 1) ($((SECONDS - start)) s)" >&2
 
 package=$build/package
