@@ -65,7 +65,10 @@ quietly "$build/ctest.log" xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   wine reg add "HKCU\Software\Wine\Explorer\Desktops" /v Default /d 1280x1024 /f
   wineserver -k  # Wine reads the desktop setting when it starts again
   wineserver -w
+  # The Wine services start with the first program and live on: started
+  # here, they do not hold the output of a test that ctest waits for.
   wineserver -p
+  wineboot
   ctest --test-dir "$0" --output-on-failure --timeout "$1"
   status=$?
   if [ -n "${KESTRANE_WINDOWS_SCREENSHOTS:-}" ]; then
