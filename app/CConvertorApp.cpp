@@ -7,6 +7,7 @@
 #include "app/UnattendedConversion.h"
 #include "app/Usage.h"
 #include "app/WindowModes.h"
+#include "platform/cmdline/ConsoleLine.h"
 
 bool CConvertorApp::InitInstance()
 {
@@ -30,9 +31,9 @@ bool CConvertorApp::InitInstance()
     case RunMode::Convert: {
         const ConversionOutcome outcome = runUnattendedConversion(info);
         for (const std::string& warning : outcome.warningLines)
-            std::fprintf(stderr, "%s\n", warning.c_str());
+            PrintLine(stderr, warning);
         if (!outcome.errorLine.empty())
-            std::fprintf(stderr, "%s\n", outcome.errorLine.c_str());
+            PrintLine(stderr, outcome.errorLine);
         SetExitStatus(outcome.exitStatus);
         break;
     }
