@@ -11,6 +11,7 @@ usage: ./dev.sh <task> [arguments]
   test          set up, build and run every test
   bench         build in release mode and print the performance table
   fuzz SECONDS  run each fuzz target for SECONDS seconds
+  package       build in release mode and make the Debian package
   screenshots   render every dialog under Xvfb into build/screenshots/ (Windows: build-windows/)
   windows       cross-build the Windows program, test it under Wine, pack the zip
 USAGE

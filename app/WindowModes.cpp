@@ -1,16 +1,16 @@
 #include "app/WindowModes.h"
 
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "app/DialogsEntry.h"
 #include "app/ExitStatus.h"
-#include "dialogs/resources/ResourceIds.h"
-#include "dialogs/ui/CConvertorDlg.h"
-#include "dialogs/ui/Uninstall.h"
-#include "platform/toolkit/CWinApp.h"
+#include "core/settings/Uninstall.h"
 #include "platform/toolkit/DisplayCheck.h"
 
-#include <cstdio>
-
-// Qt is started here and nowhere earlier: the command-line conversion never
-// creates it.
+// The dialogs, and with them Qt, are started here, only when a window is
+// about to be shown.
 
 int runWindowMode(int argc, char** argv)
 {
@@ -20,16 +20,22 @@ int runWindowMode(int argc, char** argv)
                    stderr);
         return EXIT_INVALID_COMMAND_LINE;
     }
-    tk::CWinApp app(argc, argv, Res::kProgramName);
-    CConvertorDlg dialog;
-    dialog.DoModal();
-    return EXIT_CONVERTED;
+    std::string error;
+    if (const std::optional<int> status = runDialogsEntry(DialogsModule::Mode::Window, argc, argv, error))
+        return *status;
+    std::fprintf(stderr, "kestrane: cannot open the conversion window: %s\n", error.c_str());
+    return EXIT_CONVERSION_FAILED;
 }
 
 int runUninstallMode(int argc, char** argv)
 {
-    if (!tk::displayAvailable())
-        return removeSettingsAndTell(false, stdout);
-    tk::CWinApp app(argc, argv, Res::kProgramName);
-    return removeSettingsAndTell(true, stdout);
+    if (tk::displayAvailable()) {
+        std::string error;
+        if (const std::optional<int> status = runDialogsEntry(DialogsModule::Mode::Uninstall, argc, argv, error))
+            return *status;
+        // The options go all the same; only the box cannot be shown.
+        std::fprintf(stderr, "kestrane: cannot show the message box: %s\n", error.c_str());
+    }
+    uninstallWithoutWindow(stdout);
+    return EXIT_CONVERTED;
 }

@@ -4,12 +4,8 @@
 #include "core/settings/Uninstall.h"
 #include "platform/toolkit/MessageBox.h"
 
-int removeSettingsAndTell(bool showWindow, std::FILE* out)
+int removeSettingsAndShowBox()
 {
-    if (!showWindow) {
-        uninstallWithoutWindow(out);
-        return 0;
-    }
     SettingsStore::removeAll();
     tk::MessageBox(nullptr, kUninstalledText, kUninstalledCaption, tk::MB_OK);
     return 0;

@@ -1,6 +1,7 @@
 // Draws the program's pictures: the banner of the main window, the picture
-// of the about box and the application icon in its three sizes, as PNG files
-// for Qt and as a BMP and ICO files for the Windows resources. Everything
+// of the about box and the application icon: as PNG files for Qt (the
+// window's three sizes) and for the desktop's icon theme (up to 256 pixels),
+// and as BMP and ICO files for the Windows resources. Everything
 // is drawn from plain shapes, so the pictures need no fonts and no files of
 // any other origin. Usage: kestrane_draw_art OUTPUT_FOLDER
 #include <QByteArray>
@@ -215,5 +216,7 @@ int main(int argc, char** argv)
         ok = save(icons.back(), folder, QString("icon%1.png").arg(size).toLatin1().constData()) && ok;
     }
     ok = saveIcon(icons, folder, "kestrane.ico") && ok;
+    for (int size : std::array{64, 128, 256})
+        ok = save(drawIcon(size), folder, QString("icon%1.png").arg(size).toLatin1().constData()) && ok;
     return ok ? 0 : 1;
 }

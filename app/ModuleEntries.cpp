@@ -1,0 +1,35 @@
+#include "app/ModuleEntries.h"
+
+#include <type_traits>
+
+#include "app/DialogsModule.h"
+#include "app/ExitStatus.h"
+#include "dialogs/resources/ResourceIds.h"
+#include "dialogs/ui/CConvertorDlg.h"
+#include "dialogs/ui/Uninstall.h"
+#include "platform/toolkit/CWinApp.h"
+
+static_assert(std::is_same_v<decltype(&kestrane_window_mode), DialogsModule::Entry>);
+static_assert(std::is_same_v<decltype(&kestrane_uninstall_with_window), DialogsModule::Entry>);
+
+int kestrane_window_mode(int argc, char** argv)
+{
+    try {
+        tk::CWinApp app(argc, argv, Res::kProgramName);
+        CConvertorDlg dialog;
+        dialog.DoModal();
+        return EXIT_CONVERTED;
+    } catch (...) {
+        return EXIT_CONVERSION_FAILED;
+    }
+}
+
+int kestrane_uninstall_with_window(int argc, char** argv)
+{
+    try {
+        tk::CWinApp app(argc, argv, Res::kProgramName);
+        return removeSettingsAndShowBox();
+    } catch (...) {
+        return EXIT_CONVERSION_FAILED;
+    }
+}
