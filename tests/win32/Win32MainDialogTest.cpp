@@ -64,7 +64,7 @@ TEST(Win32MainDialog, UninstallRemovesTheOptionsFromTheRegistryAndSaysSoInABoxWi
     RegCloseKey(key);
 
     tk::testing::ScriptedPrompts prompts;
-    EXPECT_EQ(removeSettingsAndTell(true, stdout), 0);
+    EXPECT_EQ(removeSettingsAndShowBox(), 0);
     EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Orbisle\\Kestrane", 0, KEY_READ, &key), ERROR_SUCCESS);
     ASSERT_EQ(prompts.boxes().size(), 1u);
     EXPECT_EQ(prompts.boxes()[0].text, kUninstalledText);
