@@ -18,8 +18,10 @@ bool searchIndexed(Cursor& in, std::string_view keyword, std::string_view stop, 
 {
     const Cursor::Position from = in.position();
     const Cursor::Position found = in.nextOccurrence(keyword, from);
-    const Cursor::Position stopped = stop.empty() ? Cursor::npos : in.nextOccurrence(stop, from);
-    if (found == Cursor::npos || (stopped != Cursor::npos && stopped <= found)) {
+    // Where the stop lies matters only before a keyword that is there: a
+    // missing keyword fails without listing every place of the stop.
+    const bool stopsFirst = found != Cursor::npos && !stop.empty() && in.nextOccurrence(stop, from) <= found;
+    if (found == Cursor::npos || stopsFirst) {
         in.restore(start);
         return false;
     }
