@@ -41,17 +41,42 @@ char* writePair(std::uint32_t value, char* out)
     return out + 2;
 }
 
+// The eight digits of value < 10^8 as eight characters, the first digit in
+// the lowest byte, worked out side by side in the lanes of one word: two
+// lanes of four digits, split into four of two, then eight of one.
+std::uint64_t eightDigits(std::uint32_t value)
+{
+    const std::uint64_t fours = value / 10000 | std::uint64_t{value % 10000} << 32;
+    // x * 10486 >> 20 is x / 100 for every x < 10^4; 103 >> 10 is / 10 below 100.
+    const std::uint64_t hundreds = (fours * 10486) >> 20 & 0x0000007F0000007Full;
+    const std::uint64_t twos = (fours - 100 * hundreds) << 16 | hundreds;
+    const std::uint64_t tens = (twos * 103) >> 10 & 0x000F000F000F000Full;
+    const std::uint64_t ones = (twos - 10 * tens) << 8 | tens;
+    return ones | 0x3030303030303030ull;
+}
+
+// The usual case, five integer digits: the first eight of the eleven digits
+// are written as one word, the point is put after the fifth of them, and the
+// last three follow. Writes up to 14 chars; returns the end of the 12.
+char* writeShortMicros(std::uint64_t micros, char* out)
+{
+    const std::uint64_t leading = eightDigits(static_cast<std::uint32_t>(micros / 1000));
+    const auto trailing = static_cast<std::uint32_t>(micros % 1000);
+    std::memcpy(out, &leading, sizeof leading);
+    out[5] = '.';
+    const std::uint64_t afterPoint = leading >> 40;
+    std::memcpy(out + 6, &afterPoint, sizeof afterPoint);
+    out[9] = static_cast<char>('0' + trailing / 100);
+    writePair(trailing, out + 10);
+    return out + 12;
+}
+
 char* writeMicros(std::uint64_t micros, char* out)
 {
     const std::uint64_t integer = micros / MICROS;
-    if (integer < 100000) {
-        const auto whole = static_cast<std::uint32_t>(integer);
-        *out++ = static_cast<char>('0' + whole / 10000);
-        out = writePair(whole / 100, out);
-        out = writePair(whole, out);
-    } else {
-        out = writeZeroPaddedInteger(integer, out);
-    }
+    if (integer < 100000)
+        return writeShortMicros(micros, out);
+    out = writeZeroPaddedInteger(integer, out);
     *out++ = '.';
     const auto fraction = static_cast<std::uint32_t>(micros % MICROS);
     out = writePair(fraction / 10000, out);
