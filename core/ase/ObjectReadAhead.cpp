@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <iterator>
 
@@ -23,22 +24,28 @@ constexpr std::size_t STRETCHES_PER_THREAD = 4;
 // which stops at the first of them that fails.
 constexpr std::size_t TEXT_PER_RECORD = 2;
 
+// The letter of GEOMOBJECT searched for: it stands once in the keyword and
+// hardly ever in the lines of vertices and faces, so that memchr finds it at
+// memory speed, where a search for the whole keyword stops at the '*' of
+// nearly every line.
+constexpr char RARE_LETTER = 'J';
+constexpr std::size_t RARE_AT = GEOMOBJECT.find(RARE_LETTER);
+static_assert(RARE_AT != std::string_view::npos && GEOMOBJECT.rfind(RARE_LETTER) == RARE_AT);
+
 // Where the object keywords that stand alone and start in [first, last)
 // end, in order.
 std::vector<Cursor::Position> objectStarts(std::string_view text, std::size_t first, std::size_t last)
 {
     std::vector<Cursor::Position> starts;
-    const std::boyer_moore_horspool_searcher searcher(GEOMOBJECT.begin(), GEOMOBJECT.end());
-    const std::size_t searchSize = std::min(text.size(), last + GEOMOBJECT.size() - 1);
-    const auto searchEnd = text.begin() + static_cast<std::ptrdiff_t>(searchSize);
-    for (auto from = text.begin() + static_cast<std::ptrdiff_t>(first);;) {
-        const auto found = std::search(from, searchEnd, searcher);
-        const auto at = static_cast<std::size_t>(found - text.begin());
-        if (at >= last)
+    const std::size_t end = std::min(text.size(), last + RARE_AT);
+    for (std::size_t at = first + RARE_AT; at < end; ++at) {
+        const void* found = std::memchr(text.data() + at, RARE_LETTER, end - at);
+        if (found == nullptr)
             break;
-        if (standsAsToken(text, at, GEOMOBJECT.size()))
-            starts.push_back(at + GEOMOBJECT.size());
-        from = found + 1;
+        at = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+        const std::size_t start = at - RARE_AT;
+        if (text.substr(start, GEOMOBJECT.size()) == GEOMOBJECT && standsAsToken(text, start, GEOMOBJECT.size()))
+            starts.push_back(start + GEOMOBJECT.size());
     }
     return starts;
 }

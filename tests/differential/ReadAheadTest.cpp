@@ -7,7 +7,9 @@
 #include <string>
 
 #include "bench/SceneGenerator.h"
+#include "core/ase/ObjectReadAhead.h"
 #include "core/ase/Scene.h"
+#include "core/base/SideBySide.h"
 #include "tests/differential/Mutator.h"
 #include "tests/differential/ReferenceReader.h"
 #include "tests/differential/SceneDifference.h"
@@ -58,6 +60,34 @@ TEST(ReadAhead, LargeGeneratedScenesReadTheSame)
         const std::string text = largeScene(variant, 3);
         EXPECT_EQ(disagreement(text), "") << Bench::variantName(variant);
     }
+}
+
+// Names full of the keyword's letters, and the keyword glued to them on
+// either side, where no object starts: every object is still read ahead,
+// and no other, so that the walk takes them all at once.
+TEST(ReadAhead, EveryObjectIsFoundAmongLookalikesOfItsKeyword)
+{
+    if (workerCount(2) == 1)
+        GTEST_SKIP() << "objects are read ahead only when more than one core can run";
+    std::string text = largeScene(Bench::SceneVariant::Plain, 7);
+    const std::string lookalikes = "\"JJ*GEOMOBJECTJ J*GEOMOBJECT *GEOMOBJEC J\"";
+    int objects = 0;
+    for (std::size_t at = text.find("*NODE_NAME \""); at != std::string::npos; at = text.find("*NODE_NAME \"", at)) {
+        at += 11;
+        text.replace(at, text.find('"', at + 1) + 1 - at, lookalikes);
+    }
+    for (std::size_t at = text.find("*GEOMOBJECT {"); at != std::string::npos; at = text.find("*GEOMOBJECT {", at + 1))
+        ++objects;
+    ASSERT_GT(objects, 100);
+
+    ASE::Cursor in(text);
+    ASE::ObjectReadAhead ahead(in);
+    std::vector<ASE::GeomObject> read;
+    int skipped = 0;
+    ASE::SubstitutionLog log;
+    ASSERT_TRUE(ahead.takeAll(in, read, skipped, log));
+    EXPECT_EQ(static_cast<int>(read.size()), objects);
+    EXPECT_EQ(skipped, 0);
 }
 
 // Each damage makes what was read ahead differ from what the walk reads.
