@@ -1,8 +1,9 @@
 #include "core/texture/PcxHeader.h"
 
 #include <array>
-#include <cstdio>
-#include <memory>
+
+#include "core/base/FileAccess.h"
+#include "core/base/FileDescriptor.h"
 
 namespace {
 
@@ -12,11 +13,6 @@ constexpr std::size_t XMIN_OFFSET = 4;
 constexpr std::size_t YMIN_OFFSET = 6;
 constexpr std::size_t XMAX_OFFSET = 8;
 constexpr std::size_t YMAX_OFFSET = 10;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 std::int32_t unsigned16At(const std::array<unsigned char, HEADER_BYTES>& header, std::size_t offset)
 {
@@ -29,14 +25,21 @@ PcxReadStatus readPcxImageSize(const std::string& fileName, PcxImageSize& size)
 {
     std::array<unsigned char, HEADER_BYTES> header{};
     {
-        const File file(std::fopen(fileName.c_str(), "rb"));
-        if (!file) {
+        const FileDescriptor file(FileAccess::openForReading(fileName));
+        if (file.get() < 0) {
             return PcxCannotOpen;
         }
-        std::fread(header.data(), 1, header.size(), file.get());
-        // A folder opens on some systems but cannot be read.
-        if (std::ferror(file.get())) {
-            return PcxCannotOpen;
+        auto* const bytes = reinterpret_cast<char*>(header.data());
+        for (std::size_t got = 0; got < header.size();) {
+            const long long read = FileAccess::readSome(file.get(), bytes + got, header.size() - got);
+            // A folder opens on some systems but cannot be read.
+            if (read < 0) {
+                return PcxCannotOpen;
+            }
+            if (read == 0) {
+                break;
+            }
+            got += static_cast<std::size_t>(read);
         }
     }
     if (header[0] != PCX_MANUFACTURER) {

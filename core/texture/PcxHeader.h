@@ -18,7 +18,7 @@ enum PcxReadStatus {
     PcxNotPcx,
 };
 
-// Reads the size from the 128-byte header at the start of `fileName` (a host
-// path in 8-bit text). A file shorter than the header reads as if padded with
+// Reads the size from the 128-byte header at the start of `fileName` (a
+// UTF-8 path; see FileAccess). A file shorter than the header reads as if padded with
 // zeros. `size` is changed only when the result is PcxOk.
 PcxReadStatus readPcxImageSize(const std::string& fileName, PcxImageSize& size);

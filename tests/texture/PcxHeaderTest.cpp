@@ -102,6 +102,18 @@ TEST_F(PcxHeaderTest, AFileThatCannotBeReadLeavesTheSize)
     }
 }
 
+TEST_F(PcxHeaderTest, ANameInAnyScriptOpens)
+{
+    const fs::path file = folder() / fs::path(u8"Ziegel-Zürich-磚.pcx");
+    const Bytes bytes = header(0, 0, 63, 31);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const std::u8string name = file.u8string();
+    PcxImageSize size;
+    ASSERT_EQ(readPcxImageSize(std::string(name.begin(), name.end()), size), PcxOk);
+    EXPECT_EQ(size, (PcxImageSize{64, 32}));
+}
+
 TEST_F(PcxHeaderTest, OnlyTheHeaderMattersNotWhatFollowsIt)
 {
     Bytes bytes = header(1, 1, 32, 16);
