@@ -8,6 +8,7 @@
 
 #include "core/ase/FindKeyword.h"
 #include "core/ase/ReadChecks.h"
+#include "core/ase/ReleaseBehind.h"
 #include "core/ase/WhiteSpace.h"
 #include "core/base/SideBySide.h"
 
@@ -64,13 +65,13 @@ void runStretches(std::size_t count, const std::function<void(std::size_t)>& wor
 
 }  // namespace
 
-ObjectReadAhead::ObjectReadAhead(Cursor& walk) noexcept
+ObjectReadAhead::ObjectReadAhead(Cursor& walk, const MappedFile* mapped) noexcept
 {
     const std::size_t size = walk.text().size();
     if (walk.position() >= size || size - walk.position() < READ_AHEAD_BYTES || workerCount(MAX_THREADS) == 1)
         return;
     try {
-        readAll(walk);
+        readAll(walk, mapped);
     } catch (...) {
         objects_.clear();
         outcomes_.clear();
@@ -80,7 +81,7 @@ ObjectReadAhead::ObjectReadAhead(Cursor& walk) noexcept
 // First where every object starts, then each stretch of objects read into
 // its place; a stretch stops at its first object that fails but for a skip,
 // since the walk reads no further than that one.
-void ObjectReadAhead::readAll(Cursor& walk)
+void ObjectReadAhead::readAll(Cursor& walk, const MappedFile* mapped)
 {
     const std::string_view text = walk.text();
     const Cursor::Position from = walk.position();
@@ -113,6 +114,7 @@ void ObjectReadAhead::readAll(Cursor& walk)
         // the rest of its stretch when anything at all goes wrong.
         try {
             Cursor in(walk, from);
+            ReleaseBehind behind(mapped, text, starts[i].empty() ? 0 : starts[i].front());
             for (std::size_t j = 0; j < starts[i].size(); ++j) {
                 const std::size_t k = firstIndex[i] + j;
                 Outcome& outcome = outcomes_[k];
@@ -125,6 +127,7 @@ void ObjectReadAhead::readAll(Cursor& walk)
                 outcome.note = in.failureNote();
                 outcome.substitutions = std::move(in.substitutions());
                 outcome.readAhead = objects_[k].status != READ_UNEXPECTED;
+                behind.passed(outcome.end.at);
                 if (!outcome.read && !objects_[k].isLeftOut())
                     break;
             }

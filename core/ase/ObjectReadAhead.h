@@ -6,6 +6,7 @@
 #include "core/ase/Cursor.h"
 #include "core/ase/Scene.h"
 #include "core/ase/SubstitutionLog.h"
+#include "core/base/MappedFile.h"
 
 namespace ASE {
 
@@ -22,9 +23,10 @@ public:
     // Reads ahead the objects whose keyword stands at or after walk's
     // position, when the rest of the text is large enough to pay for
     // threads and more than one core can run them; otherwise reads nothing
-    // ahead. The cursors that read ahead share walk's keyword index. Never
-    // throws.
-    explicit ObjectReadAhead(Cursor& walk) noexcept;
+    // ahead. The cursors that read ahead share walk's keyword index; the
+    // pages of mapped, when given, are let go behind them. Never throws.
+    // Precondition: walk reads mapped's text, or mapped is nullptr.
+    ObjectReadAhead(Cursor& walk, const MappedFile* mapped) noexcept;
 
     // When the walk from in would take every object read ahead, one after
     // the other, would keep or skip each of them, and would find no other,
@@ -49,7 +51,7 @@ public:
     };
 
 private:
-    void readAll(Cursor& walk);
+    void readAll(Cursor& walk, const MappedFile* mapped);
 
     // Side by side, in the order of their starts: each object is read in
     // place, so that the whole list can become the scene's.

@@ -5,8 +5,10 @@
 #include "core/ase/FindKeyword.h"
 #include "core/ase/ObjectReadAhead.h"
 #include "core/ase/ReadChecks.h"
+#include "core/ase/ReleaseBehind.h"
 #include "core/ase/SubstitutionLog.h"
 #include "core/ase/TextEncoding.h"
+#include "core/base/MappedFile.h"
 #include "core/base/StripDirectory.h"
 
 #include <algorithm>
@@ -54,12 +56,14 @@ void readMaterials(Cursor& in, Scene& scene)
 }
 
 // failedObject receives the name of the object that ends the load; log,
-// for a lenient read, what was substituted in the objects kept.
-void readObjects(Cursor& in, Scene& scene, std::string& failedObject, SubstitutionLog& log)
+// for a lenient read, what was substituted in the objects kept. The pages
+// of a mapped text are let go behind the reads.
+void readObjects(Cursor& in, Scene& scene, std::string& failedObject, SubstitutionLog& log, const MappedFile* mapped)
 {
-    ObjectReadAhead ahead(in);
+    ObjectReadAhead ahead(in, mapped);
     if (ahead.takeAll(in, scene.objects, scene.skippedObjects, log))
         return;
+    ReleaseBehind behind(mapped, in.text());
     while (findKeyword(in, GEOMOBJECT)) {
         GeomObject object;
         const bool kept = ahead.read(in, object);
@@ -74,6 +78,7 @@ void readObjects(Cursor& in, Scene& scene, std::string& failedObject, Substituti
             failedObject = std::move(object.name);
             throw object.status;
         }
+        behind.passed(in.position());
     }
 }
 
@@ -85,15 +90,24 @@ void describe(const Cursor& in, std::string objectName, LoadFailure& failure)
     failure.reason = note.reason;
 }
 
-}  // namespace
-
-int Scene::parse(std::string_view text, LoadFailure* failure, LenientReading* lenient)
+std::string fileNameOf(const std::string& path)
 {
-    backgroundColor = {};
-    ambientColor = {};
-    materials.clear();
-    objects.clear();
-    skippedObjects = 0;
+    std::string fileName = path;
+    stripDirectory(fileName);
+    return fileName;
+}
+
+// What Scene::parse does; the pages of mapped, when given, are let go
+// behind the reads. Precondition: text is mapped's text, or mapped is
+// nullptr.
+int parseInto(Scene& scene, std::string_view text, const MappedFile* mapped, LoadFailure* failure,
+              LenientReading* lenient)
+{
+    scene.backgroundColor = {};
+    scene.ambientColor = {};
+    scene.materials.clear();
+    scene.objects.clear();
+    scene.skippedObjects = 0;
     if (lenient)
         lenient->warnings.clear();
 
@@ -110,10 +124,10 @@ int Scene::parse(std::string_view text, LoadFailure* failure, LenientReading* le
             in.readLeniently(&rules);
         }
         readHeader(in);
-        readSceneColours(in, *this);
-        readMaterials(in, *this);
-        rules.materialCount = materials.size();
-        readObjects(in, *this, failedObject, log);
+        readSceneColours(in, scene);
+        readMaterials(in, scene);
+        rules.materialCount = scene.materials.size();
+        readObjects(in, scene, failedObject, log, decoded ? nullptr : mapped);
         if (lenient)
             lenient->warnings = log.warnings(in);
         return LOAD_OK;
@@ -135,18 +149,41 @@ int Scene::parse(std::string_view text, LoadFailure* failure, LenientReading* le
     return result;
 }
 
+// The result of the file read through a mapping, or nothing when it cannot
+// be mapped or changed while it was read.
+std::optional<int> loadMapped(Scene& scene, const std::string& path, LoadFailure* failure, LenientReading* lenient)
+{
+    MappedFile mapped;
+    if (!mapped.map(path))
+        return std::nullopt;
+    scene.name = fileNameOf(path);
+    const int result = parseInto(scene, mapped.text(), &mapped, failure, lenient);
+    if (mapped.changed())
+        return std::nullopt;
+    return result;
+}
+
+}  // namespace
+
+int Scene::parse(std::string_view text, LoadFailure* failure, LenientReading* lenient)
+{
+    return parseInto(*this, text, nullptr, failure, lenient);
+}
+
+// A file that changed while it was mapped is read again into memory of its
+// own, which gives the result of one version of it.
 int Scene::load(const std::string& path, LoadFailure* failure, LenientReading* lenient)
 {
     FileText file;
     try {
+        if (const std::optional<int> result = loadMapped(*this, path, failure, lenient))
+            return *result;
         if (!file.read(path)) {
             if (failure)
                 *failure = LoadFailure{0, {}, "cannot open file"};
             return LOAD_CANNOT_OPEN;
         }
-        std::string fileName = path;
-        stripDirectory(fileName);
-        name = std::move(fileName);
+        name = fileNameOf(path);
     } catch (...) {
         if (failure)
             *failure = LoadFailure{0, {}, "out of memory"};

@@ -81,7 +81,7 @@ TEST(ReadAhead, EveryObjectIsFoundAmongLookalikesOfItsKeyword)
     ASSERT_GT(objects, 100);
 
     ASE::Cursor in(text);
-    ASE::ObjectReadAhead ahead(in);
+    ASE::ObjectReadAhead ahead(in, nullptr);
     std::vector<ASE::GeomObject> read;
     int skipped = 0;
     ASE::SubstitutionLog log;
