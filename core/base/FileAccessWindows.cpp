@@ -46,7 +46,18 @@ int openForReading(const std::string& path)
 
 int openForWriting(const std::string& path)
 {
-    return openWide(path, _O_WRONLY | _O_CREAT | _O_TRUNC);
+    return openWide(path, _O_WRONLY | _O_CREAT);
+}
+
+bool endHere(int fd)
+{
+    struct _stat64 info {};
+    if (::_fstat64(fd, &info) != 0)
+        return false;
+    if ((info.st_mode & _S_IFMT) != _S_IFREG)
+        return true;
+    const __int64 end = ::_lseeki64(fd, 0, SEEK_CUR);
+    return end >= 0 && ::_chsize_s(fd, end) == 0;
 }
 
 void makeWritable(const std::string& path)

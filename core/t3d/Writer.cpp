@@ -33,15 +33,18 @@ std::string systemReason(const char* what, int errorNumber)
     return std::string(what) + ": " + std::strerror(errorNumber);
 }
 
-// The complete lines still buffered go out, then the file is closed; both
-// must succeed for the file to be whole.
+// The complete lines still buffered go out, the file is cut off after them,
+// whatever became of the writes, so that nothing of what it held before
+// follows, and it is closed; all must succeed for the file to be whole.
 bool finish(TextOut& out, FileDescriptor& file, WriteFailure* failure)
 {
     const bool flushed = out.flush();
     const int flushErrno = out.errorNumber();
+    const bool cut = FileAccess::endHere(file.get());
+    const int cutErrno = errno;
     const bool closed = file.close();
-    if (!flushed) {
-        report(failure, {}, -1, systemReason("write failed", flushErrno));
+    if (!flushed || !cut) {
+        report(failure, {}, -1, systemReason("write failed", flushed ? cutErrno : flushErrno));
         return false;
     }
     if (!closed) {

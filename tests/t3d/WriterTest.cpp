@@ -102,7 +102,9 @@ TEST_F(Writer, AFailureKeepsTheCompleteLinesBeforeIt)
         {"fail_vertex_index.t3d", vertexIndex, "Crate01", 1},
     };
     for (const Case& c : cases) {
+        // Over a longer file, none of which may follow the lines written.
         const std::string out = path(c.golden);
+        std::ofstream(out) << std::string(100000, 'x');
         T3D::WriteFailure failure;
         EXPECT_EQ(T3D::writeFile(c.scene, out, {}, 0, true, &failure), T3D::WRITE_UNEXPECTED) << c.golden;
         EXPECT_EQ(readBytes(out), golden(c.golden)) << c.golden;
