@@ -41,6 +41,9 @@ char* writePair(std::uint32_t value, char* out)
     return out + 2;
 }
 
+// Digits are put together in words whose lowest byte is stored first.
+static_assert(std::endian::native == std::endian::little);
+
 // The eight digits of value < 10^8 as eight characters, the first digit in
 // the lowest byte, worked out side by side in the lanes of one word: two
 // lanes of four digits, split into four of two, then eight of one.
@@ -56,27 +59,28 @@ std::uint64_t eightDigits(std::uint32_t value)
 }
 
 // The usual case, five integer digits: the first eight of the eleven digits
-// are written as one word, the point is put after the fifth of them, and the
-// last three follow. Writes up to 14 chars; returns the end of the 12.
+// are worked out as one word, the point is put after the fifth of them, and
+// the last three follow; two stores write all twelve chars.
 char* writeShortMicros(std::uint64_t micros, char* out)
 {
     const std::uint64_t leading = eightDigits(static_cast<std::uint32_t>(micros / 1000));
     const auto trailing = static_cast<std::uint32_t>(micros % 1000);
-    std::memcpy(out, &leading, sizeof leading);
-    out[5] = '.';
-    const std::uint64_t afterPoint = leading >> 40;
-    std::memcpy(out + 6, &afterPoint, sizeof afterPoint);
-    out[9] = static_cast<char>('0' + trailing / 100);
-    writePair(trailing, out + 10);
+    const std::uint32_t hundreds = trailing / 100;
+    const std::uint32_t tens = (trailing - 100 * hundreds) * 103 >> 10;
+    const std::uint32_t ones = trailing - 100 * hundreds - 10 * tens;
+    const std::uint64_t toPoint =
+        (leading & 0xFFFFFFFFFFull) | std::uint64_t{'.'} << 40 | (leading << 8 & 0xFFFF000000000000ull);
+    const auto afterPoint = static_cast<std::uint32_t>(leading >> 56) | (0x303030u | hundreds | tens << 8 | ones << 16)
+                                                                            << 8;
+    std::memcpy(out, &toPoint, sizeof toPoint);
+    std::memcpy(out + 8, &afterPoint, sizeof afterPoint);
     return out + 12;
 }
 
-char* writeMicros(std::uint64_t micros, char* out)
+// Six or more integer digits: numbers beyond the usual range of a scene.
+[[gnu::noinline]] char* writeLongMicros(std::uint64_t micros, char* out)
 {
-    const std::uint64_t integer = micros / MICROS;
-    if (integer < 100000)
-        return writeShortMicros(micros, out);
-    out = writeZeroPaddedInteger(integer, out);
+    out = writeZeroPaddedInteger(micros / MICROS, out);
     *out++ = '.';
     const auto fraction = static_cast<std::uint32_t>(micros % MICROS);
     out = writePair(fraction / 10000, out);
@@ -84,41 +88,50 @@ char* writeMicros(std::uint64_t micros, char* out)
     return writePair(fraction, out);
 }
 
-// Exact for |value| < 1e9 with a finite binary expansion short enough for
-// 128-bit arithmetic. The rounding of value * 1e6 to an integer is done on
-// the exact value; it can only differ from rounding the 17-digit form when
-// the exact value lies just below a half (the 17-digit rounding may carry it
-// onto the half). The 17th significant digit of a value below 10^(E+1)
-// stands at 10^(E-16), so that band is at most 0.5 * 10^(E-10) of a
-// millionth wide: below 5e-13 for values under 1e5, below 5e-3 under 1e9.
-// This path gives up in a band of 2^-20 (under 1e5) or 2^-7 (under 1e9),
-// both wider.
-bool tryFastMicros(double magnitude, std::uint64_t& micros)
+char* writeMicros(std::uint64_t micros, char* out)
 {
-    if (!(magnitude < 1e9))
-        return false;
-    const int marginShift = magnitude < 1e5 ? 20 : 7;
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
-    const int biasedExponent = static_cast<int>(bits >> 52);
-    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
-    int shift;  // magnitude = mantissa * 2^-shift
-    if (bits == 0) {
-        micros = 0;
-        return true;
-    }
-    if (biasedExponent == 0) {
-        shift = 1074;
-    } else {
-        mantissa |= std::uint64_t{1} << 52;
-        shift = 1075 - biasedExponent;
-    }
-    if (shift <= 0) {  // an integer below 1e9
-        micros = (mantissa << -shift) * MICROS;
-        return true;
-    }
+    if (micros < 100000 * MICROS)
+        return writeShortMicros(micros, out);
+    return writeLongMicros(micros, out);
+}
+
+__extension__ typedef unsigned __int128 u128;
+
+// The rounding of value * 1e6 to an integer is done on the exact value; it
+// can only differ from rounding the 17-digit form when the exact value lies
+// just below a half (the 17-digit rounding may carry it onto the half). The
+// 17th significant digit of a value below 10^(E+1) stands at 10^(E-16), so
+// that band is at most 0.5 * 10^(E-10) of a millionth wide: below 5e-13 for
+// values under 1e5, below 5e-3 under 1e9. These paths give up in a band of
+// 2^-20 (under 1e5) or 2^-7 (under 1e9), both wider.
+int marginShift(double magnitude)
+{
+    return magnitude < 1e5 ? 20 : 7;
+}
+
+// Exact for 2^-11 <= magnitude < 1e9, where magnitude = mantissa * 2^-shift
+// with 1 <= shift <= 63: the product with 10^6 leaves every bit below the
+// point in its low word, so the fraction is that word's low bits moved to
+// its top, and a half is its top bit alone.
+bool tryShortFractionMicros(double magnitude, std::uint64_t mantissa, int shift, std::uint64_t& micros)
+{
+    const u128 scaled = static_cast<u128>(mantissa) * MICROS;
+    const auto high = static_cast<std::uint64_t>(scaled >> 64);
+    const auto low = static_cast<std::uint64_t>(scaled);
+    const std::uint64_t fraction = low << (64 - shift);
+    micros = (high << (64 - shift) | low >> shift) + (fraction >> 63);
+    // Below a half by at most the margin: 2^63 - 1 - fraction wraps round
+    // for a fraction at or above the half.
+    const std::uint64_t belowHalf = (std::uint64_t{1} << 63) - 1 - fraction;
+    return belowHalf >= std::uint64_t{1} << (64 - marginShift(magnitude));
+}
+
+// Exact for magnitude < 2^-11 with a finite binary expansion short enough
+// for 128-bit arithmetic, where magnitude = mantissa * 2^-shift.
+[[gnu::noinline]] bool tryLongFractionMicros(double magnitude, std::uint64_t mantissa, int shift, std::uint64_t& micros)
+{
     if (shift > 127)
         return false;
-    __extension__ typedef unsigned __int128 u128;
     const u128 scaled = static_cast<u128>(mantissa) * MICROS;
     const u128 one = static_cast<u128>(1) << shift;
     const u128 remainder = scaled & (one - 1);
@@ -128,12 +141,34 @@ bool tryFastMicros(double magnitude, std::uint64_t& micros)
         ++micros;
         return true;
     }
-    return half - remainder > (one >> marginShift);
+    return half - remainder > (one >> marginShift(magnitude));
+}
+
+// Exact for magnitude < 1e9 with a finite binary expansion short enough for
+// 128-bit arithmetic. Precondition: magnitude is finite and not negative.
+bool tryFastMicros(double magnitude, std::uint64_t& micros)
+{
+    if (!(magnitude < 1e9))
+        return false;
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int biasedExponent = static_cast<int>(bits >> 52);
+    const std::uint64_t fieldMantissa = bits & ((std::uint64_t{1} << 52) - 1);
+    if (biasedExponent == 0) {
+        micros = 0;
+        return fieldMantissa == 0 || tryLongFractionMicros(magnitude, fieldMantissa, 1074, micros);
+    }
+    const std::uint64_t mantissa = fieldMantissa | std::uint64_t{1} << 52;
+    // Below 1e9 the shift is at least 23: the value has bits below the point.
+    const int shift = 1075 - biasedExponent;
+    if (shift <= 63)
+        return tryShortFractionMicros(magnitude, mantissa, shift, micros);
+    return tryLongFractionMicros(magnitude, mantissa, shift, micros);
 }
 
 // The general path: the 17-significant-digit form, rounded at the sixth
-// decimal by hand on its digit string.
-char* writeFromDecimalDigits(double magnitude, char* out)
+// decimal by hand on its digit string. Kept out of line, so that the fast
+// path is small enough to be inlined wherever numbers are written.
+[[gnu::noinline]] char* writeFromDecimalDigits(double magnitude, char* out)
 {
     char scientific[40];
     const auto result =
@@ -185,9 +220,8 @@ char* writeFromDecimalDigits(double magnitude, char* out)
     return out;
 }
 
-}  // namespace
-
-char* formatNumber(double value, char* out)
+// Inlined into each caller: a line of three numbers is one stretch of code.
+[[gnu::always_inline]] inline char* writeNumber(double value, char* out)
 {
     if (!std::isfinite(value))
         value = 0.0;
@@ -197,6 +231,22 @@ char* formatNumber(double value, char* out)
     if (tryFastMicros(magnitude, micros))
         return writeMicros(micros, out);
     return writeFromDecimalDigits(magnitude, out);
+}
+
+}  // namespace
+
+char* formatNumber(double value, char* out)
+{
+    return writeNumber(value, out);
+}
+
+char* formatTriple(double x, double y, double z, char* out)
+{
+    out = writeNumber(x, out);
+    *out++ = ',';
+    out = writeNumber(y, out);
+    *out++ = ',';
+    return writeNumber(z, out);
 }
 
 std::string formatNumber(double value)

@@ -18,4 +18,9 @@ char* formatNumber(double value, char* out);
 
 std::string formatNumber(double value);
 
+// Writes x, y and z as formatNumber does, separated by commas.
+// Precondition: out has room for 3 * MAX_NUMBER_LENGTH + 2 chars. Returns
+// the end of what was written.
+char* formatTriple(double x, double y, double z, char* out);
+
 }  // namespace T3D

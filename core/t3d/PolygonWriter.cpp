@@ -80,14 +80,10 @@ char* copyText(std::string_view text, char* out)
 void writeVectorLine(TextOut& out, std::string_view label, const ASE::Vec3& p)
 {
     constexpr std::string_view INDENT = "         ";
-    char* at = out.room(INDENT.size() + label.size() + 3 * MAX_NUMBER_LENGTH + 4);
+    char* at = out.room(INDENT.size() + label.size() + 3 * MAX_NUMBER_LENGTH + 2 + 2);
     at = copyText(INDENT, at);
     at = copyText(label, at);
-    at = formatNumber(p.x, at);
-    *at++ = ',';
-    at = formatNumber(p.y, at);
-    *at++ = ',';
-    at = formatNumber(p.z, at);
+    at = formatTriple(p.x, p.y, p.z, at);
     *at++ = '\r';
     *at++ = '\n';
     out.endLineAt(at);

@@ -196,6 +196,60 @@ TEST(NumberFormat, ReferenceAgreesWithHandWorkedCases)
     EXPECT_EQ(reference(-1e-7), "-00000.000000");
 }
 
+// The formatter takes different ways by magnitude (below 2^-11, up to 1e5,
+// up to 1e9, beyond) and gives the exact rounding up only in a narrow band
+// just below a half; each edge is checked here against the long arithmetic,
+// a few steps of one unit in the last place either side.
+TEST(NumberFormat, MatchesExactDecimalRoundingAtTheEdgesOfEachWay)
+{
+    const auto steps = [](double centre, int count) {
+        std::vector<double> values;
+        double below = centre;
+        double above = centre;
+        values.push_back(centre);
+        for (int i = 0; i < count; ++i) {
+            below = std::nextafter(below, 0.0);
+            above = std::nextafter(above, 1e300);
+            values.push_back(below);
+            values.push_back(above);
+        }
+        return values;
+    };
+    std::vector<double> centres = {0x1p-11, 0x1p-10, 0.5e-6, 1.5e-6, 1.0,    1e5,       99999.9999995,
+                                   1e9,     0x1p30,  1e11,   0x1p52, 0x1p53, 0x1p-1022, 0x1p-1060};
+    // Below a half of a millionth by the width where the exact rounding up
+    // is given up (2^-20 of a millionth under 1e5, 2^-7 under 1e9), at a few
+    // magnitudes of each range.
+    for (double millionths : {3.0, 977.0, 250000000.0, 99999999999.0, 123456789012.0, 999999999999998.0}) {
+        for (double below : {0.0, 0x1p-20, 0x1p-7, 0x1p-21, 0x1p-6})
+            centres.push_back((millionths + 0.5 - below) / 1e6);
+    }
+    for (double centre : centres) {
+        for (double value : steps(centre, 3)) {
+            ASSERT_EQ(T3D::formatNumber(value), reference(value)) << std::hexfloat << value;
+            ASSERT_EQ(T3D::formatNumber(-value), reference(-value)) << std::hexfloat << -value;
+        }
+    }
+}
+
+TEST(NumberFormat, ATripleIsThreeNumbersBetweenCommas)
+{
+    char buffer[3 * T3D::MAX_NUMBER_LENGTH + 2];
+    const struct {
+        double x, y, z;
+        const char* text;
+    } cases[] = {
+        {1.0, -2.5, 0.0, "+00001.000000,-00002.500000,+00000.000000"},
+        // The long ways in between the short ones: 123456.5 has six integer
+        // digits, 1e-300 is far below 2^-11 and rounds to zero.
+        {-0.0078125, 123456.5, -1e-300, "-00000.007813,+123456.500000,-00000.000000"},
+        {std::numeric_limits<double>::quiet_NaN(), 1e20, 0.25,
+         "+00000.000000,+100000000000000000000.000000,+00000.250000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(std::string(buffer, T3D::formatTriple(c.x, c.y, c.z, buffer)), c.text);
+}
+
 TEST(NumberFormat, MatchesExactDecimalRoundingOnRandomValues)
 {
     std::mt19937_64 random(20261220);
