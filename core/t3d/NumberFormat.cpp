@@ -44,36 +44,43 @@ char* writePair(std::uint32_t value, char* out)
 // Digits are put together in words whose lowest byte is stored first.
 static_assert(std::endian::native == std::endian::little);
 
-// The eight digits of value < 10^8 as eight characters, the first digit in
-// the lowest byte, worked out side by side in the lanes of one word: two
-// lanes of four digits, split into four of two, then eight of one.
-std::uint64_t eightDigits(std::uint32_t value)
+// x * 10486 >> 20 is x / 100 for every x < 10^4; x * 103 >> 10 is x / 10
+// for every x < 100. Each lane of a word below is split by those into two
+// lanes of half its width, the quotient in the lower one, so that the digit
+// that comes first ends in the lowest byte.
+
+// Lanes of 32 bits holding numbers below 10^4 as lanes of 16 bits below 100.
+[[gnu::always_inline]] inline std::uint64_t splitHundreds(std::uint64_t fours)
 {
-    const std::uint64_t fours = value / 10000 | std::uint64_t{value % 10000} << 32;
-    // x * 10486 >> 20 is x / 100 for every x < 10^4; 103 >> 10 is / 10 below 100.
     const std::uint64_t hundreds = (fours * 10486) >> 20 & 0x0000007F0000007Full;
-    const std::uint64_t twos = (fours - 100 * hundreds) << 16 | hundreds;
-    const std::uint64_t tens = (twos * 103) >> 10 & 0x000F000F000F000Full;
-    const std::uint64_t ones = (twos - 10 * tens) << 8 | tens;
-    return ones | 0x3030303030303030ull;
+    return (fours - 100 * hundreds) << 16 | hundreds;
 }
 
-// The usual case, five integer digits: the first eight of the eleven digits
-// are worked out as one word, the point is put after the fifth of them, and
-// the last three follow; two stores write all twelve chars.
-char* writeShortMicros(std::uint64_t micros, char* out)
+// Lanes of 16 bits holding numbers below 100 as the digit characters, one a
+// byte.
+[[gnu::always_inline]] inline std::uint64_t digitCharacters(std::uint64_t twos)
 {
-    const std::uint64_t leading = eightDigits(static_cast<std::uint32_t>(micros / 1000));
-    const auto trailing = static_cast<std::uint32_t>(micros % 1000);
-    const std::uint32_t hundreds = trailing / 100;
-    const std::uint32_t tens = (trailing - 100 * hundreds) * 103 >> 10;
-    const std::uint32_t ones = trailing - 100 * hundreds - 10 * tens;
+    const std::uint64_t tens = (twos * 103) >> 10 & 0x000F000F000F000Full;
+    return ((twos - 10 * tens) << 8 | tens) | 0x3030303030303030ull;
+}
+
+// The usual case, five integer digits: the eleven digits are cut into groups
+// of three, four and four digits, the first two groups worked out in the
+// lanes of one word (0ddddddd), the last in another (dddd). The leading zero
+// is shifted out, the point put in after the fifth digit, and two stores
+// write all twelve chars.
+[[gnu::always_inline]] inline char* writeShortMicros(std::uint64_t micros, char* out)
+{
+    const std::uint64_t tenThousands = micros / 10000;
+    const std::uint64_t last = micros - tenThousands * 10000;
+    const std::uint64_t first = tenThousands / 10000;
+    const std::uint64_t middle = tenThousands - first * 10000;
+    const std::uint64_t leading = digitCharacters(splitHundreds(first | middle << 32));
+    const auto trailing = static_cast<std::uint32_t>(digitCharacters(splitHundreds(last)));
     const std::uint64_t toPoint =
-        (leading & 0xFFFFFFFFFFull) | std::uint64_t{'.'} << 40 | (leading << 8 & 0xFFFF000000000000ull);
-    const auto afterPoint = static_cast<std::uint32_t>(leading >> 56) | (0x303030u | hundreds | tens << 8 | ones << 16)
-                                                                            << 8;
+        (leading >> 8 & 0xFFFFFFFFFFull) | std::uint64_t{'.'} << 40 | (leading & 0xFFFF000000000000ull);
     std::memcpy(out, &toPoint, sizeof toPoint);
-    std::memcpy(out + 8, &afterPoint, sizeof afterPoint);
+    std::memcpy(out + 8, &trailing, sizeof trailing);
     return out + 12;
 }
 
@@ -88,7 +95,7 @@ char* writeShortMicros(std::uint64_t micros, char* out)
     return writePair(fraction, out);
 }
 
-char* writeMicros(std::uint64_t micros, char* out)
+[[gnu::always_inline]] inline char* writeMicros(std::uint64_t micros, char* out)
 {
     if (micros < 100000 * MICROS)
         return writeShortMicros(micros, out);
@@ -113,7 +120,8 @@ int marginShift(double magnitude)
 // with 1 <= shift <= 63: the product with 10^6 leaves every bit below the
 // point in its low word, so the fraction is that word's low bits moved to
 // its top, and a half is its top bit alone.
-bool tryShortFractionMicros(double magnitude, std::uint64_t mantissa, int shift, std::uint64_t& micros)
+[[gnu::always_inline]] inline bool tryShortFractionMicros(double magnitude, std::uint64_t mantissa, int shift,
+                                                          std::uint64_t& micros)
 {
     const u128 scaled = static_cast<u128>(mantissa) * MICROS;
     const auto high = static_cast<std::uint64_t>(scaled >> 64);
@@ -146,7 +154,7 @@ bool tryShortFractionMicros(double magnitude, std::uint64_t mantissa, int shift,
 
 // Exact for magnitude < 1e9 with a finite binary expansion short enough for
 // 128-bit arithmetic. Precondition: magnitude is finite and not negative.
-bool tryFastMicros(double magnitude, std::uint64_t& micros)
+[[gnu::always_inline]] inline bool tryFastMicros(double magnitude, std::uint64_t& micros)
 {
     if (!(magnitude < 1e9))
         return false;
