@@ -1,7 +1,10 @@
 #include <algorithm>
+#include <iterator>
+#include <optional>
 
 #include "core/ase/Cursor.h"
 #include "core/ase/FindKeyword.h"
+#include "core/ase/LineScan.h"
 #include "core/ase/ReadChecks.h"
 #include "core/ase/Scene.h"
 
@@ -36,14 +39,37 @@ constexpr std::size_t TEXTURE_VERTEX_LINE = lineBytes("*MESH_TVERT", 4);
 constexpr std::size_t TEXTURE_FACE_LINE = lineBytes("*MESH_TFACE", 4);
 constexpr std::size_t FACE_NORMAL_LINE = lineBytes("*MESH_FACENORMAL", 4);
 
+// The line "keyword number x y z" in its common layout, with the number
+// expected when one is given, read in one pass; false, the cursor untouched,
+// where it is to be read the long way.
+bool scanNumberedVector(Cursor& in, std::string_view keyword, std::optional<int> expected, Vec3& v)
+{
+    LineScan line(in.text(), in.position());
+    int number = 0;
+    if (!line.keyword(keyword) || !line.integer(number) || (expected && number != *expected) || !line.real(v.x) ||
+        !line.real(v.y) || !line.real(v.z))
+        return false;
+    in.restore(line.position());
+    return true;
+}
+
+// requireNumbered, then readVec3.
+template <class Code>
+Vec3 readNumberedVector(Cursor& in, std::string_view keyword, int expected, std::string_view what, Code code)
+{
+    Vec3 v;
+    if (scanNumberedVector(in, keyword, expected, v))
+        return v;
+    requireNumbered(in, keyword, GEOMOBJECT, expected, what, code);
+    return readVec3(in);
+}
+
 void readVertices(Cursor& in, Mesh& mesh)
 {
     const int count = mesh.numVertices;
     reserveLines(mesh.vertices, in, count, 1, VERTEX_LINE);
-    for (int i = 0; i < count; ++i) {
-        requireNumbered(in, "*MESH_VERTEX", GEOMOBJECT, i, "vertex line", vertexLineCode(i));
-        mesh.vertices.push_back(readVec3(in));
-    }
+    for (int i = 0; i < count; ++i)
+        mesh.vertices.push_back(readNumberedVector(in, "*MESH_VERTEX", i, "vertex line", vertexLineCode(i)));
 }
 
 void readLabelledInts(Cursor& in, std::vector<int>& list)
@@ -54,6 +80,71 @@ void readLabelledInts(Cursor& in, std::vector<int>& list)
     }
 }
 
+// The corners and edges of face expected: its line up to its material id.
+struct FaceCorners {
+    int vertices[3];
+    int edges[3];
+};
+
+bool scanFaceCorners(Cursor& in, int expected, FaceCorners& face)
+{
+    LineScan line(in.text(), in.position());
+    int number = 0;
+    if (!line.keyword("*MESH_FACE") || !line.integer(number) || number != expected || !line.character())
+        return false;
+    for (int* list : {face.vertices, face.edges}) {
+        for (int k = 0; k < 3; ++k) {
+            if (!line.token() || !line.integer(list[k]))
+                return false;
+        }
+    }
+    in.restore(line.position());
+    return true;
+}
+
+void readFaceCorners(Cursor& in, Mesh& mesh, int i)
+{
+    FaceCorners face;
+    if (scanFaceCorners(in, i, face)) {
+        mesh.faceVertices.insert(mesh.faceVertices.end(), std::begin(face.vertices), std::end(face.vertices));
+        mesh.faceEdges.insert(mesh.faceEdges.end(), std::begin(face.edges), std::end(face.edges));
+        return;
+    }
+    requireNumbered(in, "*MESH_FACE", GEOMOBJECT, i, "face line", faceLineCode(mesh.numVertices, i));
+    in.readChar();
+    readLabelledInts(in, mesh.faceVertices);
+    readLabelledInts(in, mesh.faceEdges);
+}
+
+// The material id of a face is searched for up to the next face line; on an
+// ordinary line the search ends on the line itself.
+void readFaceMaterialId(Cursor& in, Mesh& mesh)
+{
+    constexpr std::string_view keyword = "*MESH_MTLID";
+    constexpr std::string_view stop = "*MESH_FACE";
+    const Cursor::Position start = in.position();
+    LineScan line(in.text(), start);
+    switch (line.findOnLine(keyword, stop)) {
+    case LineScan::Search::NotFound:
+        in.restore(start);
+        return;
+    case LineScan::Search::Found: {
+        in.restore(line.position());
+        int id = 0;
+        if (line.integer(id))
+            in.restore(line.position());
+        else
+            id = in.readInt();
+        mesh.faceMaterialIds.push_back(id);
+        return;
+    }
+    case LineScan::Search::Unknown:
+        break;
+    }
+    if (findKeywordBefore(in, keyword, stop))
+        mesh.faceMaterialIds.push_back(in.readInt());
+}
+
 void readFaces(Cursor& in, Mesh& mesh)
 {
     const int count = mesh.numFaces;
@@ -62,12 +153,8 @@ void readFaces(Cursor& in, Mesh& mesh)
     reserveLines(mesh.faceMaterialIds, in, count, 1, FACE_LINE);
     requireKeyword(in, "*MESH_FACE_LIST", GEOMOBJECT, noFaceListCode(mesh.numVertices));
     for (int i = 0; i < count; ++i) {
-        requireNumbered(in, "*MESH_FACE", GEOMOBJECT, i, "face line", faceLineCode(mesh.numVertices, i));
-        in.readChar();
-        readLabelledInts(in, mesh.faceVertices);
-        readLabelledInts(in, mesh.faceEdges);
-        if (findKeywordBefore(in, "*MESH_MTLID", "*MESH_FACE"))
-            mesh.faceMaterialIds.push_back(in.readInt());
+        readFaceCorners(in, mesh, i);
+        readFaceMaterialId(in, mesh);
     }
 }
 
@@ -87,6 +174,29 @@ bool outsideTextureVertices(const Mesh& mesh, std::size_t firstCorner)
            isOutside(mesh.textureFaces[firstCorner + 2]);
 }
 
+// Reads texture face i of a mesh with count texture vertices; returns where
+// its corners start.
+Cursor::Position readTextureFace(Cursor& in, Mesh& mesh, int count, int i)
+{
+    LineScan line(in.text(), in.position());
+    int number = 0;
+    int corners[3];
+    if (line.keyword("*MESH_TFACE") && line.integer(number) && number == i) {
+        const Cursor::Position at = line.position();
+        if (line.integer(corners[0]) && line.integer(corners[1]) && line.integer(corners[2])) {
+            in.restore(line.position());
+            mesh.textureFaces.insert(mesh.textureFaces.end(), std::begin(corners), std::end(corners));
+            return at;
+        }
+    }
+    requireNumbered(in, "*MESH_TFACE", GEOMOBJECT, i, "texture face line",
+                    textureFaceLineCode(mesh.numFaces, count, i));
+    const Cursor::Position at = in.position();
+    for (int k = 0; k < 3; ++k)
+        mesh.textureFaces.push_back(in.readInt());
+    return at;
+}
+
 void readTextureData(Cursor& in, Mesh& mesh, LenientNotes& notes)
 {
     int count = 0;
@@ -99,25 +209,34 @@ void readTextureData(Cursor& in, Mesh& mesh, LenientNotes& notes)
     mesh.flags |= MESH_HAS_TVERTS;
     requireKeyword(in, "*MESH_TVERTLIST", GEOMOBJECT, NO_TEXTURE_VERTICES);
     reserveLines(mesh.textureVertices, in, count, 1, TEXTURE_VERTEX_LINE);
-    for (int j = 0; j < count; ++j) {
-        requireNumbered(in, "*MESH_TVERT", GEOMOBJECT, j, "texture vertex line",
-                        textureVertexLineCode(mesh.numFaces, j));
-        mesh.textureVertices.push_back(readVec3(in));
-    }
+    for (int j = 0; j < count; ++j)
+        mesh.textureVertices.push_back(
+            readNumberedVector(in, "*MESH_TVERT", j, "texture vertex line", textureVertexLineCode(mesh.numFaces, j)));
     requireKeyword(in, "*MESH_TFACELIST", GEOMOBJECT, NO_TEXTURE_FACES);
     reserveLines(mesh.textureFaces, in, mesh.numFaces, 3, TEXTURE_FACE_LINE);
     for (int i = 0; i < mesh.numFaces; ++i) {
-        requireNumbered(in, "*MESH_TFACE", GEOMOBJECT, i, "texture face line",
-                        textureFaceLineCode(mesh.numFaces, count, i));
-        const Cursor::Position at = in.position();
-        for (int k = 0; k < 3; ++k)
-            mesh.textureFaces.push_back(in.readInt());
+        const Cursor::Position at = readTextureFace(in, mesh, count, i);
         if (in.lenient() && outsideTextureVertices(mesh, mesh.textureFaces.size() - 3)) {
             if (mesh.untexturedFaces.empty())
                 notes.firstBadFace = at;
             mesh.untexturedFaces.push_back(i);
         }
     }
+}
+
+// One of the three vertex normals after face normal i, numbered as it may
+// be.
+Vec3 readVertexNormal(Cursor& in, int i)
+{
+    constexpr std::string_view keyword = "*MESH_VERTEXNORMAL";
+    Vec3 normal;
+    if (scanNumberedVector(in, keyword, std::nullopt, normal))
+        return normal;
+    if (!findKeywordBefore(in, keyword, "*MESH_FACENORMAL"))
+        raise(in, in.position(), "fewer than three *MESH_VERTEXNORMAL lines after face normal " + std::to_string(i),
+              INVALID_VERTEX_NORMALS);
+    in.readInt();
+    return readVec3(in);
 }
 
 void readNormals(Cursor& in, Mesh& mesh)
@@ -128,16 +247,9 @@ void readNormals(Cursor& in, Mesh& mesh)
     reserveLines(mesh.faceNormals, in, mesh.numFaces, 1, FACE_NORMAL_LINE);
     reserveLines(mesh.vertexNormals, in, mesh.numFaces, 3, FACE_NORMAL_LINE);
     for (int i = 0; i < mesh.numFaces; ++i) {
-        requireNumbered(in, "*MESH_FACENORMAL", GEOMOBJECT, i, "face normal", INVALID_NORMALS);
-        mesh.faceNormals.push_back(readVec3(in));
-        for (int k = 0; k < 3; ++k) {
-            if (!findKeywordBefore(in, "*MESH_VERTEXNORMAL", "*MESH_FACENORMAL"))
-                raise(in, in.position(),
-                      "fewer than three *MESH_VERTEXNORMAL lines after face normal " + std::to_string(i),
-                      INVALID_VERTEX_NORMALS);
-            in.readInt();
-            mesh.vertexNormals.push_back(readVec3(in));
-        }
+        mesh.faceNormals.push_back(readNumberedVector(in, "*MESH_FACENORMAL", i, "face normal", INVALID_NORMALS));
+        for (int k = 0; k < 3; ++k)
+            mesh.vertexNormals.push_back(readVertexNormal(in, i));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "core/ase/Cursor.h"
+#include "core/ase/LineScan.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,103 @@ TEST(CursorNumbers, DoubleReadsLikeAStream)
         const double wanted = expected.ok ? expected.value : 0.0;
         EXPECT_EQ(std::bit_cast<std::uint64_t>(actual.value), std::bit_cast<std::uint64_t>(wanted))
             << actual.value << " vs " << wanted;
+    }
+}
+
+// Where a line scan step reads, it reads what the cursor reads from the same
+// place: the same value, the same end, and a read that succeeds.
+TEST(LineScanSteps, ReadWhatTheCursorReadsOrDecline)
+{
+    const std::string tails[] = {"", "\t-12.5 7 8\r\n", "\r\n\t\t\t*MESH_VERTEX 1", "e5\t\t\t\t\t\t\t",
+                                 "x\t\t\t\t\t\t\t\t"};
+    int taken = 0;
+    for (const char* numeral : NUMERALS) {
+        for (const std::string& tail : tails) {
+            const std::string text = std::string(" \t") + numeral + tail;
+            SCOPED_TRACE("text \"" + text + "\"");
+            Cursor cursor(text);
+            ASE::LineScan scan(text, 0);
+            int integer = 0;
+            if (scan.integer(integer)) {
+                ++taken;
+                EXPECT_EQ(integer, cursor.readInt());
+                EXPECT_FALSE(cursor.failed());
+                EXPECT_EQ(scan.position(), cursor.position());
+            }
+            cursor.restore(0);
+            scan = ASE::LineScan(text, 0);
+            double real = 0.0;
+            if (scan.real(real)) {
+                ++taken;
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(real), std::bit_cast<std::uint64_t>(cursor.readDouble()));
+                EXPECT_FALSE(cursor.failed());
+                EXPECT_EQ(scan.position(), cursor.position());
+            }
+        }
+    }
+    EXPECT_GT(taken, 40) << "the common forms are taken";
+}
+
+TEST(LineScanSteps, TokensAndKeywordsEndWhereTheCursorsDo)
+{
+    struct Case {
+        std::string text;
+        bool keyword;  // *MESH_FACE stands first, whole, with more text after it
+        bool token;    // a token stands first, with more text after it
+    };
+    const Case cases[] = {
+        {"\t*MESH_FACE 0", true, true},
+        {"*MESH_FACE\r\n", true, true},
+        {"  *MESH_FACE", false, false},
+        {"*MESH_FACE_LIST {", false, true},
+        {"*MESH_FAC 0", false, true},
+        {"*mesh_face 0", false, true},
+        {"*MESH_FACE" + std::string(1, '\0') + " 0", false, true},
+        {" \r\n ", false, false},
+        {"", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("text \"" + c.text + "\"");
+        ASE::LineScan scan(c.text, 0);
+        Cursor cursor(c.text);
+        const std::string_view token = cursor.readToken();
+        EXPECT_EQ(scan.keyword("*MESH_FACE"), c.keyword);
+        if (c.keyword) {
+            EXPECT_EQ(scan.position(), cursor.position());
+        }
+        scan = ASE::LineScan(c.text, 0);
+        EXPECT_EQ(scan.token(), c.token);
+        if (c.token) {
+            EXPECT_EQ(scan.position(), cursor.position()) << token;
+        }
+    }
+}
+
+TEST(LineScanSteps, ASearchOnTheLineStopsAtItsEndOrAtTheStop)
+{
+    using Search = ASE::LineScan::Search;
+    struct Case {
+        std::string text;
+        Search expected;
+        std::size_t end;  // where the scan stands after it
+    };
+    const Case cases[] = {
+        {"\t *MESH_SMOOTHING 1 \t*MESH_MTLID 3\r\n", Search::Found, 32},
+        {" *MESH_MTLID\t3", Search::Found, 12},
+        {" 1 *MESH_FACE 2 *MESH_MTLID 3\r\n", Search::NotFound, 0},
+        {" 1 2\r\n*MESH_MTLID 3", Search::Unknown, 0},
+        {" 1 2\n*MESH_MTLID 3", Search::Unknown, 0},
+        {" 1 2 *MESH_MTLID", Search::Unknown, 0},
+        {" 1 2 3 4 5 6 7 8 *MESH_MTLID 3", Search::Unknown, 0},
+        {"", Search::Unknown, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("text \"" + c.text + "\"");
+        ASE::LineScan scan(c.text, 0);
+        EXPECT_EQ(scan.findOnLine("*MESH_MTLID", "*MESH_FACE"), c.expected);
+        if (c.expected != Search::Unknown) {
+            EXPECT_EQ(scan.position(), c.end);
+        }
     }
 }
 

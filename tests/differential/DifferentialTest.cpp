@@ -146,6 +146,92 @@ TEST(Differential, CorpusFilesAndTheirDamagedCopiesReadTheSame)
     expectAgreementOnDamage(texts, 100);
 }
 
+// The line of keyword that holds a number, from the keyword to its line feed
+// (exclusive), or npos.
+std::pair<std::size_t, std::size_t> lineOf(const std::string& text, std::string_view keyword, std::size_t from)
+{
+    for (std::size_t at = text.find(keyword, from); at != std::string::npos; at = text.find(keyword, at + 1)) {
+        const char after = at + keyword.size() < text.size() ? text[at + keyword.size()] : '\0';
+        if (after == ' ' || after == '\t')
+            return {at, text.find('\n', at)};
+    }
+    return {std::string::npos, std::string::npos};
+}
+
+// Where each token of line starts and ends.
+std::vector<std::pair<std::size_t, std::size_t>> tokenSpans(std::string_view line)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    for (std::size_t i = 0; i < line.size();) {
+        const std::size_t start = line.find_first_not_of(" \t\r", i);
+        if (start == std::string_view::npos)
+            break;
+        const std::size_t end = std::min(line.find_first_of(" \t\r", start), line.size());
+        spans.emplace_back(start, end);
+        i = end;
+    }
+    return spans;
+}
+
+// Copies of line, each changed in one place: a token left out, glued to the
+// next, given an exponent, a plus sign or eight digits, put in place of
+// another number or keyword, blanks or a line break before it.
+std::vector<std::string> changedInOnePlace(const std::string& line)
+{
+    static constexpr std::string_view STAND_INS[] = {"7", "-1", "12345678", "*MESH_MTLID", "*MESH_FACE"};
+    std::vector<std::string> copies;
+    const auto spans = tokenSpans(line);
+    for (const auto& [start, end] : spans) {
+        const std::string before = line.substr(0, start);
+        const std::string token = line.substr(start, end - start);
+        const std::string after = line.substr(end);
+        copies.push_back(before + after);
+        copies.push_back(before + token + line.substr(std::min(line.size(), line.find_first_not_of(" \t", end))));
+        copies.push_back(before + token + "e1" + after);
+        copies.push_back(before + "+" + token + after);
+        for (const std::string_view standIn : STAND_INS)
+            copies.push_back(before + std::string(standIn) + after);
+        copies.push_back(before + line.substr(spans.front().first, spans.front().second) + after);
+        copies.push_back(before + " \t \v" + token + after);
+        copies.push_back(before + "\r\n" + token + after);
+        copies.push_back(before + token + "\n" + after);
+    }
+    return copies;
+}
+
+TEST(Differential, LinesOffTheCommonLayoutReadTheSame)
+{
+    static constexpr std::string_view KEYWORDS[] = {
+        "*MESH_VERTEX", "*MESH_FACE", "*MESH_TVERT", "*MESH_TFACE", "*MESH_FACENORMAL", "*MESH_VERTEXNORMAL",
+    };
+    const std::string base = smallScene(Bench::SceneVariant::Plain, 1);
+    std::vector<std::string> texts;
+    for (const std::string_view keyword : KEYWORDS) {
+        // The first line of its list and the second.
+        const auto first = lineOf(base, keyword, 0);
+        ASSERT_NE(first.first, std::string::npos) << keyword;
+        for (const auto& [start, end] : {first, lineOf(base, keyword, first.second)}) {
+            ASSERT_NE(end, std::string::npos) << keyword;
+            const std::string line = base.substr(start, end - start);
+            for (const std::string& copy : changedInOnePlace(line))
+                texts.push_back(base.substr(0, start) + copy + base.substr(end));
+            for (std::size_t cut = start; cut <= end + 1; ++cut)
+                texts.push_back(base.substr(0, cut));
+        }
+    }
+    std::string lineFeedsOnly = base;
+    for (std::size_t at = lineFeedsOnly.find("\r\n"); at != std::string::npos; at = lineFeedsOnly.find("\r\n", at))
+        lineFeedsOnly.erase(at, 1);
+    texts.push_back(lineFeedsOnly);
+    int reported = 0;
+    for (const std::string& text : texts) {
+        const std::string difference = disagreement(text);
+        if (!difference.empty() && reported++ < 8)
+            ADD_FAILURE() << difference << " on\n" << text;
+    }
+    EXPECT_EQ(reported, 0);
+}
+
 // The primitives on their own: a random walk of reads over damaged text, the
 // cursor and an istringstream side by side, compared after every step.
 class PrimitiveWalk {
