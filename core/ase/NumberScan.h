@@ -69,14 +69,26 @@ inline int leadingDigits(std::uint64_t values)
     return notDigit == 0 ? 8 : firstMarked(notDigit);
 }
 
+// The number eight digit values spell, the first one lowest in the word.
+inline std::uint32_t valueOfEightDigits(std::uint64_t v)
+{
+    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FF;
+    v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFF;
+    return static_cast<std::uint32_t>(v * 10000 + (v >> 32));
+}
+
+// The first count digit values of values moved to the top of the word, with
+// zero digits before them. Precondition: 1 <= count <= 8.
+inline std::uint64_t lastDigitsOnTop(std::uint64_t values, int count)
+{
+    return values << (64 - 8 * count);
+}
+
 // The number the first count digits of values spell. Precondition: 1 <=
 // count <= 8 and those bytes are digits.
 inline std::uint32_t valueOfDigits(std::uint64_t values, int count)
 {
-    std::uint64_t v = values << (64 - 8 * count);  // leading zero digits
-    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FF;
-    v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFF;
-    return static_cast<std::uint32_t>(v * 10000 + (v >> 32));
+    return valueOfEightDigits(lastDigitsOnTop(values, count));
 }
 
 struct ShortRun {
@@ -106,21 +118,38 @@ inline bool scanShortReal(std::string_view text, RealScan& scan)
 {
     std::size_t n = 0;
     const bool negative = skipSign(text, n);
-    ShortRun integer;
-    ShortRun fraction;
-    if (!eight_bytes::EIGHT_AT_A_TIME || n + 8 > text.size() || !shortRun(text, n, integer))
+    // Both loads, at the first digit and after a point, stay within the text.
+    if (!eight_bytes::EIGHT_AT_A_TIME || n + 16 > text.size())
         return false;
-    n += static_cast<std::size_t>(integer.digits);
+    const std::uint64_t integer = digitValues(eight_bytes::load(text, n));
+    const int integerDigits = leadingDigits(integer);
+    if (integerDigits == 8)
+        return false;
+    n += static_cast<std::size_t>(integerDigits);
+    std::uint64_t fraction = 0;
+    int fractionDigits = 0;
     if (text[n] == '.') {
-        if (n + 9 > text.size() || !shortRun(text, n + 1, fraction))
+        fraction = digitValues(eight_bytes::load(text, n + 1));
+        fractionDigits = leadingDigits(fraction);
+        if (fractionDigits == 8)
             return false;
-        n += 1 + static_cast<std::size_t>(fraction.digits);
+        n += 1 + static_cast<std::size_t>(fractionDigits);
     }
-    if (integer.digits + fraction.digits == 0 || (n < text.size() && (text[n] == 'e' || text[n] == 'E')))
+    const int digits = integerDigits + fractionDigits;
+    if (digits == 0 || text[n] == 'e' || text[n] == 'E')
         return false;
     // At most 14 digits: the mantissa is below 2^53 and the power within 22.
-    const std::uint64_t mantissa = std::uint64_t{integer.value} * POWERS_OF_TEN[fraction.digits] + fraction.value;
-    const double value = static_cast<double>(mantissa) / EXACT_POWERS_OF_TEN[fraction.digits];
+    // Up to eight of them are gathered side by side in one word.
+    std::uint64_t mantissa = 0;
+    if (digits <= 8) {
+        const std::uint64_t integerPart = integerDigits == 0 ? 0 : lastDigitsOnTop(integer, integerDigits);
+        const std::uint64_t fractionPart = fractionDigits == 0 ? 0 : lastDigitsOnTop(fraction, fractionDigits);
+        mantissa = valueOfEightDigits((integerPart >> (8 * fractionDigits)) | fractionPart);
+    } else {
+        mantissa = std::uint64_t{valueOfDigits(integer, integerDigits)} * POWERS_OF_TEN[fractionDigits] +
+                   valueOfDigits(fraction, fractionDigits);
+    }
+    const double value = static_cast<double>(mantissa) / EXACT_POWERS_OF_TEN[fractionDigits];
     scan.length = n;
     scan.exact = true;
     scan.value = negative ? -value : value;
