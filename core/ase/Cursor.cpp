@@ -76,34 +76,13 @@ void Cursor::skipSpace()
         ++pos_;
 }
 
-// A byte below '!' may be white space and is looked at alone; every other
-// byte is part of the token.
-Cursor::Position Cursor::endOfToken(Position at) const
-{
-    using namespace eight_bytes;
-    while (EIGHT_AT_A_TIME && at + 8 <= text_.size()) {
-        const std::uint64_t low = bytesBelow(load(text_, at), '!');
-        if (low == 0) {
-            at += 8;
-            continue;
-        }
-        at += static_cast<Position>(firstMarked(low));
-        if (isSpace(text_[at]))
-            return at;
-        ++at;
-    }
-    while (at < text_.size() && !isSpace(text_[at]))
-        ++at;
-    return at;
-}
-
 std::string_view Cursor::readToken()
 {
     if (failed_)
         return {};
     skipSpace();
     const Position start = pos_;
-    pos_ = endOfToken(pos_);
+    pos_ = eight_bytes::endOfToken(text_, pos_);
     if (pos_ == start)
         failed_ = true;
     return text_.substr(start, pos_ - start);

@@ -101,9 +101,6 @@ public:
 
 private:
     void skipSpace();
-    // Where the token that starts at at ends: at its first white space or at
-    // the end of the text.
-    Position endOfToken(Position at) const;
     // Made on first need: most cursors never search far.
     KeywordIndex& index();
     // The long way for a numeral the exact path does not take.

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/ase/WhiteSpace.h"
+
 // Scanning a text eight bytes at a time, for the runs a token or a numeral is
 // made of. The bytes are loaded first character lowest, which these helpers
 // rely on: on another machine they are not used (EIGHT_AT_A_TIME is false).
@@ -15,12 +17,18 @@ inline constexpr bool EIGHT_AT_A_TIME = std::endian::native == std::endian::litt
 inline constexpr std::uint64_t EVERY_BYTE = 0x0101010101010101;
 inline constexpr std::uint64_t HIGH_BITS = EVERY_BYTE * 0x80;
 
+// The eight characters from at.
+inline std::uint64_t load(const char* at)
+{
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
 // The eight characters from at. Precondition: at + 8 <= text.size().
 inline std::uint64_t load(std::string_view text, std::size_t at)
 {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + at, sizeof word);
-    return word;
+    return load(text.data() + at);
 }
 
 // The high bit of each byte below limit, exact up to the first such byte
@@ -35,6 +43,38 @@ inline std::uint64_t bytesBelow(std::uint64_t word, unsigned limit)
 inline int firstMarked(std::uint64_t marks)
 {
     return std::countr_zero(marks) / 8;
+}
+
+// Whether the size characters at a and at b are the same, eight at a time,
+// the last eight overlapping the ones before. Precondition: size >= 8.
+inline bool sameCharacters(const char* a, const char* b, std::size_t size)
+{
+    for (std::size_t i = 0; i + 8 < size; i += 8) {
+        if (load(a + i) != load(b + i))
+            return false;
+    }
+    return load(a + size - 8) == load(b + size - 8);
+}
+
+// Where the token that starts at at ends: at its first white space or at the
+// end of the text. A byte below '!' may be white space and is looked at
+// alone; every other byte is part of the token.
+inline std::size_t endOfToken(std::string_view text, std::size_t at)
+{
+    while (EIGHT_AT_A_TIME && at + 8 <= text.size()) {
+        const std::uint64_t low = bytesBelow(load(text, at), '!');
+        if (low == 0) {
+            at += 8;
+            continue;
+        }
+        at += static_cast<std::size_t>(firstMarked(low));
+        if (isSpace(text[at]))
+            return at;
+        ++at;
+    }
+    while (at < text.size() && !isSpace(text[at]))
+        ++at;
+    return at;
 }
 
 }  // namespace ASE::eight_bytes

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "core/ase/EightBytes.h"
 #include "core/ase/NumberScan.h"
 #include "core/ase/WhiteSpace.h"
 
@@ -29,8 +30,7 @@ public:
     {
         skipSpace();
         const std::size_t after = at_ + keyword.size();
-        if (after >= text_.size() || std::string_view(text_.data() + at_, keyword.size()) != keyword ||
-            !isSpace(text_[after]))
+        if (after >= text_.size() || !sameCharacters(text_.data() + at_, keyword) || !isSpace(text_[after]))
             return false;
         at_ = after;
         return true;
@@ -41,8 +41,7 @@ public:
     {
         skipSpace();
         const std::size_t start = at_;
-        while (at_ < text_.size() && !isSpace(text_[at_]))
-            ++at_;
+        at_ = eight_bytes::endOfToken(text_, at_);
         return at_ > start && at_ < text_.size();
     }
 
@@ -97,12 +96,12 @@ public:
             const std::size_t first = at_;
             if (!token())
                 return Search::Unknown;
-            const std::string_view found(text_.data() + first, at_ - first);
-            if (found == stop) {
+            const std::size_t length = at_ - first;
+            if (length == stop.size() && sameCharacters(text_.data() + first, stop)) {
                 at_ = start;
                 return Search::NotFound;
             }
-            if (found == keyword)
+            if (length == keyword.size() && sameCharacters(text_.data() + first, keyword))
                 return Search::Found;
         }
         return Search::Unknown;
@@ -119,6 +118,12 @@ private:
             ++at_;
     }
     std::string_view rest() const { return {text_.data() + at_, text_.size() - at_}; }
+    // Precondition: word.size() characters stand at at.
+    static bool sameCharacters(const char* at, std::string_view word)
+    {
+        return word.size() >= 8 ? eight_bytes::sameCharacters(at, word.data(), word.size())
+                                : std::string_view(at, word.size()) == word;
+    }
 
     std::string_view text_;
     std::size_t at_;

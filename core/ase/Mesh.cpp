@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <iterator>
 #include <optional>
 
 #include "core/ase/Cursor.h"
@@ -106,8 +105,10 @@ void readFaceCorners(Cursor& in, Mesh& mesh, int i)
 {
     FaceCorners face;
     if (scanFaceCorners(in, i, face)) {
-        mesh.faceVertices.insert(mesh.faceVertices.end(), std::begin(face.vertices), std::end(face.vertices));
-        mesh.faceEdges.insert(mesh.faceEdges.end(), std::begin(face.edges), std::end(face.edges));
+        for (int k = 0; k < 3; ++k) {
+            mesh.faceVertices.push_back(face.vertices[k]);
+            mesh.faceEdges.push_back(face.edges[k]);
+        }
         return;
     }
     requireNumbered(in, "*MESH_FACE", GEOMOBJECT, i, "face line", faceLineCode(mesh.numVertices, i));
@@ -185,7 +186,8 @@ Cursor::Position readTextureFace(Cursor& in, Mesh& mesh, int count, int i)
         const Cursor::Position at = line.position();
         if (line.integer(corners[0]) && line.integer(corners[1]) && line.integer(corners[2])) {
             in.restore(line.position());
-            mesh.textureFaces.insert(mesh.textureFaces.end(), std::begin(corners), std::end(corners));
+            for (const int corner : corners)
+                mesh.textureFaces.push_back(corner);
             return at;
         }
     }
