@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/ase/EightBytes.h"
 #include "core/ase/WhiteSpace.h"
 #include "core/base/SideBySide.h"
 
@@ -17,13 +18,26 @@ namespace {
 // hashes every keyword token of the file, and keywords differ at their ends.
 std::uint64_t hashOf(std::string_view token)
 {
-    const std::size_t n = std::min<std::size_t>(token.size(), 8);
     std::uint64_t head = 0;
     std::uint64_t tail = 0;
-    std::memcpy(&head, token.data(), n);
-    std::memcpy(&tail, token.data() + token.size() - n, n);
+    if (token.size() >= 8) {
+        head = eight_bytes::load(token, 0);
+        tail = eight_bytes::load(token, token.size() - 8);
+    } else {
+        std::memcpy(&head, token.data(), token.size());
+        tail = head;
+    }
     std::uint64_t hash = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ token.size();
     return hash ^ (hash >> 29);
+}
+
+// Nearly every token the census compares is the keyword already in the
+// slot: whole words compare faster than a call to memcmp.
+bool sameToken(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    return a.size() >= 8 ? eight_bytes::sameCharacters(a.data(), b.data(), a.size()) : a == b;
 }
 
 constexpr std::size_t FIRST_CENSUS_SLOTS = 256;
@@ -40,7 +54,7 @@ std::size_t KeywordIndex::Census::slotOf(std::string_view token) const
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hashOf(token) & mask;; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
-        if (slot.token.data() == nullptr || slot.token == token)
+        if (slot.token.data() == nullptr || sameToken(slot.token, token))
             return i;
     }
 }
@@ -80,9 +94,7 @@ void KeywordIndex::Census::take(std::string_view text, Position first, Position 
             ++at;
             continue;
         }
-        Position tokenEnd = at + 1;
-        while (tokenEnd < text.size() && !isSpace(text[tokenEnd]))
-            ++tokenEnd;
+        const Position tokenEnd = eight_bytes::endOfToken(text, at + 1);
         note(text.substr(at, tokenEnd - at), at);
         at = tokenEnd;
     }
