@@ -42,47 +42,47 @@ PolyFlagSet derivedFlags(const ASE::Mesh& mesh, const ASE::Material* texture)
 // What every polygon of one object shares.
 struct ObjectStyle {
     const ASE::Material* texture = nullptr;  // textures the polygons, or nullptr
-    std::string textureName;
-    PolyFlagSet flags = 0;
+    // "      Begin Polygon ", the texture and flags items, "Link=": all of
+    // the polygon's first line but its link number.
+    std::string polygonLineStart;
 };
 
 ObjectStyle styleOf(const ASE::Scene& scene, const ASE::Mesh& mesh, PolyFlagSet customFlags, bool deriveFlags)
 {
     ObjectStyle style;
     style.texture = textureMaterial(scene, mesh);
-    if (style.texture != nullptr)
-        style.textureName = writtenName(style.texture->bitmap);
-    style.flags = deriveFlags ? derivedFlags(mesh, style.texture) : customFlags;
+    const PolyFlagSet flags = deriveFlags ? derivedFlags(mesh, style.texture) : customFlags;
+    std::string& line = style.polygonLineStart;
+    line = "      Begin Polygon ";
+    if (style.texture != nullptr) {
+        line += "Texture=";
+        line += writtenName(style.texture->bitmap);
+        line += ' ';
+    }
+    if (flags != 0) {
+        line += "Flags=";
+        line += std::to_string(flags);
+        line += ' ';
+    }
+    line += "Link=";
     return style;
 }
 
 void writePolygonLine(TextOut& out, const ObjectStyle& style, int linkNumber)
 {
-    out.append("      Begin Polygon ");
-    if (style.texture != nullptr) {
-        out.append("Texture=");
-        out.append(style.textureName);
-        out.append(' ');
-    }
-    if (style.flags != 0) {
-        out.append("Flags=");
-        out.appendInteger(style.flags);
-        out.append(' ');
-    }
-    out.append("Link=");
+    out.append(style.polygonLineStart);
     out.appendInteger(linkNumber);
     out.endLine();
 }
 
-void writeFace(const ASE::Scene& scene, const std::vector<TextureSize>& textureSizes, const ObjectStyle& style,
-               TextOut& out, int objectIndex, int face)
+void writeFace(const std::vector<TextureSize>& textureSizes, const ASE::Mesh& mesh, const ObjectStyle& style,
+               ObjectPolygonWriter& polygons, TextOut& out, int face)
 {
-    const ASE::Mesh& mesh = scene.objects[static_cast<std::size_t>(objectIndex)].mesh;
     writePolygonLine(out, style, face);
     const int firstCorner = 3 * face;
     if (mesh.textureVertices.empty() ||
         std::binary_search(mesh.untexturedFaces.begin(), mesh.untexturedFaces.end(), face)) {
-        writePlainPolygon(scene, out, objectIndex, firstCorner);
+        polygons.writePlain(out, firstCorner);
         return;
     }
     TextureSize size;
@@ -90,7 +90,7 @@ void writeFace(const ASE::Scene& scene, const std::vector<TextureSize>& textureS
         size = lookUp(textureSizes, mesh.materialRef,
                       [&] { return "has no texture size for material " + std::to_string(mesh.materialRef); });
     }
-    writeTexturedPolygon(scene, out, objectIndex, firstCorner, size.width, size.height);
+    polygons.writeTextured(out, firstCorner, size.width, size.height);
 }
 
 // What every face's lines are written from, and where each object's faces
@@ -129,10 +129,11 @@ void writeObjectFaces(const Brush& brush, std::size_t object, int first, int las
     } catch (const LookupError& error) {
         throw FaceLookupError(geometry.name, 0, error.what());
     }
+    ObjectPolygonWriter polygons(brush.scene, static_cast<int>(object));
     int face = first;
     try {
         for (; face < last; ++face)
-            writeFace(brush.scene, brush.textureSizes, style, out, static_cast<int>(object), face);
+            writeFace(brush.textureSizes, geometry.mesh, style, polygons, out, face);
     } catch (const LookupError& error) {
         throw FaceLookupError(geometry.name, face, error.what());
     }

@@ -12,25 +12,16 @@
 namespace T3D {
 namespace {
 
-struct Corners {
-    ASE::Vec3 a;
-    ASE::Vec3 b;
-    ASE::Vec3 c;
-};
-
-const ASE::Vec3& vertexAt(const ASE::Mesh& mesh, int corner)
+// The vertex index of a corner, checked against the list of vertices.
+int vertexIndexAt(const ASE::Mesh& mesh, int corner)
 {
     const int index =
         lookUp(mesh.faceVertices, corner, [&] { return std::string("has fewer corner entries than faces"); });
-    return lookUp(mesh.vertices, index, [&] {
+    lookUp(mesh.vertices, index, [&] {
         return "has vertex index " + std::to_string(index) + " outside its " + std::to_string(mesh.vertices.size()) +
                " vertices";
     });
-}
-
-Corners cornersOf(const ASE::Mesh& mesh, int firstCorner)
-{
-    return {vertexAt(mesh, firstCorner), vertexAt(mesh, firstCorner + 1), vertexAt(mesh, firstCorner + 2)};
+    return index;
 }
 
 const ASE::Vec3& textureVertexAt(const ASE::Mesh& mesh, int corner)
@@ -54,10 +45,10 @@ const ASE::Material& axesMaterial(const ASE::Scene& scene, const ASE::Mesh& mesh
 }
 
 // (-n.x, n.y, n.z) scaled to length 1, n being (B - A) x (C - A).
-ASE::Vec3 writtenNormal(const Corners& corners)
+ASE::Vec3 writtenNormal(const ASE::Vec3& a, const ASE::Vec3& b, const ASE::Vec3& c)
 {
-    const ASE::Vec3 e1{corners.b.x - corners.a.x, corners.b.y - corners.a.y, corners.b.z - corners.a.z};
-    const ASE::Vec3 e2{corners.c.x - corners.a.x, corners.c.y - corners.a.y, corners.c.z - corners.a.z};
+    const ASE::Vec3 e1{b.x - a.x, b.y - a.y, b.z - a.z};
+    const ASE::Vec3 e2{c.x - a.x, c.y - a.y, c.z - a.z};
     const ASE::Vec3 n{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
     const double r = 1.0 / std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
     return {-n.x * r, n.y * r, n.z * r};
@@ -74,59 +65,108 @@ char* copyText(std::string_view text, char* out)
     return out + text.size();
 }
 
-// label is padded so that the first number starts in column 19. The line
-// is formatted straight into the output buffer: these lines are nearly all
-// of the text.
+// The indented labels of a polygon's lines, padded so that the first number
+// starts in column 19.
+constexpr std::string_view ORIGIN = "         Origin   ";
+constexpr std::string_view NORMAL = "         Normal   ";
+constexpr std::string_view TEXTURE_U = "         TextureU ";
+constexpr std::string_view TEXTURE_V = "         TextureV ";
+constexpr std::string_view VERTEX = "         Vertex   ";
+
+// Room for a label, three numbers, two commas and the line end.
+constexpr std::size_t LINE_ROOM = 18 + 3 * MAX_NUMBER_LENGTH + 2 + 2;
+
+// The lines are formatted straight into the output buffer: these lines are
+// nearly all of the text.
 void writeVectorLine(TextOut& out, std::string_view label, const ASE::Vec3& p)
 {
-    constexpr std::string_view INDENT = "         ";
-    char* at = out.room(INDENT.size() + label.size() + 3 * MAX_NUMBER_LENGTH + 2 + 2);
-    at = copyText(INDENT, at);
-    at = copyText(label, at);
+    char* at = copyText(label, out.room(LINE_ROOM));
     at = formatTriple(p.x, p.y, p.z, at);
     *at++ = '\r';
     *at++ = '\n';
     out.endLineAt(at);
 }
 
-void writeVerticesAndEnd(TextOut& out, const Corners& corners)
+}  // namespace
+
+struct ObjectPolygonWriter::Corners {
+    int a;  // vertex indices, checked
+    int b;
+    int c;
+};
+
+ObjectPolygonWriter::ObjectPolygonWriter(const ASE::Scene& scene, int objectIndex)
+    : m_scene(scene), m_mesh(scene.objects[static_cast<std::size_t>(objectIndex)].mesh),
+      m_vertexTexts(m_mesh.vertices.size())
+{}
+
+ObjectPolygonWriter::Corners ObjectPolygonWriter::cornersOf(int firstCorner) const
 {
-    writeVectorLine(out, "Vertex   ", mirrorY(corners.b));
-    writeVectorLine(out, "Vertex   ", mirrorY(corners.a));
-    writeVectorLine(out, "Vertex   ", mirrorY(corners.c));
+    return {vertexIndexAt(m_mesh, firstCorner), vertexIndexAt(m_mesh, firstCorner + 1),
+            vertexIndexAt(m_mesh, firstCorner + 2)};
+}
+
+const ASE::Vec3& ObjectPolygonWriter::vertex(int index) const
+{
+    return m_mesh.vertices[static_cast<std::size_t>(index)];
+}
+
+const TextureTransform& ObjectPolygonWriter::textureTransform()
+{
+    if (!m_textureTransform) {
+        const ASE::Material& material = axesMaterial(m_scene, m_mesh);
+        m_textureTransform.emplace(
+            TextureSettings{material.uTiling, material.vTiling, material.uOffset, material.vOffset, material.uvwAngle});
+    }
+    return *m_textureTransform;
+}
+
+void ObjectPolygonWriter::writeCornerLine(TextOut& out, std::string_view label, int index)
+{
+    char* at = copyText(label, out.room(LINE_ROOM));
+    at = m_vertexTexts.write(index, vertex(index), at);
+    *at++ = '\r';
+    *at++ = '\n';
+    out.endLineAt(at);
+}
+
+void ObjectPolygonWriter::writeVerticesAndEnd(TextOut& out, const Corners& corners)
+{
+    writeCornerLine(out, VERTEX, corners.b);
+    writeCornerLine(out, VERTEX, corners.a);
+    writeCornerLine(out, VERTEX, corners.c);
     out.append("      End Polygon");
     out.endLine();
 }
 
-}  // namespace
-
-void writePlainPolygon(const ASE::Scene& scene, TextOut& out, int objectIndex, int firstCorner)
+void ObjectPolygonWriter::writePlain(TextOut& out, int firstCorner)
 {
-    const ASE::Mesh& mesh = scene.objects[static_cast<std::size_t>(objectIndex)].mesh;
-    const Corners corners = cornersOf(mesh, firstCorner);
-    writeVectorLine(out, "Origin   ", mirrorY(corners.b));
-    writeVectorLine(out, "Normal   ", writtenNormal(corners));
+    const Corners corners = cornersOf(firstCorner);
+    writeCornerLine(out, ORIGIN, corners.b);
+    writeVectorLine(out, NORMAL, writtenNormal(vertex(corners.a), vertex(corners.b), vertex(corners.c)));
     writeVerticesAndEnd(out, corners);
 }
 
-void writeTexturedPolygon(const ASE::Scene& scene, TextOut& out, int objectIndex, int firstCorner, int width,
-                          int height)
+void ObjectPolygonWriter::writeTextured(TextOut& out, int firstCorner, int width, int height)
 {
-    const ASE::Mesh& mesh = scene.objects[static_cast<std::size_t>(objectIndex)].mesh;
-    const Corners corners = cornersOf(mesh, firstCorner);
-    const ASE::Vec3& ta = textureVertexAt(mesh, firstCorner);
-    const ASE::Vec3& tb = textureVertexAt(mesh, firstCorner + 1);
-    const ASE::Vec3& tc = textureVertexAt(mesh, firstCorner + 2);
-    const ASE::Material& material = axesMaterial(scene, mesh);
-    const TextureSettings settings{material.uTiling, material.vTiling, material.uOffset, material.vOffset,
-                                   material.uvwAngle};
-    const TextureAxes axes = computeTextureAxes(corners.a, corners.b, corners.c, ta, tb, tc, settings, width, height);
+    const Corners corners = cornersOf(firstCorner);
+    const ASE::Vec3& ta = textureVertexAt(m_mesh, firstCorner);
+    const ASE::Vec3& tb = textureVertexAt(m_mesh, firstCorner + 1);
+    const ASE::Vec3& tc = textureVertexAt(m_mesh, firstCorner + 2);
+    const TextureTransform& transform = textureTransform();
+    const ASE::Vec3& a = vertex(corners.a);
+    const ASE::Vec3& b = vertex(corners.b);
+    const ASE::Vec3& c = vertex(corners.c);
+    const TextureAxes axes = computeTextureAxes(a, b, c, ta, tb, tc, transform, width, height);
 
-    const ASE::Vec3 normal = writtenNormal(corners);
-    writeVectorLine(out, "Origin   ", axes.fallback ? mirrorY(corners.b) : mirrorY(axes.origin));
-    writeVectorLine(out, "Normal   ", normal);
-    writeVectorLine(out, "TextureU ", axes.fallback ? normal : mirrorY(axes.u));
-    writeVectorLine(out, "TextureV ", axes.fallback ? normal : mirrorY(axes.v));
+    const ASE::Vec3 normal = writtenNormal(a, b, c);
+    if (axes.fallback)
+        writeCornerLine(out, ORIGIN, corners.b);
+    else
+        writeVectorLine(out, ORIGIN, mirrorY(axes.origin));
+    writeVectorLine(out, NORMAL, normal);
+    writeVectorLine(out, TEXTURE_U, axes.fallback ? normal : mirrorY(axes.u));
+    writeVectorLine(out, TEXTURE_V, axes.fallback ? normal : mirrorY(axes.v));
     writeVerticesAndEnd(out, corners);
 }
 

@@ -5,11 +5,6 @@
 namespace T3D {
 namespace {
 
-struct TexturePoint {
-    double s;
-    double t;
-};
-
 ASE::Vec3 difference(const ASE::Vec3& p, const ASE::Vec3& q)
 {
     return {p.x - q.x, p.y - q.y, p.z - q.z};
@@ -36,35 +31,39 @@ bool anyNaN(const ASE::Vec3& p)
     return std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z);
 }
 
-// Rotation about (0.5, 0.5), then tiling, offset and the vertical flip.
-TexturePoint texturePoint(const ASE::Vec3& uv, const TextureSettings& settings)
+}  // namespace
+
+TextureTransform::TextureTransform(const TextureSettings& settings)
+    : m_rotates(settings.uvwAngle != 0.0), m_uTiling(settings.uTiling), m_vTiling(settings.vTiling),
+      m_sTerm((settings.uTiling * (-settings.uOffset)) + (settings.uTiling * (-0.5) + (-0.5))),
+      m_tTerm(((settings.vTiling * (-settings.vOffset)) + (-1.0)) + ((-0.5) + settings.vTiling * (-0.5)))
+{
+    if (m_rotates) {
+        m_cosine = std::cos(settings.uvwAngle);
+        m_sine = std::sin(settings.uvwAngle);
+    }
+}
+
+TexturePoint TextureTransform::place(const ASE::Vec3& uv) const
 {
     double u = uv.x;
     double v = uv.y;
-    if (settings.uvwAngle != 0.0) {
-        const double cosine = std::cos(settings.uvwAngle);
-        const double sine = std::sin(settings.uvwAngle);
-        const double rotatedU = ((u - 0.5) * cosine + 0.5) - (v - 0.5) * sine;
-        const double rotatedV = ((u - 0.5) * sine + 0.5) + (v - 0.5) * cosine;
+    if (m_rotates) {
+        const double rotatedU = ((u - 0.5) * m_cosine + 0.5) - (v - 0.5) * m_sine;
+        const double rotatedV = ((u - 0.5) * m_sine + 0.5) + (v - 0.5) * m_cosine;
         u = rotatedU;
         v = rotatedV;
     }
-    const double uT = settings.uTiling;
-    const double vT = settings.vTiling;
-    const double s = u * uT + ((uT * (-settings.uOffset)) + (uT * (-0.5) + (-0.5)));
-    const double t = -(v * vT + (((vT * (-settings.vOffset)) + (-1.0)) + ((-0.5) + vT * (-0.5))));
-    return {s, t};
+    return {u * m_uTiling + m_sTerm, -(v * m_vTiling + m_tTerm)};
 }
 
-}  // namespace
-
 TextureAxes computeTextureAxes(const ASE::Vec3& a, const ASE::Vec3& b, const ASE::Vec3& c, const ASE::Vec3& ta,
-                               const ASE::Vec3& tb, const ASE::Vec3& tc, const TextureSettings& settings, int width,
+                               const ASE::Vec3& tb, const ASE::Vec3& tc, const TextureTransform& transform, int width,
                                int height)
 {
-    TexturePoint p0 = texturePoint(ta, settings);
-    TexturePoint p1 = texturePoint(tb, settings);
-    TexturePoint p2 = texturePoint(tc, settings);
+    TexturePoint p0 = transform.place(ta);
+    TexturePoint p1 = transform.place(tb);
+    TexturePoint p2 = transform.place(tc);
 
     // Shift all three by the whole part of corner A's coordinates; trunc in
     // floating point so that huge values shift too and NaN stays NaN.

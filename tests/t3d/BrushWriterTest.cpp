@@ -1,5 +1,6 @@
 #include "core/t3d/BrushWriter.h"
 
+#include <numbers>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -26,20 +27,32 @@ ASE::Scene crateScene()
     return scene;
 }
 
+// The tiled, offset stone texture of the example brush.
+ASE::Material stoneMaterial()
+{
+    ASE::Material stone = texturedMaterial("stone.bmp", "Blinn", 0.0);
+    stone.uTiling = 2.0;
+    stone.uOffset = 0.25;
+    return stone;
+}
+
+// The room face of the example brush, textured by the given material.
+ASE::GeomObject roomFace(int material)
+{
+    ASE::GeomObject room = object("Room", {{0, 1, 2}}, material);
+    room.mesh.vertices = {{0, 0, 0}, {64, 0, 0}, {0, 0, 64}};
+    addTextureCoordinates(room, {{0.3, 0.1, 0}, {0.8, 0.1, 0}, {0.3, 0.6, 0}});
+    return room;
+}
+
 // The example brush: the room face with a tiled, offset stone texture
 // (the numbers are worked out in TextureAxesTest.WorkedExample).
 TEST(BrushWriter, WritesTheRoomExample)
 {
     ASE::Scene scene;
     scene.name = "room.ase";
-    ASE::Material stone = texturedMaterial("stone.bmp", "Blinn", 0.0);
-    stone.uTiling = 2.0;
-    stone.uOffset = 0.25;
-    scene.materials.push_back(stone);
-    ASE::GeomObject room = object("Room", {{0, 1, 2}}, 0);
-    room.mesh.vertices = {{0, 0, 0}, {64, 0, 0}, {0, 0, 64}};
-    addTextureCoordinates(room, {{0.3, 0.1, 0}, {0.8, 0.1, 0}, {0.3, 0.6, 0}});
-    scene.objects.push_back(room);
+    scene.materials.push_back(stoneMaterial());
+    scene.objects.push_back(roomFace(0));
     EXPECT_EQ(brushText(scene, {{128, 64}}), golden("example.t3d"));
 }
 
@@ -222,6 +235,52 @@ TEST(BrushWriter, AnUntexturedFaceOfATexturedObjectIsWrittenPlain)
     const std::size_t firstFace = text.find("Link=0");
     EXPECT_NE(text.find("TextureU", firstFace), std::string::npos) << "face 0 keeps its texture coordinates";
     EXPECT_LT(text.find("TextureU", firstFace), text.find("Link=1"));
+}
+
+// Both objects have vertices 0, 1 and 2, B's moved by (10, 0, 0) from A's:
+// B's one face is written from its own, with y negated and in the order B,
+// A, C: (13, 5, 0), (11, 5, 0), (11, 2, 0).
+TEST(BrushWriter, ObjectsWithTheSameVertexIndicesKeepTheirOwnPositions)
+{
+    ASE::Scene scene = crateScene();
+    scene.objects.push_back(object("A", {{0, 1, 2}, {2, 1, 0}}));
+    ASE::GeomObject moved = object("B", {{0, 1, 2}});
+    for (ASE::Vec3& p : moved.mesh.vertices)
+        p.x += 10;
+    scene.objects.push_back(moved);
+    const std::string faceOfB = "      Begin Polygon Link=0\r\n"
+                                "         Origin   +00013.000000,+00005.000000,+00000.000000\r\n"
+                                "         Normal   +00000.000000,+00000.000000,+00001.000000\r\n"
+                                "         Vertex   +00013.000000,+00005.000000,+00000.000000\r\n"
+                                "         Vertex   +00011.000000,+00005.000000,+00000.000000\r\n"
+                                "         Vertex   +00011.000000,+00002.000000,+00000.000000\r\n"
+                                "      End Polygon\r\n"
+                                "   End PolyList\r\n";
+    const std::string text = brushText(scene);
+    EXPECT_NE(text.find(faceOfB), std::string::npos) << text;
+}
+
+// The room face of WritesTheRoomExample twice, the second object's material
+// turned a quarter: the axes of TextureAxesTest.WorkedExample, then those of
+// WorkedExampleTurnedAQuarter, each object with its own material's.
+TEST(BrushWriter, EachObjectPlacesItsTextureByItsOwnMaterial)
+{
+    ASE::Scene scene;
+    scene.name = "room.ase";
+    ASE::Material stone = stoneMaterial();
+    scene.materials.push_back(stone);
+    stone.uvwAngle = std::numbers::pi / 2;
+    scene.materials.push_back(stone);
+    scene.objects.push_back(roomFace(0));
+    scene.objects.push_back(roomFace(1));
+    const std::string text = brushText(scene, {{128, 64}, {128, 64}});
+    const std::size_t first = text.find("         TextureU +00002.000000,+00000.000000,+00000.000000\r\n"
+                                        "         TextureV +00000.000000,+00000.000000,-00000.500000\r\n");
+    const std::size_t turned = text.find("         TextureU +00000.000000,+00000.000000,-00002.000000\r\n"
+                                         "         TextureV -00000.500000,+00000.000000,+00000.000000\r\n");
+    EXPECT_NE(first, std::string::npos) << text;
+    EXPECT_NE(turned, std::string::npos) << text;
+    EXPECT_LT(first, turned) << text;
 }
 
 TEST(BrushWriter, ReportsWhichFaceOfWhichObjectFailed)
