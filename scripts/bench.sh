@@ -2,7 +2,8 @@
 # performance tables: kestrane on all cores, on two (taskset -c 0,1) and on
 # one (taskset -c 0) against a plain copy (cat) and against assimp's ASE
 # importer, with a row for the shared corpus converted one process a file;
-# then the start-up of the default build (window toolkit included) against
+# then the largest plain input converted to a new file each time; then the
+# start-up of the default build (window toolkit included) against
 # the KESTRANE_GUI=OFF build and assimp on the sample scene and each corpus
 # file; then the micro-benchmarks.
 # Environment: BENCH_RUNS (default 5), BENCH_SIZES (default "1 10 100", in
@@ -116,6 +117,25 @@ row "corpus folder (${#corpus_files[@]} files, one process each)" "$corpus_bytes
   "$each" assimp - "${corpus_files[@]}"
 echo "(the first column of the table names the variant and its size in MB)"
 
+# Above, every run writes over the output of the run before, as converting a
+# scene again does; here the output is removed first, as for a first
+# conversion, and cat's copy too.
+largest=${sizes##* }
+fresh_input=$inputs/plain-${largest}MB.ase
+echo
+echo "New T3D files: plain-$largest converted to a file removed before each run, median of $runs runs"
+echo
+echo "| cores | kestrane s | cat into a new file s | kestrane/cat |"
+echo "|---|---|---|---|"
+read -r fc _ _ < <(measure_cmd cat "$runs" -- sh -c 'rm -f "$1" && exec cat "$0" > "$1"' "$fresh_input" "$scratch/copy.ase")
+for cores in all 0,1 0; do
+  pin=()
+  [ "$cores" = all ] || pin=(taskset -c "$cores")
+  read -r fk _ _ < <(measure_cmd "$kestrane" "$runs" -- "${pin[@]}" sh -c 'rm -f "$2" && exec "$0" "$1" "$2"' \
+    "$kestrane" "$fresh_input" "$scratch/out.t3d")
+  printf '| %s | %s | %s | %s |\n' "$cores" "$fk" "$fc" "$(ratio "$fk" "$fc")"
+done
+
 echo
 echo "Start-up: one small file converted, median of $start_runs runs"
 echo
@@ -130,7 +150,6 @@ for file in examples/room.ase "${corpus_files[@]}"; do
     "$(ratio "$gs" "$ns")" "$(ratio "$gs" "$as")"
 done
 
-largest=${sizes##* }
 echo
 for variant in $variants; do
   [ "$variant" = plain ] && continue
