@@ -56,21 +56,38 @@ inline bool sameCharacters(const char* a, const char* b, std::size_t size)
     return load(a + size - 8) == load(b + size - 8);
 }
 
+// The high bit of each byte that is white space (' ' or '\t' to '\r'), exact
+// for every byte: no sum below carries from one byte into the next.
+inline std::uint64_t whiteSpaceBytes(std::uint64_t word)
+{
+    const std::uint64_t low = word & ~HIGH_BITS;  // each byte's low seven bits
+    // low + 0x77 reaches the high bit from '\t' on, low + 0x72 from past '\r'.
+    const std::uint64_t controls = (low + EVERY_BYTE * 0x77) & ~(low + EVERY_BYTE * 0x72);
+    // Adding 0x7F sets the high bit of every byte of low ^ ' ' but a blank's.
+    const std::uint64_t blanks = ~((low ^ (EVERY_BYTE * ' ')) + EVERY_BYTE * 0x7F);
+    return (controls | blanks) & ~word & HIGH_BITS;
+}
+
 // Where the token that starts at at ends: at its first white space or at the
-// end of the text. A byte below '!' may be white space and is looked at
-// alone; every other byte is part of the token.
+// end of the text. The first byte below '!' of a word is nearly always the
+// white space sought; only past one that is not does the word's white space
+// have to be worked out exactly.
 inline std::size_t endOfToken(std::string_view text, std::size_t at)
 {
     while (EIGHT_AT_A_TIME && at + 8 <= text.size()) {
-        const std::uint64_t low = bytesBelow(load(text, at), '!');
+        const std::uint64_t word = load(text, at);
+        const std::uint64_t low = bytesBelow(word, '!');
         if (low == 0) {
             at += 8;
             continue;
         }
-        at += static_cast<std::size_t>(firstMarked(low));
-        if (isSpace(text[at]))
-            return at;
-        ++at;
+        const std::size_t first = at + static_cast<std::size_t>(firstMarked(low));
+        if (isSpace(text[first]))
+            return first;
+        const std::uint64_t spaces = whiteSpaceBytes(word);
+        if (spaces != 0)
+            return at + static_cast<std::size_t>(firstMarked(spaces));
+        at += 8;
     }
     while (at < text.size() && !isSpace(text[at]))
         ++at;

@@ -25,6 +25,26 @@ TEST(EightBytes, SameCharactersSeesADifferenceAnywhere)
     }
 }
 
+// Every byte value in every place, among bytes of every other value: no
+// carry or borrow from one byte may mark or hide another.
+TEST(EightBytes, WhiteSpaceBytesMarksTheWhiteSpaceOfEveryByteValueExactly)
+{
+    for (unsigned around = 0; around < 256; ++around) {
+        for (unsigned value = 0; value < 256; ++value) {
+            for (int place = 0; place < 8; ++place) {
+                std::uint64_t word = EVERY_BYTE * around;
+                word ^= std::uint64_t{(around ^ value) & 0xFF} << (8 * place);
+                std::uint64_t expected = 0;
+                for (int i = 0; i < 8; ++i) {
+                    if (ASE::isSpace(static_cast<char>(word >> (8 * i))))
+                        expected |= std::uint64_t{0x80} << (8 * i);
+                }
+                ASSERT_EQ(whiteSpaceBytes(word), expected) << around << " " << value << " at " << place;
+            }
+        }
+    }
+}
+
 TEST(EightBytes, ATokenEndsAtItsFirstWhiteSpaceOrAtTheEnd)
 {
     struct Case {
@@ -41,6 +61,8 @@ TEST(EightBytes, ATokenEndsAtItsFirstWhiteSpaceOrAtTheEnd)
         {"abcdefgh ", 0, 8},
         {"  x", 2, 3},
         {std::string("ab\0cdefghij\v", 12), 0, 11},
+        {std::string(40, '\0') + " ", 0, 40},
+        {std::string(21, '\x01') + "\f", 3, 21},
     };
     for (const Case& c : cases)
         EXPECT_EQ(endOfToken(c.text, c.from), c.end) << c.text;
