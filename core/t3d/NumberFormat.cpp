@@ -109,34 +109,19 @@ __extension__ typedef unsigned __int128 u128;
 // just below a half (the 17-digit rounding may carry it onto the half). The
 // 17th significant digit of a value below 10^(E+1) stands at 10^(E-16), so
 // that band is at most 0.5 * 10^(E-10) of a millionth wide: below 5e-13 for
-// values under 1e5, below 5e-3 under 1e9. These paths give up in a band of
-// 2^-20 (under 1e5) or 2^-7 (under 1e9), both wider.
+// values under 1e5, below 5e-6 under 1e6, below 5e-3 under 1e9. Each way
+// below gives up in a wider band: 2^-20 under 1e5, 2^-17 under 2^17, 2^-7
+// under 1e9.
+constexpr int SHORT_MARGIN_SHIFT = 17;
+
 int marginShift(double magnitude)
 {
     return magnitude < 1e5 ? 20 : 7;
 }
 
-// Exact for 2^-11 <= magnitude < 1e9, where magnitude = mantissa * 2^-shift
-// with 1 <= shift <= 63: the product with 10^6 leaves every bit below the
-// point in its low word, so the fraction is that word's low bits moved to
-// its top, and a half is its top bit alone.
-[[gnu::always_inline]] inline bool tryShortFractionMicros(double magnitude, std::uint64_t mantissa, int shift,
-                                                          std::uint64_t& micros)
-{
-    const u128 scaled = static_cast<u128>(mantissa) * MICROS;
-    const auto high = static_cast<std::uint64_t>(scaled >> 64);
-    const auto low = static_cast<std::uint64_t>(scaled);
-    const std::uint64_t fraction = low << (64 - shift);
-    micros = (high << (64 - shift) | low >> shift) + (fraction >> 63);
-    // Below a half by at most the margin: 2^63 - 1 - fraction wraps round
-    // for a fraction at or above the half.
-    const std::uint64_t belowHalf = (std::uint64_t{1} << 63) - 1 - fraction;
-    return belowHalf >= std::uint64_t{1} << (64 - marginShift(magnitude));
-}
-
-// Exact for magnitude < 2^-11 with a finite binary expansion short enough
-// for 128-bit arithmetic, where magnitude = mantissa * 2^-shift.
-[[gnu::noinline]] bool tryLongFractionMicros(double magnitude, std::uint64_t mantissa, int shift, std::uint64_t& micros)
+// Exact for magnitude < 1e9 with a finite binary expansion short enough for
+// 128-bit arithmetic, where magnitude = mantissa * 2^-shift.
+bool tryExactMicros(double magnitude, std::uint64_t mantissa, int shift, std::uint64_t& micros)
 {
     if (shift > 127)
         return false;
@@ -154,7 +139,7 @@ int marginShift(double magnitude)
 
 // Exact for magnitude < 1e9 with a finite binary expansion short enough for
 // 128-bit arithmetic. Precondition: magnitude is finite and not negative.
-[[gnu::always_inline]] inline bool tryFastMicros(double magnitude, std::uint64_t& micros)
+bool tryMicros(double magnitude, std::uint64_t& micros)
 {
     if (!(magnitude < 1e9))
         return false;
@@ -163,14 +148,10 @@ int marginShift(double magnitude)
     const std::uint64_t fieldMantissa = bits & ((std::uint64_t{1} << 52) - 1);
     if (biasedExponent == 0) {
         micros = 0;
-        return fieldMantissa == 0 || tryLongFractionMicros(magnitude, fieldMantissa, 1074, micros);
+        return fieldMantissa == 0 || tryExactMicros(magnitude, fieldMantissa, 1074, micros);
     }
-    const std::uint64_t mantissa = fieldMantissa | std::uint64_t{1} << 52;
     // Below 1e9 the shift is at least 23: the value has bits below the point.
-    const int shift = 1075 - biasedExponent;
-    if (shift <= 63)
-        return tryShortFractionMicros(magnitude, mantissa, shift, micros);
-    return tryLongFractionMicros(magnitude, mantissa, shift, micros);
+    return tryExactMicros(magnitude, fieldMantissa | std::uint64_t{1} << 52, 1075 - biasedExponent, micros);
 }
 
 // The general path: the 17-significant-digit form, rounded at the sixth
@@ -228,17 +209,48 @@ int marginShift(double magnitude)
     return out;
 }
 
-// Inlined into each caller: a line of three numbers is one stretch of code.
-[[gnu::always_inline]] inline char* writeNumber(double value, char* out)
+// Every number but those of writeShortNumber.
+[[gnu::noinline]] char* writeAnyNumber(double value, char* out)
 {
     if (!std::isfinite(value))
         value = 0.0;
     *out++ = value < 0.0 ? '-' : '+';
     const double magnitude = std::fabs(value);
     std::uint64_t micros = 0;
-    if (tryFastMicros(magnitude, micros))
+    if (tryMicros(magnitude, micros))
         return writeMicros(micros, out);
     return writeFromDecimalDigits(magnitude, out);
+}
+
+// Biased exponents of 2^-11 <= |value| < 2^17: nearly every number of a
+// scene.
+constexpr int SHORT_EXPONENT_FIRST = 1023 - 11;
+constexpr int SHORT_EXPONENTS = 28;
+
+// Inlined into each caller: a line of three numbers is one stretch of code.
+// A value of 2^-11 <= |value| < 2^17 is m * 2^(k - 63) with m the 53-bit
+// mantissa and k = exponent + 11 < 28, so value * 10^6 is m * (10^6 * 2^k)
+// * 2^-63: the millionths are the product's bits above its 63rd, the
+// fraction the 63 below, and a half is bit 62 alone.
+[[gnu::always_inline]] inline char* writeNumber(double value, char* out)
+{
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const auto k = static_cast<unsigned>(static_cast<int>(bits >> 52 & 0x7FF) - SHORT_EXPONENT_FIRST);
+    if (k < SHORT_EXPONENTS) {
+        const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
+        const u128 scaled = static_cast<u128>(mantissa) * (MICROS << k);
+        const auto low = static_cast<std::uint64_t>(scaled);
+        const std::uint64_t fraction = low << 1;  // from the top
+        const std::uint64_t micros = (static_cast<std::uint64_t>(scaled >> 63)) + (fraction >> 63);
+        // Below a half by at most the margin: 2^63 - 1 - fraction wraps
+        // round for a fraction at or above the half.
+        const std::uint64_t belowHalf = (std::uint64_t{1} << 63) - 1 - fraction;
+        if (belowHalf >= std::uint64_t{1} << (64 - SHORT_MARGIN_SHIFT)) {
+            *out = bits >> 63 ? '-' : '+';
+            return writeMicros(micros, out + 1);
+        }
+    }
+    return writeAnyNumber(value, out);
 }
 
 }  // namespace

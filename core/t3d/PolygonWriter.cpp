@@ -59,28 +59,32 @@ ASE::Vec3 mirrorY(const ASE::Vec3& p)
     return {p.x, -p.y, p.z};
 }
 
-char* copyText(std::string_view text, char* out)
-{
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
-}
-
 // The indented labels of a polygon's lines, padded so that the first number
-// starts in column 19.
+// starts in column 19: all of one length, so that each is copied as a fixed
+// run of bytes.
+constexpr std::size_t LABEL_LENGTH = 18;
 constexpr std::string_view ORIGIN = "         Origin   ";
 constexpr std::string_view NORMAL = "         Normal   ";
 constexpr std::string_view TEXTURE_U = "         TextureU ";
 constexpr std::string_view TEXTURE_V = "         TextureV ";
 constexpr std::string_view VERTEX = "         Vertex   ";
+static_assert(ORIGIN.size() == LABEL_LENGTH && NORMAL.size() == LABEL_LENGTH && TEXTURE_U.size() == LABEL_LENGTH &&
+              TEXTURE_V.size() == LABEL_LENGTH && VERTEX.size() == LABEL_LENGTH);
+
+char* copyLabel(std::string_view label, char* out)
+{
+    std::memcpy(out, label.data(), LABEL_LENGTH);
+    return out + LABEL_LENGTH;
+}
 
 // Room for a label, three numbers, two commas and the line end.
-constexpr std::size_t LINE_ROOM = 18 + 3 * MAX_NUMBER_LENGTH + 2 + 2;
+constexpr std::size_t LINE_ROOM = LABEL_LENGTH + 3 * MAX_NUMBER_LENGTH + 2 + 2;
 
 // The lines are formatted straight into the output buffer: these lines are
 // nearly all of the text.
 void writeVectorLine(TextOut& out, std::string_view label, const ASE::Vec3& p)
 {
-    char* at = copyText(label, out.room(LINE_ROOM));
+    char* at = copyLabel(label, out.room(LINE_ROOM));
     at = formatTriple(p.x, p.y, p.z, at);
     *at++ = '\r';
     *at++ = '\n';
@@ -123,7 +127,7 @@ const TextureTransform& ObjectPolygonWriter::textureTransform()
 
 void ObjectPolygonWriter::writeCornerLine(TextOut& out, std::string_view label, int index)
 {
-    char* at = copyText(label, out.room(LINE_ROOM));
+    char* at = copyLabel(label, out.room(LINE_ROOM));
     at = m_vertexTexts.write(index, vertex(index), at);
     *at++ = '\r';
     *at++ = '\n';

@@ -196,7 +196,7 @@ TEST(NumberFormat, ReferenceAgreesWithHandWorkedCases)
     EXPECT_EQ(reference(-1e-7), "-00000.000000");
 }
 
-// The formatter takes different ways by magnitude (below 2^-11, up to 1e5,
+// The formatter takes different ways by magnitude (below 2^-11, up to 2^17,
 // up to 1e9, beyond) and gives the exact rounding up only in a narrow band
 // just below a half; each edge is checked here against the long arithmetic,
 // a few steps of one unit in the last place either side.
@@ -215,13 +215,13 @@ TEST(NumberFormat, MatchesExactDecimalRoundingAtTheEdgesOfEachWay)
         }
         return values;
     };
-    std::vector<double> centres = {0x1p-11, 0x1p-10, 0.5e-6, 1.5e-6, 1.0,    1e5,       99999.9999995,
+    std::vector<double> centres = {0x1p-11, 0x1p-10, 0.5e-6, 1.5e-6, 1.0,    1e5,       99999.9999995, 0x1p17,
                                    1e9,     0x1p30,  1e11,   0x1p52, 0x1p53, 0x1p-1022, 0x1p-1060};
     // Below a half of a millionth by the width where the exact rounding up
-    // is given up (2^-20 of a millionth under 1e5, 2^-7 under 1e9), at a few
-    // magnitudes of each range.
+    // is given up (2^-17 of a millionth under 2^17, 2^-20 and 2^-7 beyond),
+    // at a few magnitudes of each range.
     for (double millionths : {3.0, 977.0, 250000000.0, 99999999999.0, 123456789012.0, 999999999999998.0}) {
-        for (double below : {0.0, 0x1p-20, 0x1p-7, 0x1p-21, 0x1p-6})
+        for (double below : {0.0, 0x1p-20, 0x1p-17, 0x1p-7, 0x1p-21, 0x1p-16, 0x1p-6})
             centres.push_back((millionths + 0.5 - below) / 1e6);
     }
     for (double centre : centres) {
