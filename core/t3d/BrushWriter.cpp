@@ -1,6 +1,9 @@
 #include "core/t3d/BrushWriter.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <limits>
 #include <string>
 
 #include "core/base/SideBySide.h"
@@ -68,11 +71,18 @@ ObjectStyle styleOf(const ASE::Scene& scene, const ASE::Mesh& mesh, PolyFlagSet 
     return style;
 }
 
+// Formatted straight into the output buffer, as the lines after it are.
 void writePolygonLine(TextOut& out, const ObjectStyle& style, int linkNumber)
 {
-    out.append(style.polygonLineStart);
-    out.appendInteger(linkNumber);
-    out.endLine();
+    constexpr std::size_t LINK_ROOM = std::numeric_limits<int>::digits10 + 2;
+    const std::string& start = style.polygonLineStart;
+    char* at = out.room(start.size() + LINK_ROOM + 2);
+    std::memcpy(at, start.data(), start.size());
+    at += start.size();
+    at = std::to_chars(at, at + LINK_ROOM, linkNumber).ptr;
+    *at++ = '\r';
+    *at++ = '\n';
+    out.endLineAt(at);
 }
 
 void writeFace(const std::vector<TextureSize>& textureSizes, const ASE::Mesh& mesh, const ObjectStyle& style,

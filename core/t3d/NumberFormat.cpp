@@ -71,11 +71,11 @@ static_assert(std::endian::native == std::endian::little);
 // write all twelve chars.
 [[gnu::always_inline]] inline char* writeShortMicros(std::uint64_t micros, char* out)
 {
-    const std::uint64_t tenThousands = micros / 10000;
-    const std::uint64_t last = micros - tenThousands * 10000;
-    const std::uint64_t first = tenThousands / 10000;
-    const std::uint64_t middle = tenThousands - first * 10000;
-    const std::uint64_t leading = digitCharacters(splitHundreds(first | middle << 32));
+    const auto tenThousands = static_cast<std::uint32_t>(micros / 10000);  // below 10^7
+    const std::uint64_t last = micros - std::uint64_t{tenThousands} * 10000;
+    const std::uint32_t first = tenThousands / 10000;
+    const std::uint32_t middle = tenThousands - first * 10000;
+    const std::uint64_t leading = digitCharacters(splitHundreds(first | std::uint64_t{middle} << 32));
     const auto trailing = static_cast<std::uint32_t>(digitCharacters(splitHundreds(last)));
     const std::uint64_t toPoint =
         (leading >> 8 & 0xFFFFFFFFFFull) | std::uint64_t{'.'} << 40 | (leading & 0xFFFF000000000000ull);

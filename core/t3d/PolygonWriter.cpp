@@ -125,22 +125,28 @@ const TextureTransform& ObjectPolygonWriter::textureTransform()
     return *m_textureTransform;
 }
 
-void ObjectPolygonWriter::writeCornerLine(TextOut& out, std::string_view label, int index)
+char* ObjectPolygonWriter::formatCornerLine(std::string_view label, int index, char* at)
 {
-    char* at = copyLabel(label, out.room(LINE_ROOM));
-    at = m_vertexTexts.write(index, vertex(index), at);
+    at = m_vertexTexts.write(index, vertex(index), copyLabel(label, at));
     *at++ = '\r';
     *at++ = '\n';
-    out.endLineAt(at);
+    return at;
+}
+
+void ObjectPolygonWriter::writeCornerLine(TextOut& out, std::string_view label, int index)
+{
+    out.endLineAt(formatCornerLine(label, index, out.room(LINE_ROOM)));
 }
 
 void ObjectPolygonWriter::writeVerticesAndEnd(TextOut& out, const Corners& corners)
 {
-    writeCornerLine(out, VERTEX, corners.b);
-    writeCornerLine(out, VERTEX, corners.a);
-    writeCornerLine(out, VERTEX, corners.c);
-    out.append("      End Polygon");
-    out.endLine();
+    constexpr std::string_view END = "      End Polygon\r\n";
+    char* at = out.room(3 * LINE_ROOM + END.size());
+    at = formatCornerLine(VERTEX, corners.b, at);
+    at = formatCornerLine(VERTEX, corners.a, at);
+    at = formatCornerLine(VERTEX, corners.c, at);
+    std::memcpy(at, END.data(), END.size());
+    out.endLineAt(at + END.size());
 }
 
 void ObjectPolygonWriter::writePlain(TextOut& out, int firstCorner)

@@ -39,7 +39,9 @@ private:
     Corners cornersOf(int firstCorner) const;
     const ASE::Vec3& vertex(int index) const;
     const TextureTransform& textureTransform();
-    // A line of label and the corner's position, y negated.
+    // A line of label and the position of vertex index, y negated, into
+    // room for it at at; returns the end of the line.
+    char* formatCornerLine(std::string_view label, int index, char* at);
     void writeCornerLine(TextOut& out, std::string_view label, int index);
     void writeVerticesAndEnd(TextOut& out, const Corners& corners);
 

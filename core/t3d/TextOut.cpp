@@ -1,11 +1,9 @@
 #include "core/t3d/TextOut.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 
 #include "core/base/FileAccess.h"
-#include "core/t3d/NumberFormat.h"
 
 namespace T3D {
 
@@ -33,19 +31,6 @@ void TextOut::append(char c)
 {
     *reserve(1) = c;
     ++m_length;
-}
-
-void TextOut::appendNumber(double value)
-{
-    char* start = reserve(MAX_NUMBER_LENGTH);
-    m_length += static_cast<std::size_t>(formatNumber(value, start) - start);
-}
-
-void TextOut::appendInteger(long long value)
-{
-    constexpr std::size_t MAX_DIGITS = 24;
-    char* start = reserve(MAX_DIGITS);
-    m_length += static_cast<std::size_t>(std::to_chars(start, start + MAX_DIGITS, value).ptr - start);
 }
 
 void TextOut::endLine()

@@ -22,8 +22,6 @@ public:
 
     void append(std::string_view text);
     void append(char c);
-    void appendNumber(double value);
-    void appendInteger(long long value);
 
     // Ends the line with CR LF.
     void endLine();
