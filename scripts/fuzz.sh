@@ -37,6 +37,8 @@ declare -A runs=(
   [parse]="parse $small_limits -dict=tests/fuzz/ase.dict $ase_seeds"
   [convert]="convert $small_limits -dict=tests/fuzz/ase.dict $ase_seeds"
   [pcx_header]="pcx_header $small_limits $seeds/pcx_header"
+  # A few doubles an input: the exact expansion of one can take milliseconds.
+  [number_format]="number_format -timeout=1 -rss_limit_mb=256 -malloc_limit_mb=256 -max_len=96 $seeds/number_format"
   [registry_value]="registry_value $small_limits $seeds/registry_value"
   [convert_large]="convert -timeout=5 -rss_limit_mb=4096 -malloc_limit_mb=256 -max_len=4000000
                    -dict=tests/fuzz/ase.dict $build/large-seeds"
