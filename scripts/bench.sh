@@ -137,14 +137,32 @@ for cores in all 0,1 0; do
 done
 
 echo
-echo "Start-up: one small file converted, median of $start_runs runs"
+echo "Start-up: one small file converted, the median of three rounds' medians of $start_runs runs"
 echo
 echo "| input | KB | default build s | KESTRANE_GUI=OFF s | assimp info s | default/GUI=OFF | default/assimp |"
 echo "|---|---|---|---|---|---|---|"
+# The median of the numbers given, or "-" when one of them is.
+median_of() {
+  case " $* " in *" - "*) echo -; return ;; esac
+  printf '%s\n' "$@" | sort -g | sed -n "$((($# + 1) / 2))p"
+}
+# The three programs take turns, three rounds of start_runs runs each, so that
+# a minute of a busier machine does not fall on one of them only; each is
+# run once before, so that the first file does not time loading it cold.
+"$kestrane_gui" examples/room.ase "$scratch/small.t3d" >/dev/null 2>&1 || true
+"$kestrane" examples/room.ase "$scratch/small.t3d" >/dev/null 2>&1 || true
+[ -z "$assimp" ] || assimp info examples/room.ase >/dev/null 2>&1 || true
 for file in examples/room.ase "${corpus_files[@]}"; do
-  read -r gs _ _ < <(measure_cmd "$kestrane_gui" "$start_runs" -- "$kestrane_gui" "$file" "$scratch/small.t3d")
-  read -r ns _ _ < <(measure_cmd "$kestrane" "$start_runs" -- "$kestrane" "$file" "$scratch/small.t3d")
-  read -r as _ _ < <(measure_cmd "$assimp" "$start_runs" -- assimp info "$file")
+  g=() n=() a=()
+  for round in 1 2 3; do
+    read -r s _ _ < <(measure_cmd "$kestrane_gui" "$start_runs" -- "$kestrane_gui" "$file" "$scratch/small.t3d")
+    g+=("$s")
+    read -r s _ _ < <(measure_cmd "$kestrane" "$start_runs" -- "$kestrane" "$file" "$scratch/small.t3d")
+    n+=("$s")
+    read -r s _ _ < <(measure_cmd "$assimp" "$start_runs" -- assimp info "$file")
+    a+=("$s")
+  done
+  gs=$(median_of "${g[@]}") ns=$(median_of "${n[@]}") as=$(median_of "${a[@]}")
   printf '| %s | %.1f | %s | %s | %s | %s | %s |\n' "$(basename "$file")" \
     "$(awk -v b="$(stat -c %s "$file")" 'BEGIN { print b / 1e3 }')" "$gs" "$ns" "$as" \
     "$(ratio "$gs" "$ns")" "$(ratio "$gs" "$as")"
