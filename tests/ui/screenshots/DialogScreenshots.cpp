@@ -20,6 +20,7 @@
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/testing/DialogScript.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
+#include "tests/support/DialogShots.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -33,35 +34,26 @@
 #include <string>
 #include <vector>
 
+namespace shots {
+
+const char* const PROGRAM = "kestrane_dialog_screenshots";
+
+void settle()
+{
+    QApplication::processEvents();
+}
+
+bool capture(tk::WindowHandle window, const std::string& path)
+{
+    return window->grab().save(QString::fromLocal8Bit(path), "PNG");
+}
+
+}  // namespace shots
+
 namespace {
 
-std::string g_folder;
-int g_failures = 0;
-
-void save(QWidget* window, const std::string& name)
-{
-    const std::string path = g_folder + "/" + name + ".png";
-    if (window == nullptr || !window->grab().save(QString::fromLocal8Bit(path), "PNG")) {
-        std::fprintf(stderr, "kestrane_dialog_screenshots: cannot write %s\n", path.c_str());
-        ++g_failures;
-        return;
-    }
-    std::printf("%s\n", path.c_str());
-}
-
-// Opens the dialog, lets prepare change it, saves its picture and closes it.
-void shoot(tk::CDialog& dialog, const std::string& name, const std::function<void(tk::CDialog&)>& prepare = {})
-{
-    tk::setDialogShownHook([&](tk::CDialog& open) {
-        if (prepare)
-            prepare(open);
-        QApplication::processEvents();
-        save(open.GetSafeHwnd(), name);
-        open.EndDialog(tk::IDCANCEL);
-    });
-    dialog.DoModal();
-    tk::setDialogShownHook(nullptr);
-}
+using shots::save;
+using shots::shoot;
 
 // Shows a real message box or file dialog and saves its picture once it is
 // up and filled.
@@ -104,13 +96,13 @@ void shootMainWithFilesAndMenu()
 // The Results dialog of the bundled sample scene and its preview window.
 void shootSamplePreview()
 {
-    const std::string t3dPath = g_folder + "/room-sample.t3d";
+    const std::string t3dPath = shots::folder() + "/room-sample.t3d";
     ASE::Scene scene;
     if (scene.load(KESTRANE_SOURCE_DIR "/examples/room.ase") != 0 ||
         T3D::writeFile(scene, t3dPath, std::vector<TextureSize>(scene.materials.size(), TextureSize{256, 256}), 0,
                        true) != 0) {
         std::fprintf(stderr, "kestrane_dialog_screenshots: cannot convert the sample scene\n");
-        ++g_failures;
+        ++shots::failures();
         return;
     }
     CResultsDlg results;
@@ -135,11 +127,8 @@ void shootSamplePreview()
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: kestrane_dialog_screenshots OUTPUT_FOLDER\n");
+    if (!shots::start(argc, argv))
         return 2;
-    }
-    g_folder = argv[1];
     tk::CWinApp app(argc, argv, Res::kProgramName);
 
     CConvertorDlg main;
@@ -193,5 +182,5 @@ int main(int argc, char** argv)
                                "Unreal PCX Files (*.pcx)|*.pcx|All Files (*.*)|*.*||");
         dialog.DoModal();
     });
-    return g_failures == 0 ? 0 : 1;
+    return shots::exitCode();
 }

@@ -15,6 +15,7 @@
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/testing/DialogScript.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
+#include "tests/support/DialogShots.h"
 #include "tests/win32/screenshots/PngFile.h"
 
 #include <cstdio>
@@ -22,10 +23,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace shots {
 
-std::string g_folder;
-int g_failures = 0;
+const char* const PROGRAM = "kestrane_win32_dialog_screenshots";
 
 // Lets the window paint and Wine show it before it is read back.
 void settle()
@@ -41,7 +41,7 @@ void settle()
     }
 }
 
-bool capture(HWND window, const std::string& path)
+bool capture(tk::WindowHandle window, const std::string& path)
 {
     RECT bounds{};
     GetWindowRect(window, &bounds);
@@ -82,40 +82,14 @@ bool capture(HWND window, const std::string& path)
     return ok;
 }
 
-void save(HWND window, const std::string& name)
-{
-    settle();
-    const std::string path = g_folder + "/" + name + ".png";
-    if (window == nullptr || !capture(window, path)) {
-        std::fprintf(stderr, "kestrane_win32_dialog_screenshots: cannot write %s\n", path.c_str());
-        ++g_failures;
-        return;
-    }
-    std::printf("%s\n", path.c_str());
-}
+}  // namespace shots
 
-// Opens the dialog, lets prepare change it, saves its picture and closes it.
-void shoot(tk::CDialog& dialog, const std::string& name, const std::function<void(tk::CDialog&)>& prepare = {})
-{
-    tk::setDialogShownHook([&](tk::CDialog& open) {
-        if (prepare)
-            prepare(open);
-        save(open.GetSafeHwnd(), name);
-        open.EndDialog(tk::IDCANCEL);
-    });
-    dialog.DoModal();
-    tk::setDialogShownHook(nullptr);
-}
-
-}  // namespace
+using shots::shoot;
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: kestrane_win32_dialog_screenshots OUTPUT_FOLDER\n");
+    if (!shots::start(argc, argv))
         return 2;
-    }
-    g_folder = argv[1];
     tk::CWinApp app(argc, argv, Res::kProgramName);
 
     CConvertorDlg main;
@@ -150,5 +124,5 @@ int main(int argc, char** argv)
     CTextureSizeDlg texture;
     texture.caption = "wall.pcx";
     shoot(texture, "140-texture-size");
-    return g_failures == 0 ? 0 : 1;
+    return shots::exitCode();
 }

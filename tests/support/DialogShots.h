@@ -1,0 +1,78 @@
+#pragma once
+
+// The frame both screenshot programs share: the folder the pictures go to,
+// a count of those that could not be written, and a dialog opened, changed,
+// pictured and closed. Each program defines, for its own platform, the
+// three functions declared first.
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "platform/toolkit/CDialog.h"
+
+namespace shots {
+
+// The program's name, for its messages.
+extern const char* const PROGRAM;
+// Lets an open dialog finish drawing before it is read back.
+void settle();
+// Writes the picture of window, frame included, into the PNG file at path.
+bool capture(tk::WindowHandle window, const std::string& path);
+
+inline std::string& folder()
+{
+    static std::string where;
+    return where;
+}
+
+inline int& failures()
+{
+    static int count = 0;
+    return count;
+}
+
+// Takes the folder from the command line; false, with the usage told, when
+// there is not exactly one argument.
+inline bool start(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", PROGRAM);
+        return false;
+    }
+    folder() = argv[1];
+    return true;
+}
+
+// Writes the picture of window as NAME.png in the folder and prints its path;
+// a window that is missing or cannot be read back counts as a failure.
+inline void save(tk::WindowHandle window, const std::string& name)
+{
+    const std::string path = folder() + "/" + name + ".png";
+    if (window == nullptr || !capture(window, path)) {
+        std::fprintf(stderr, "%s: cannot write %s\n", PROGRAM, path.c_str());
+        ++failures();
+        return;
+    }
+    std::printf("%s\n", path.c_str());
+}
+
+// Opens the dialog, lets prepare change it, saves its picture and closes it.
+inline void shoot(tk::CDialog& dialog, const std::string& name, const std::function<void(tk::CDialog&)>& prepare = {})
+{
+    tk::setDialogShownHook([&](tk::CDialog& open) {
+        if (prepare)
+            prepare(open);
+        settle();
+        save(open.GetSafeHwnd(), name);
+        open.EndDialog(tk::IDCANCEL);
+    });
+    dialog.DoModal();
+    tk::setDialogShownHook(nullptr);
+}
+
+inline int exitCode()
+{
+    return failures() == 0 ? 0 : 1;
+}
+
+}  // namespace shots
