@@ -19,10 +19,10 @@ int openForWriting(const std::string& path)
 
 bool endHere(int fd)
 {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
+    Status status;
+    if (!describe(fd, status))
         return false;
-    if (!S_ISREG(info.st_mode))
+    if (!status.regular)
         return true;
     const off_t end = ::lseek(fd, 0, SEEK_CUR);
     return end >= 0 && ::ftruncate(fd, end) == 0;

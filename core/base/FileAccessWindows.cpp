@@ -51,10 +51,10 @@ int openForWriting(const std::string& path)
 
 bool endHere(int fd)
 {
-    struct _stat64 info {};
-    if (::_fstat64(fd, &info) != 0)
+    Status status;
+    if (!describe(fd, status))
         return false;
-    if ((info.st_mode & _S_IFMT) != _S_IFREG)
+    if (!status.regular)
         return true;
     const __int64 end = ::_lseeki64(fd, 0, SEEK_CUR);
     return end >= 0 && ::_chsize_s(fd, end) == 0;

@@ -17,6 +17,14 @@ public:
 
     int get() const noexcept { return fd_; }
 
+    // Closes what it owned, then owns fd.
+    void reset(int fd) noexcept
+    {
+        if (fd_ >= 0)
+            FileAccess::close(fd_);
+        fd_ = fd;
+    }
+
     // Closes now, for a caller that must know whether the data reached the
     // file; false (errno set) when the system reports a failure.
     bool close() noexcept

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/FileDescriptor.h"
+
 // The bytes of a regular file seen through a read-only mapping: no copy and
 // no fresh memory, the pages are the system's file cache. Another program
 // may cut the file short or rewrite it while it is mapped: a read past the
@@ -44,7 +46,7 @@ private:
     };
     static bool stampOf(int fd, Stamp& stamp) noexcept;
 
-    int fd_ = -1;  // kept open to tell changes
+    FileDescriptor file_{-1};  // kept open to tell changes
     char* bytes_ = nullptr;
     std::size_t size_ = 0;
     int guard_ = -1;  // the slot of the guard against cuts, while mapped

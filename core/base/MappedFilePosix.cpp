@@ -131,11 +131,11 @@ bool MappedFile::map(const std::string& path) noexcept
 {
     if (!installHandler())
         return false;
-    fd_ = FileAccess::openForReading(path);
-    if (fd_ < 0 || !stampOf(fd_, stamp_) || stamp_.size <= 0)
+    file_.reset(FileAccess::openForReading(path));
+    if (file_.get() < 0 || !stampOf(file_.get(), stamp_) || stamp_.size <= 0)
         return false;
     size_ = static_cast<std::size_t>(stamp_.size);
-    void* bytes = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
+    void* bytes = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, file_.get(), 0);
     if (bytes == MAP_FAILED) {
         size_ = 0;
         return false;
@@ -157,8 +157,6 @@ MappedFile::~MappedFile()
         dropGuard(guard_);
         ::munmap(bytes_, size_);
     }
-    if (fd_ >= 0)
-        FileAccess::close(fd_);
 }
 
 void MappedFile::release(const char* first, const char* end) const noexcept
@@ -177,5 +175,5 @@ bool MappedFile::changed() const noexcept
     if (bytes_ == nullptr)
         return false;
     Stamp now;
-    return guards[guard_].cut.load(std::memory_order_acquire) || !stampOf(fd_, now) || !(now == stamp_);
+    return guards[guard_].cut.load(std::memory_order_acquire) || !stampOf(file_.get(), now) || !(now == stamp_);
 }
