@@ -14,17 +14,6 @@ namespace FileAccess {
 // Opens an existing file for reading; -1 on failure.
 int openForReading(const std::string& path);
 
-// Opens for writing from the start, creating the file when it is missing;
-// -1 on failure, and then nothing was created. An existing file keeps its
-// bytes until they are written over, so that its pages are reused rather
-// than freed and allocated again: endHere ends it where the writing ended.
-int openForWriting(const std::string& path);
-
-// Cuts a regular file off at the position of the next write, so that none
-// of what it held before lies beyond what was written; anything else is
-// left alone. False when the file cannot be cut.
-bool endHere(int fd);
-
 // Gives an existing regular file that cannot be written (read-only attribute,
 // no owner write permission) that right, keeping its other attributes. A
 // missing file or a failure changes nothing: the open that follows finds out.

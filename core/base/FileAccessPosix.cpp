@@ -12,22 +12,6 @@ int openForReading(const std::string& path)
     return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
 }
 
-int openForWriting(const std::string& path)
-{
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-}
-
-bool endHere(int fd)
-{
-    Status status;
-    if (!describe(fd, status))
-        return false;
-    if (!status.regular)
-        return true;
-    const off_t end = ::lseek(fd, 0, SEEK_CUR);
-    return end >= 0 && ::ftruncate(fd, end) == 0;
-}
-
 void makeWritable(const std::string& path)
 {
     struct stat status {};

@@ -44,22 +44,6 @@ int openForReading(const std::string& path)
     return openWide(path, _O_RDONLY);
 }
 
-int openForWriting(const std::string& path)
-{
-    return openWide(path, _O_WRONLY | _O_CREAT);
-}
-
-bool endHere(int fd)
-{
-    Status status;
-    if (!describe(fd, status))
-        return false;
-    if (!status.regular)
-        return true;
-    const __int64 end = ::_lseeki64(fd, 0, SEEK_CUR);
-    return end >= 0 && ::_chsize_s(fd, end) == 0;
-}
-
 void makeWritable(const std::string& path)
 {
     std::wstring wide;

@@ -4,8 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "core/base/FileAccess.h"
-#include "core/base/FileDescriptor.h"
+#include "core/base/ReplacingFile.h"
 #include "core/t3d/BrushWriter.h"
 #include "core/t3d/TextOut.h"
 
@@ -33,21 +32,15 @@ std::string systemReason(const char* what, int errorNumber)
     return std::string(what) + ": " + std::strerror(errorNumber);
 }
 
-// The complete lines still buffered go out, the file is cut off after them,
-// whatever became of the writes, so that nothing of what it held before
-// follows, and it is closed; all must succeed for the file to be whole.
-bool finish(TextOut& out, FileDescriptor& file, WriteFailure* failure)
+// The complete lines still buffered go out and the file takes its place;
+// both must succeed for the file to be whole.
+bool finish(TextOut& out, ReplacingFile& file, WriteFailure* failure)
 {
-    const bool flushed = out.flush();
-    const int flushErrno = out.errorNumber();
-    const bool cut = FileAccess::endHere(file.get());
-    const int cutErrno = errno;
-    const bool closed = file.close();
-    if (!flushed || !cut) {
-        report(failure, {}, -1, systemReason("write failed", flushed ? cutErrno : flushErrno));
+    if (!out.flush()) {
+        report(failure, {}, -1, systemReason("write failed", out.errorNumber()));
         return false;
     }
-    if (!closed) {
+    if (!file.commit()) {
         report(failure, {}, -1, systemReason("closing failed", errno));
         return false;
     }
@@ -60,25 +53,24 @@ int writeFile(const ASE::Scene& scene, const std::string& path, const std::vecto
               PolyFlagSet customFlags, bool deriveFlags, WriteFailure* failure)
 {
     try {
-        FileAccess::makeWritable(path);
-        FileDescriptor file(FileAccess::openForWriting(path));
-        if (file.get() < 0) {
+        ReplacingFile file;
+        if (!file.open(path)) {
             report(failure, {}, -1, systemReason("cannot open for writing", errno));
             return WRITE_CANNOT_OPEN;
         }
-        TextOut out(file.get());
+        TextOut out(file.descriptor());
         try {
             writeBrush(scene, textureSizes, customFlags, deriveFlags, out);
         } catch (const FaceLookupError& error) {
-            finish(out, file, nullptr);
+            out.flush();
             report(failure, error.objectName, error.face, error.what());
             return WRITE_UNEXPECTED;
         } catch (ASE::ERRORCODE code) {
-            finish(out, file, nullptr);
+            out.flush();
             report(failure, {}, -1, "failed while writing");
             return code;
         } catch (...) {
-            finish(out, file, nullptr);
+            out.flush();
             report(failure, {}, -1, "unexpected failure while writing");
             return WRITE_UNEXPECTED;
         }

@@ -18,12 +18,15 @@ struct WriteFailure {
     std::string reason;      // e.g. "has texture coordinates but no material"
 };
 
-// Writes the brush of scene as a T3D file at path, replacing what is there
-// (an existing file without owner write permission is given it first).
-// Returns WRITE_OK, WRITE_CANNOT_OPEN (nothing written) or WRITE_UNEXPECTED
-// (a failed lookup or a failed write; the file keeps the complete lines
-// written before it). When failure is given and the write fails, it
-// receives where and why. Never throws. See writeBrush for the arguments.
+// Writes the brush of scene as a T3D file at path; the file takes the place
+// of what was there only once it is whole (see ReplacingFile, which also
+// says which paths are written directly as a stream). An existing file
+// without owner write permission is given it first. Returns WRITE_OK,
+// WRITE_CANNOT_OPEN (nothing written) or WRITE_UNEXPECTED (a failed lookup
+// or a failed write: the file at path stays as it was; a stream has
+// received the complete lines written before the failure). When failure is
+// given and the write fails, it receives where and why. Never throws. See
+// writeBrush for the arguments.
 int writeFile(const ASE::Scene& scene, const std::string& path, const std::vector<TextureSize>& textureSizes,
               PolyFlagSet customFlags, bool deriveFlags, WriteFailure* failure = nullptr);
 
