@@ -1,8 +1,10 @@
 #include "app/CConvertorApp.h"
 #include "platform/cmdline/ProgramArguments.h"
+#include "platform/cmdline/WriteSignals.h"
 
 int main(int argc, char** argv)
 {
+    turnWriteSignalsIntoErrors();
     try {
         ProgramArguments arguments(argc, argv);
         CConvertorApp app(arguments.argc(), arguments.argv());

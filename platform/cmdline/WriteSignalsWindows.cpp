@@ -1,0 +1,3 @@
+#include "platform/cmdline/WriteSignals.h"
+
+void turnWriteSignalsIntoErrors() {}
