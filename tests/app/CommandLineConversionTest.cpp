@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/StreamCapture.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TextFiles.h"
 #include <gtest/gtest.h>
@@ -69,10 +70,11 @@ protected:
 
     // Runs the program in the temporary folder, with its settings there too.
     // Arguments must not hold a single quote.
-    ProgramRun run(const std::vector<std::string>& arguments) const
+    // limits, when given, is a shell command run first, such as "ulimit -f 1;".
+    ProgramRun run(const std::vector<std::string>& arguments, const std::string& limits = {}) const
     {
-        std::string command =
-            "cd '" + folder.string() + "' && XDG_CONFIG_HOME='" + (folder / "config").string() + "' '" KESTRANE_EXE "'";
+        std::string command = limits + "cd '" + folder.string() + "' && XDG_CONFIG_HOME='" +
+                              (folder / "config").string() + "' '" KESTRANE_EXE "'";
         for (const std::string& argument : arguments)
             command += " '" + argument + "'";
         command += " >'" + (folder / ".stdout").string() + "' 2>'" + (folder / ".stderr").string() + "'";
@@ -289,8 +291,41 @@ TEST_F(CommandLineConversion, AWriteFailureNamesObjectAndFace)
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err,
               "kestrane: out.t3d: object \"Crate01\" face 0 has texture coordinates but no material (code 65535)\n");
-    EXPECT_EQ(readBytes(folder / "out.t3d"),
-              "Begin Brush Name=crate\r\n   Begin PolyList\r\n      Begin Polygon Link=0\r\n");
+    EXPECT_FALSE(fs::exists(folder / "out.t3d"));
+    const std::string streamed = testing_support::captureStream(folder.path(), [&](const std::string& stream) {
+        run({"crate.ase", stream});
+    });
+    EXPECT_EQ(streamed, "Begin Brush Name=crate\r\n   Begin PolyList\r\n      Begin Polygon Link=0\r\n");
+}
+
+TEST_F(CommandLineConversion, AFailedConversionLeavesTheOldFileAsItWas)
+{
+    write("crate.ase", crateScene(ALL_PROPERTIES, ""));
+    write("out.t3d", "Begin Brush Name=good\r\nEnd Brush\r\n");
+    EXPECT_EQ(run({"crate.ase", "out.t3d"}).status, 1);
+    EXPECT_EQ(readBytes(folder / "out.t3d"), "Begin Brush Name=good\r\nEnd Brush\r\n");
+}
+
+// The limit would end the program by a signal, silently, part way through
+// writing; it is one failure line instead, and the old file stays.
+TEST_F(CommandLineConversion, AFileSizeLimitIsAFailedWriteThatLeavesTheOldFile)
+{
+    const std::string old(100000, 'x');
+    write("room.t3d", old);
+    const ProgramRun result = run({"room.ase"}, "ulimit -f 2;");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "kestrane: room.t3d: write failed: File too large (code 65535)\n");
+    EXPECT_EQ(readBytes(folder / "room.t3d"), old);
+}
+
+// Standard output redirected to a file is written as the stream it is.
+TEST_F(CommandLineConversion, StandardOutputAsTheT3DPathGetsTheText)
+{
+    const ProgramRun result = run({"room.ase", "/dev/stdout"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out.rfind("Begin Brush Name=room\r\n", 0), 0u);
+    EXPECT_EQ(result.out.substr(result.out.size() - 11), "End Brush\r\n");
+    EXPECT_EQ(countOf(result.out, "Begin Polygon"), 12u);
 }
 
 // crateScene without *PROP_MOTIONBLUR and *MATERIAL_REF. Its line 32 is

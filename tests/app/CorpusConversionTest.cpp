@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/StreamCapture.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TextFiles.h"
 #include <gtest/gtest.h>
@@ -62,10 +63,26 @@ std::vector<std::pair<std::string, bool>> corpusFiles()
     return files;
 }
 
+// What a conversion writes where its T3D path is a stream, which gets the
+// complete lines of a failed conversion too; none where the tests make no
+// stream (Windows).
+std::optional<std::string> writtenToAStream(CConvertorCommandLineInfo info)
+{
+#if defined(_WIN32)
+    static_cast<void>(info);
+    return std::nullopt;
+#else
+    return testing_support::captureStream(fs::path(info.m_strOutputPath).parent_path(), [&](const std::string& stream) {
+        info.m_strOutputPath = stream;
+        runUnattendedConversion(info);
+    });
+#endif
+}
+
 // Every real file of the corpus converts the way its EXPECTED.tsv row says:
 // file, load_result, write_result_cli, polygons_written ("-" where the load
-// fails). The polygons written are the Begin Polygon lines of the file,
-// complete or not.
+// fails). A failed conversion leaves no file; the polygons written are the
+// Begin Polygon lines it sends to a stream, complete or not.
 TEST(CorpusConversion, EveryFileGivesItsExpectedResult)
 {
     const testing_support::TemporaryFolder folder{"kestrane-corpus"};
@@ -92,12 +109,15 @@ TEST(CorpusConversion, EveryFileGivesItsExpectedResult)
         if (loadResult != "0")
             continue;
         EXPECT_EQ(outcome.writeResult, std::stoi(writeResult)) << file << ": " << outcome.errorLine;
-        const std::string text = readBytes(info.m_strOutputPath);
-        std::size_t count = 0;
-        for (std::size_t at = text.find("Begin Polygon"); at != std::string::npos;
-             at = text.find("Begin Polygon", at + 1))
-            ++count;
-        EXPECT_EQ(count, std::stoul(polygons)) << file;
+        std::string text = readBytes(info.m_strOutputPath);
+        if (writeResult != "0") {
+            EXPECT_FALSE(fs::exists(info.m_strOutputPath)) << file << ": a failed conversion left a file";
+            const std::optional<std::string> streamed = writtenToAStream(info);
+            if (!streamed)
+                continue;
+            text = *streamed;
+        }
+        EXPECT_EQ(countOf(text, "Begin Polygon"), std::stoul(polygons)) << file;
     }
     EXPECT_GT(files, 0);
 }

@@ -2,6 +2,7 @@
 // path it keeps for small scenes: the same bytes, and on a failed lookup the
 // same complete lines, the same face and the same reason, whether the text
 // goes to memory or to a file.
+#include "tests/support/StreamCapture.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TextFiles.h"
 #include <gtest/gtest.h>
@@ -77,15 +78,30 @@ protected:
     void expectSameFile(const ASE::Scene& scene, const std::vector<TextureSize>& sizes, const Written& single)
     {
         const std::string path = (folder_ / "out.t3d").string();
+        std::filesystem::remove(path);
         T3D::WriteFailure failure;
         const int result = T3D::writeFile(scene, path, sizes, 0x40, true, &failure);
-        const std::string bytes = testing_support::readBytes(path);
         EXPECT_EQ(result, single.failed ? T3D::WRITE_UNEXPECTED : T3D::WRITE_OK);
         EXPECT_EQ(failure.objectName, single.objectName);
         EXPECT_EQ(failure.face, single.face);
         EXPECT_EQ(failure.reason, single.reason);
-        EXPECT_TRUE(bytes == single.text)
-            << "the file differs: " << bytes.size() << " bytes, not " << single.text.size();
+        if (!single.failed) {
+            expectSameBytes(testing_support::readBytes(path), single.text);
+            return;
+        }
+        EXPECT_FALSE(std::filesystem::exists(path)) << "a failed write left a file";
+#if !defined(_WIN32)
+        // A stream gets the lines written before the failure.
+        expectSameBytes(
+            testing_support::captureStream(
+                folder_.path(), [&](const std::string& stream) { T3D::writeFile(scene, stream, sizes, 0x40, true); }),
+            single.text);
+#endif
+    }
+
+    static void expectSameBytes(const std::string& bytes, const std::string& expected)
+    {
+        EXPECT_TRUE(bytes == expected) << "the text differs: " << bytes.size() << " bytes, not " << expected.size();
     }
 
     const testing_support::TemporaryFolder folder_{"kestrane-parallel-writer"};

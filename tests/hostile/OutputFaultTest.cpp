@@ -64,15 +64,18 @@ TEST_F(OutputFault, AFullDeviceIsAFailedWriteNotASuccess)
     EXPECT_EQ(convert("/dev/full"), 1);
 }
 
-// A disk that fills up part way through: the write fails and says so.
+// A disk that fills up part way through: the write fails and says so, and
+// the file written before stays as it was.
 TEST_F(OutputFault, ADiskThatFillsUpWhileWritingIsAFailedWrite)
 {
+    const std::string old(1000, 'x');
+    testing_support::writeBytes(folder / "room.t3d", old);
     const int status = Hostile::runInChild([&] {
         Hostile::limitFileSize(300);
         return write(folder / "room.t3d") == T3D::WRITE_UNEXPECTED ? 0 : 1;
     });
     EXPECT_EQ(status, 0) << "the write did not fail with WRITE_UNEXPECTED";
-    EXPECT_LE(fs::file_size(folder / "room.t3d"), 300u);
+    EXPECT_EQ(testing_support::readBytes(folder / "room.t3d"), old);
 }
 
 TEST_F(OutputFault, AFolderThatIsARegularFileCannotBeOpened)
@@ -105,6 +108,29 @@ TEST_F(OutputFault, AFolderWithoutWritePermissionCannotBeWrittenInto)
         EXPECT_EQ(status, 0) << "the write did not fail with WRITE_CANNOT_OPEN";
     }
     EXPECT_FALSE(fs::exists(output));
+}
+
+// Where no file can be made beside it, a file that may be written is
+// written in place, from length 0: the whole new text, nothing of the old.
+TEST_F(OutputFault, AWritableFileInAFolderWithoutWritePermissionIsWrittenInPlace)
+{
+    fs::create_directory(folder / "locked");
+    const fs::path output = folder / "locked" / "room.t3d";
+    testing_support::writeBytes(output, std::string(100000, 'x'));
+    fs::permissions(output, fs::perms::all);
+    fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::others_exec);
+    fs::permissions(folder / "locked",
+                    fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
+    const int status = Hostile::runInChild([&] {
+        if (Hostile::runsAsRoot() && !Hostile::becomeNobody())
+            return 2;
+        return write(output) == T3D::WRITE_OK ? 0 : 1;
+    });
+    ASSERT_NE(status, 2) << "cannot give up root";
+    EXPECT_EQ(status, 0) << "the write did not succeed";
+    const std::string text = testing_support::readBytes(output);
+    EXPECT_EQ(text.rfind("Begin Brush Name=room\r\n", 0), 0u);
+    EXPECT_EQ(text.substr(text.size() - 11), "End Brush\r\n");
 }
 
 TEST_F(OutputFault, ADirectoryInTheFilesPlaceIsLeftAsItIs)

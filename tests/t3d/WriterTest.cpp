@@ -5,6 +5,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "tests/support/StreamCapture.h"
 #include "tests/support/TemporaryFolder.h"
 #include <gtest/gtest.h>
 
@@ -16,6 +17,14 @@ namespace {
 using namespace testing_scenes;
 using testing_support::readBytes;
 namespace fs = std::filesystem;
+
+std::vector<fs::path> entriesOf(const fs::path& folder)
+{
+    std::vector<fs::path> entries;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        entries.push_back(entry.path().filename());
+    return entries;
+}
 
 class Writer : public ::testing::Test {
 protected:
@@ -56,6 +65,59 @@ TEST_F(Writer, GivesAReadOnlyFileItsOwnerWritePermission)
 #endif
 }
 
+TEST_F(Writer, ReplacesTheFileWholeAndLeavesNothingBeside)
+{
+    const std::string out = path("crate.t3d");
+    std::ofstream(out) << "old";
+    EXPECT_EQ(T3D::writeFile(scene, out, {}, 0, true), T3D::WRITE_OK);
+    EXPECT_EQ(T3D::writeFile(scene, path("new.t3d"), {}, 0, true), T3D::WRITE_OK);
+    EXPECT_EQ(readBytes(out), golden("plain.t3d"));
+    EXPECT_EQ(entriesOf(folder.path()).size(), 2u) << "a temporary file was left behind";
+}
+
+#if !defined(_WIN32)
+TEST_F(Writer, KeepsTheOldFilesPermissionBits)
+{
+    const std::string out = path("crate.t3d");
+    std::ofstream(out) << "old";
+    ASSERT_EQ(::chmod(out.c_str(), 0640), 0);
+    EXPECT_EQ(T3D::writeFile(scene, out, {}, 0, true), T3D::WRITE_OK);
+    EXPECT_EQ(fs::status(out).permissions(), fs::perms(0640));
+}
+
+// The link stays a link; the file it leads to, through a relative link and
+// an absolute one, gets the text.
+TEST_F(Writer, ALinkedPathReplacesTheFileTheLinksLeadTo)
+{
+    fs::create_directory(folder / "maps");
+    std::ofstream(folder / "maps" / "crate.t3d") << "old";
+    fs::create_symlink("maps/crate.t3d", folder / "relative.t3d");
+    fs::create_symlink(folder / "relative.t3d", folder / "absolute.t3d");
+    EXPECT_EQ(T3D::writeFile(scene, path("absolute.t3d"), {}, 0, true), T3D::WRITE_OK);
+    EXPECT_TRUE(fs::is_symlink(folder / "absolute.t3d"));
+    EXPECT_TRUE(fs::is_symlink(folder / "relative.t3d"));
+    EXPECT_EQ(readBytes(folder / "maps" / "crate.t3d"), golden("plain.t3d"));
+    EXPECT_EQ(entriesOf(folder / "maps").size(), 1u) << "a temporary file was left behind";
+}
+
+TEST_F(Writer, ALinkToAMissingFileCreatesIt)
+{
+    fs::create_symlink("made.t3d", folder / "link.t3d");
+    EXPECT_EQ(T3D::writeFile(scene, path("link.t3d"), {}, 0, true), T3D::WRITE_OK);
+    EXPECT_TRUE(fs::is_symlink(folder / "link.t3d"));
+    EXPECT_EQ(readBytes(folder / "made.t3d"), golden("plain.t3d"));
+}
+
+TEST_F(Writer, ALoopOfLinksCannotBeOpened)
+{
+    fs::create_symlink("b.t3d", folder / "a.t3d");
+    fs::create_symlink("a.t3d", folder / "b.t3d");
+    T3D::WriteFailure failure;
+    EXPECT_EQ(T3D::writeFile(scene, path("a.t3d"), {}, 0, true, &failure), T3D::WRITE_CANNOT_OPEN);
+    EXPECT_EQ(entriesOf(folder.path()).size(), 2u);
+}
+#endif
+
 TEST_F(Writer, CannotOpenCreatesNothing)
 {
     const std::string cases[] = {path("missing/crate.t3d"), folder.string(), ""};
@@ -75,7 +137,7 @@ TEST_F(Writer, AFullDiskIsAFailure)
     EXPECT_EQ(failure.reason, "write failed: No space left on device");
 }
 
-TEST_F(Writer, AFailureKeepsTheCompleteLinesBeforeIt)
+TEST_F(Writer, AFailureLeavesTheOldFileAsItWasAndStreamsTheCompleteLines)
 {
     struct Case {
         const char* golden;
@@ -102,15 +164,23 @@ TEST_F(Writer, AFailureKeepsTheCompleteLinesBeforeIt)
         {"fail_vertex_index.t3d", vertexIndex, "Crate01", 1},
     };
     for (const Case& c : cases) {
-        // Over a longer file, none of which may follow the lines written.
+        SCOPED_TRACE(c.golden);
         const std::string out = path(c.golden);
-        std::ofstream(out) << std::string(100000, 'x');
+        const std::string old(100000, 'x');
+        std::ofstream(out) << old;
         T3D::WriteFailure failure;
-        EXPECT_EQ(T3D::writeFile(c.scene, out, {}, 0, true, &failure), T3D::WRITE_UNEXPECTED) << c.golden;
-        EXPECT_EQ(readBytes(out), golden(c.golden)) << c.golden;
+        EXPECT_EQ(T3D::writeFile(c.scene, out, {}, 0, true, &failure), T3D::WRITE_UNEXPECTED);
+        EXPECT_EQ(readBytes(out), old);
         EXPECT_EQ(failure.objectName, c.objectName);
         EXPECT_EQ(failure.face, c.face);
+#if !defined(_WIN32)
+        // A stream has nothing to keep: it gets the complete lines.
+        const std::string streamed = testing_support::captureStream(
+            folder.path(), [&](const std::string& stream) { T3D::writeFile(c.scene, stream, {}, 0, true); });
+        EXPECT_EQ(streamed, golden(c.golden));
+#endif
     }
+    EXPECT_EQ(entriesOf(folder.path()).size(), std::size(cases)) << "a temporary file was left behind";
 }
 
 TEST_F(Writer, ALargeSceneIsWrittenWhole)
