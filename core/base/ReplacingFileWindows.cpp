@@ -108,12 +108,20 @@ int openCutToNothing(const std::string& file)
     return openWide(file, _O_WRONLY | _O_TRUNC);
 }
 
-// The file's attributes come from the folder it is made in, and the
-// read-only attribute of the old file is cleared before it is replaced
-// anyway: like has nothing to give here.
-int createExclusively(const std::string& path, const std::string*)
+// The read-only attribute is not copied: the old file has lost it before
+// it is replaced.
+int createExclusively(const std::string& path, const std::string* like)
 {
-    return openWide(path, _O_WRONLY | _O_CREAT | _O_EXCL);
+    const int fd = openWide(path, _O_WRONLY | _O_CREAT | _O_EXCL);
+    std::wstring widePath, wideLike;
+    if (fd < 0 || like == nullptr || !WideText::fromUtf8(path, widePath) || !WideText::fromUtf8(*like, wideLike))
+        return fd;
+    const DWORD attributes = ::GetFileAttributesW(wideLike.c_str());
+    const DWORD kept = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                     FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+    if (attributes != INVALID_FILE_ATTRIBUTES && kept != 0)
+        ::SetFileAttributesW(widePath.c_str(), kept);
+    return fd;
 }
 
 bool storeAndClose(int fd)

@@ -50,6 +50,10 @@ mkdir -p "$out/non-ascii-given-output/input/Ausgabe"
 
 # Large enough for every side-by-side path: the file read in pieces, the
 # objects read ahead, the brush formatted in chunks.
+define write-failure-keeps-old-file tonne.ase out.t3d
+with write-failure-keeps-old-file "$corpus/Cafu__TonneTest_LoD1.ase" tonne.ase
+printf 'Begin Brush Name=good\r\nEnd Brush\r\n' >"$out/write-failure-keeps-old-file/input/out.t3d"
+
 define large-scene large.ase large.t3d
 mkdir -p "$out/large-scene/input"
 "$generator" plain 12 7 "$out/large-scene/input/large.ase"
