@@ -34,6 +34,8 @@ bool CConvertorApp::InitInstance()
             PrintLine(stderr, warning);
         if (!outcome.errorLine.empty())
             PrintLine(stderr, outcome.errorLine);
+        if (!outcome.hintLine.empty())
+            PrintLine(stderr, outcome.hintLine);
         SetExitStatus(outcome.exitStatus);
         break;
     }

@@ -8,7 +8,6 @@
 
 #include "core/base/CutAtFirstDot.h"
 #include "core/base/FileNameStart.h"
-#include "core/convert/SameFile.h"
 
 namespace {
 
@@ -69,9 +68,9 @@ void CConvertorCommandLineInfo::ParseParam(const char* param, bool flag, bool)
         break;
     case 1:
         m_strOutputPath = param;
-        // Any spelling of the input file itself, not only the same text:
-        // converting into it would destroy the scene.
-        m_nParamCount = flag || NamesSameFile(m_strOutputPath, m_strInputPath) ? INVALID : 2;
+        // A T3D path that names the ASE file is refused by the conversion,
+        // which says so: it is a valid command line asking the impossible.
+        m_nParamCount = flag ? INVALID : 2;
         break;
     case 2:
         if (flag) {

@@ -43,6 +43,9 @@ ConversionOutcome runUnattendedConversion(CConvertorCommandLineInfo& info)
         outcome.exitStatus = exitStatusOf(result.status);
         if (!result.failureText.empty())
             outcome.errorLine = "kestrane: " + result.failureText;
+        if (result.lenientWouldRead)
+            outcome.hintLine =
+                "kestrane: hint: --lenient reads this file, taking the missing lines as 3ds Max writes them";
     } catch (...) {
         outcome.exitStatus = EXIT_CONVERSION_FAILED;
         outcome.errorLine = "kestrane: " + unexpectedFailureText(info.m_strInputPath);

@@ -11,6 +11,9 @@ struct ConversionOutcome {
     int writeResult = -1;  // T3D::writeFile's result; -1 when it did not run
     int exitStatus = 0;
     std::string errorLine;  // one line for standard error, without line end; empty on success
+    // After a failure that the lenient reading would not have had: what
+    // would read the file, for standard error below the error line.
+    std::string hintLine;
     // After a lenient conversion that succeeded, one line per kind of
     // substitution, for standard error, without line ends. A failure has
     // its error line alone.
@@ -20,7 +23,7 @@ struct ConversionOutcome {
 // Converts the ASE file of info into its T3D file without any window or
 // stored option: every texture 256 x 256, flags derived unless given, read
 // leniently when info asks for it. A T3D path that names the ASE file itself
-// is refused with the exit status of an invalid command line, and nothing is
-// read or written.
+// is refused with the exit status of an invalid command line and an error
+// line saying so, and nothing is read or written.
 // Precondition: info.GetRunMode() is RunMode::Convert. Never throws.
 ConversionOutcome runUnattendedConversion(CConvertorCommandLineInfo& info);

@@ -49,11 +49,20 @@ std::string writeFailureText(const std::string& t3dPath, const T3D::WriteFailure
     return text + failure.reason + codeSuffix(code);
 }
 
+// Run only after a strict load failed, so a conversion that succeeds pays
+// nothing for it.
+bool readsLeniently(const std::string& asePath)
+{
+    ASE::Scene scene;
+    ASE::LenientReading lenient;
+    return scene.load(asePath, nullptr, &lenient) == ASE::LOAD_OK;
+}
+
 void convert(const ConversionRequest& request, ConversionResult& result)
 {
     if (NamesSameFile(request.t3dPath, request.asePath)) {
         result.status = ConversionStatus::SameFile;
-        result.failureText = request.t3dPath + ": the T3D file would replace the ASE file itself";
+        result.failureText = request.t3dPath + ": the T3D file is the ASE file itself; nothing was read or written";
         return;
     }
     ASE::Scene scene;
@@ -63,6 +72,9 @@ void convert(const ConversionRequest& request, ConversionResult& result)
     if (result.loadResult != ASE::LOAD_OK) {
         result.status = ConversionStatus::LoadFailed;
         result.failureText = loadFailureText(request.asePath, loadFailure, result.loadResult);
+        scene = ASE::Scene();
+        result.lenientWouldRead =
+            !request.lenient && result.loadResult != ASE::LOAD_CANNOT_OPEN && readsLeniently(request.asePath);
         return;
     }
     result.sceneName = scene.name;

@@ -36,6 +36,9 @@ struct ConversionResult {
     // After a lenient conversion that succeeded, what was substituted, one
     // entry per kind; empty otherwise.
     std::vector<ASE::LoadWarning> warnings;
+    // After a strict load that failed: whether the lenient reading reads
+    // the file.
+    bool lenientWouldRead = false;
 
     // What was converted, set once the load succeeded.
     std::string sceneName;

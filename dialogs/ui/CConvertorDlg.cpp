@@ -14,6 +14,8 @@
 #include "platform/toolkit/MessageBox.h"
 
 #include <array>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -160,7 +162,10 @@ void CConvertorDlg::OnConvert()
 
     if (result.status == ConversionStatus::LoadFailed) {
         const ConvertMessage message = loadFailureMessage(result.loadResult);
-        tk::MessageBox(nullptr, message.text, message.caption, tk::MB_OK | tk::MB_ICONWARNING);
+        std::string text = message.text;
+        if (result.lenientWouldRead)
+            text = text + "\n\n" + lenientReadingHint();
+        tk::MessageBox(nullptr, text, message.caption, tk::MB_OK | tk::MB_ICONWARNING);
         ResetFiles();
         return;
     }
@@ -193,7 +198,8 @@ void CConvertorDlg::ShowResults(const ConversionResult& result)
     m_dlgResults.brushName = CutAtFirstDot(result.sceneName);
     m_dlgResults.polygonCount = result.polygonCount;
     m_dlgResults.textureCount = result.textureCount;
-    m_dlgResults.warningCount = result.skippedObjects;
+    // Each kind of substitution is one entry of the box that follows.
+    m_dlgResults.warningCount = result.skippedObjects + static_cast<std::int32_t>(result.warnings.size());
     m_dlgResults.DoModal();
 }
 

@@ -31,6 +31,11 @@ ConvertMessage loadFailureMessage(int loadResult)
     }
 }
 
+const char* lenientReadingHint()
+{
+    return "Ticking \"Accept files from other exporters\" in Advanced reads this file.";
+}
+
 ConvertMessage writeFailureMessage()
 {
     return {"Unable to perform conversion. The ASE file may not contain the required data.", kConversionErrorCaption};

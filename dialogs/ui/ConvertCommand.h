@@ -15,6 +15,10 @@ struct ConvertMessage {
 // The message for a load result other than LOAD_OK.
 ConvertMessage loadFailureMessage(int loadResult);
 
+// The paragraph under a load failure's text when the lenient reading reads
+// the file.
+const char* lenientReadingHint();
+
 // The message for a write result other than WRITE_OK, and for a conversion
 // stopped by anything but the load.
 ConvertMessage writeFailureMessage();

@@ -56,6 +56,9 @@ std::string withFirstReplaced(std::string text, const std::string& from, const s
     return text;
 }
 
+const std::string LENIENT_HINT =
+    "kestrane: hint: --lenient reads this file, taking the missing lines as 3ds Max writes them\n";
+
 const std::string ALL_PROPERTIES = "\t*PROP_MOTIONBLUR 0\n\t*PROP_CASTSHADOW 1\n\t*PROP_RECVSHADOW 0\n";
 
 struct ProgramRun {
@@ -175,16 +178,37 @@ TEST_F(CommandLineConversion, GivenPathAndCustomFlags)
     EXPECT_EQ(countOf(readBytes(folder / "out.t3d"), "Flags=2147483648 "), 12u);
 }
 
-TEST_F(CommandLineConversion, TheSameTextTwiceIsInvalidButCaseCounts)
+TEST_F(CommandLineConversion, ATargetNamingTheInputIsRefusedInOneLineButCaseCounts)
 {
+    fs::create_symlink("room.ase", folder / "link.t3d");
+    fs::create_directory(folder / "maps");
+    write("scene.t3d", readBytes(folder / "room.ase"));
     const std::string before = readBytes(folder / "room.ase");
-    ProgramRun result = run({"room.ase", "room.ase"});
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err.rfind("usage: kestrane", 0), 0u) << result.err;
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string t3dAsGiven;
+    };
+    const Case cases[] = {
+        {{"room.ase", "room.ase"}, "room.ase"},
+        {{"room.ase", "./room.ase"}, "./room.ase"},
+        {{"room.ase", "maps/../room.ase", "/5"}, "maps/../room.ase"},
+        {{"room.ase", "link.t3d"}, "link.t3d"},
+        {{"--lenient", "./room.ase", "room.ase"}, "room.ase"},
+        {{"scene.t3d"}, "scene.t3d"},  // the T3D path derived from it
+    };
+    for (const Case& c : cases) {
+        const ProgramRun result = run(c.arguments);
+        const std::string list = ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(result.status, 2) << list;
+        EXPECT_EQ(result.out, "") << list;
+        EXPECT_EQ(result.err,
+                  "kestrane: " + c.t3dAsGiven + ": the T3D file is the ASE file itself; nothing was read or written\n")
+            << list;
+    }
     EXPECT_EQ(readBytes(folder / "room.ase"), before);
+    EXPECT_EQ(readBytes(folder / "scene.t3d"), before);
 
-    result = run({"room.ase", "ROOM.ASE"});
+    const ProgramRun result = run({"room.ase", "ROOM.ASE"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(readBytes(folder / "ROOM.ASE").rfind("Begin Brush Name=room\r\n", 0), 0u);
 }
@@ -270,16 +294,18 @@ TEST_F(CommandLineConversion, ALoadFailureNamesFileLineAndObject)
     result = run({"crate.ase"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    // kestrane: crate.ase:<line>: object "Crate01": <reason> (code 8)
-    EXPECT_EQ(result.err.rfind("kestrane: crate.ase:", 0), 0u) << result.err;
-    const std::size_t afterLine = result.err.find(": ", 20);
+    // kestrane: crate.ase:<line>: object "Crate01": <reason> (code 8), then
+    // the hint, since the lenient reading takes the missing line.
+    const std::string errorLine = result.err.substr(0, result.err.find('\n') + 1);
+    EXPECT_EQ(errorLine.rfind("kestrane: crate.ase:", 0), 0u) << result.err;
+    const std::size_t afterLine = errorLine.find(": ", 20);
     ASSERT_NE(afterLine, std::string::npos);
-    const std::string lineNumber = result.err.substr(20, afterLine - 20);
+    const std::string lineNumber = errorLine.substr(20, afterLine - 20);
     EXPECT_FALSE(lineNumber.empty());
     EXPECT_EQ(lineNumber.find_first_not_of("0123456789"), std::string::npos) << result.err;
-    EXPECT_EQ(result.err.substr(afterLine, 20), ": object \"Crate01\": ") << result.err;
-    EXPECT_EQ(result.err.substr(result.err.size() - 10), " (code 8)\n") << result.err;
-    EXPECT_EQ(countOf(result.err, "\n"), 1u);
+    EXPECT_EQ(errorLine.substr(afterLine, 20), ": object \"Crate01\": ") << result.err;
+    EXPECT_EQ(errorLine.substr(errorLine.size() - 10), " (code 8)\n") << result.err;
+    EXPECT_EQ(result.err.substr(errorLine.size()), LENIENT_HINT) << result.err;
     EXPECT_FALSE(fs::exists(folder / "crate.t3d"));
 }
 
@@ -371,6 +397,31 @@ TEST_F(CommandLineConversion, LenientReadingStillFailsOnAVertexOutsideTheList)
     EXPECT_EQ(lenient.status, 1);
     EXPECT_EQ(lenient.err, strict.err);
     EXPECT_NE(lenient.err.find("has vertex index 5 outside its 3 vertices"), std::string::npos) << lenient.err;
+}
+
+// The hint comes only where the lenient reading reads the file, and never
+// after a run that was lenient already.
+TEST_F(CommandLineConversion, AFailureHintsAtLenientOnlyWhereItReadsTheFile)
+{
+    write("no-blur.ase", crateScene("\t*PROP_CASTSHADOW 1\n\t*PROP_RECVSHADOW 0\n", ""));
+    write("bad-vertex.ase", withFirstReplaced(crateScene(ALL_PROPERTIES, ""), "C: 2", "C: 5"));
+    write("utf8-mark.ase", "\xEF\xBB\xBF" + readBytes(folder / "room.ase"));
+    struct Case {
+        std::vector<std::string> arguments;
+        bool hinted;
+    };
+    const Case cases[] = {
+        {{"no-blur.ase", "out.t3d"}, true},     {{"utf8-mark.ase", "out.t3d"}, true},
+        {{"bad-vertex.ase", "out.t3d"}, false},  // read, then refused by the writer
+        {{"missing.ase", "out.t3d"}, false},    {{"--lenient", "bad-vertex.ase", "out.t3d"}, false},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun result = run(c.arguments);
+        const std::string list = ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(result.status, 1) << list;
+        ASSERT_EQ(countOf(result.err, "\n"), c.hinted ? 2u : 1u) << list << result.err;
+        EXPECT_EQ(result.err.ends_with(LENIENT_HINT), c.hinted) << list << result.err;
+    }
 }
 
 TEST_F(CommandLineConversion, LenientIsALongOptionOnlyBeforeTheParameters)

@@ -83,7 +83,8 @@ TEST(CommandLine, ChoosesTheModeAndPathsOfEveryParameterList)
         {{"room.ase", "out.t3d", "1024"}, M::Invalid},
         {{"room.ase", "/out.t3d"}, M::Invalid},
         {{"room.ase", "out.t3d", "/1", "x"}, M::Invalid},
-        {{"room.ase", "room.ase"}, M::Invalid},
+        // The conversion, not the parsing, refuses a T3D path naming the ASE file.
+        {{"room.ase", "room.ase"}, M::Convert, "room.ase", "room.ase"},
         {{"room.ase", "ROOM.ASE"}, M::Convert, "room.ase", "ROOM.ASE"},
         {{"room"}, M::Convert, "room", "room.t3d"},
         // The file name is cut at its first dot; the folder is kept.

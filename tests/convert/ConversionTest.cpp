@@ -78,7 +78,7 @@ TEST_F(Conversion, EachFailureStopsAtItsStepAndSaysWhere)
     const std::string scene(fixture::SCENE);
     const Case cases[] = {
         {"the T3D file is the ASE file", scene, link, ConversionStatus::SameFile, -1, -1, link + ": ",
-         "would replace the ASE file", "itself", false},
+         "the T3D file is the ASE file itself", "; nothing was read or written", false},
         {"a failed load", fixture::edited("*PROP_MOTIONBLUR 0", ""), t3dPath, ConversionStatus::LoadFailed,
          ASE::NO_OBJECT_PROPERTIES, -1, asePath + ":", ": object \"Box 01\": ", " (code 8)", false},
         {"a failed write", scene, unwritable, ConversionStatus::WriteFailed, ASE::LOAD_OK, T3D::WRITE_CANNOT_OPEN,

@@ -209,6 +209,7 @@ TEST_F(ConvertCommandTest, EveryLoadFailureHasItsMessageAndResetsTheWindow)
         int code;
         const char* message;
         const char* caption;
+        bool lenientReads = false;  // the hint follows the message
     };
     const Case cases[] = {
         {"no texture vertices", fixture::edited("*MESH_TVERTLIST {", "{"), ASE::NO_TEXTURE_VERTICES,
@@ -225,7 +226,7 @@ TEST_F(ConvertCommandTest, EveryLoadFailureHasItsMessageAndResetsTheWindow)
         {"invalid vertex normals", fixture::edited("*MESH_VERTEXNORMAL 2 0 0 1", ""), ASE::INVALID_VERTEX_NORMALS,
          anonymous, "ASE Read Error"},
         {"no object properties", fixture::edited("*PROP_MOTIONBLUR 0", ""), ASE::NO_OBJECT_PROPERTIES, anonymous,
-         "ASE Read Error"},
+         "ASE Read Error", true},
         {"a missing keyword", fixture::edited("*NODE_NAME \"Box 01\"", ""), -1, anonymous, "ASE Read Error"},
         {"a file that is gone", "", ASE::LOAD_CANNOT_OPEN, anonymous, "ASE Read Error"},
     };
@@ -258,7 +259,7 @@ TEST_F(ConvertCommandTest, EveryLoadFailureHasItsMessageAndResetsTheWindow)
         runMainDialog();
         ASSERT_EQ(prompts.boxes().size(), boxesBefore + 1);
         const auto& box = prompts.boxes().back();
-        EXPECT_EQ(box.text, c.message);
+        EXPECT_EQ(box.text, c.lenientReads ? std::string(c.message) + "\n\n" + lenientReadingHint() : c.message);
         EXPECT_EQ(box.caption, c.caption);
         EXPECT_EQ(box.type, tk::MB_OK | tk::MB_ICONWARNING);
         EXPECT_FALSE(box.hasOwner);
@@ -296,11 +297,11 @@ TEST_F(ConvertCommandTest, AcceptingFilesOfOtherExportersConvertsAndListsTheSubs
         ASSERT_EQ(prompts.boxes().size(), boxesBefore + 1);
         const auto& box = prompts.boxes().back();
         if (!accept) {
-            EXPECT_EQ(box.text, "Anonynous error.");
+            EXPECT_EQ(box.text, std::string("Anonynous error.\n\n") + lenientReadingHint());
             EXPECT_FALSE(std::filesystem::exists(t3dPath));
             continue;
         }
-        EXPECT_EQ(m_results, (std::vector<ResultsShown>{{"other.t3d", "other", "4", "1", "0"}}));
+        EXPECT_EQ(m_results, (std::vector<ResultsShown>{{"other.t3d", "other", "4", "1", "2"}}));
         EXPECT_EQ(box.caption, "Files of Other Exporters");
         EXPECT_EQ(box.type, tk::MB_OK | tk::MB_ICONINFORMATION);
         EXPECT_TRUE(box.hasOwner);

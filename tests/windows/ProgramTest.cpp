@@ -194,7 +194,7 @@ TEST(WindowsProgram, AReadOnlyOutputIsReplacedAndKeepsItsOtherAttributes)
 
 TEST(WindowsProgram, AnotherSpellingOfTheInputFileIsRefusedAndNothingIsWritten)
 {
-    const ReferenceCase reference = referenceCase("invalid-same-text");
+    const ReferenceCase reference = referenceCase("refused-same-text");
     const std::vector<std::vector<std::string>> lists = {
         {"room.ase", "ROOM.ASE"},
         {"room.ase", ".\\room.ase"},
@@ -210,7 +210,9 @@ TEST(WindowsProgram, AnotherSpellingOfTheInputFileIsRefusedAndNothingIsWritten)
             arguments[1].replace(0, 2, nativeUtf8(folder.path()));
         const ProgramRun run = runProgram(CONSOLE_PROGRAM, folder, arguments);
         EXPECT_EQ(run.status, 2u);
-        EXPECT_EQ(withLineFeeds(run.err), readBytes(reference.folder / "stderr"));
+        // The path as given, which only the first list shares with Linux.
+        EXPECT_EQ(withLineFeeds(run.err),
+                  "kestrane: " + arguments[1] + ": the T3D file is the ASE file itself; nothing was read or written\n");
         fs::remove(folder / "sub");
         expectSameFiles(folder, reference.folder / "run");
     }

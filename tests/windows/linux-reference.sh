@@ -63,8 +63,8 @@ define missing-output-folder room.ase missing/out.t3d
 with missing-output-folder "$room"
 define invalid-flag-without-slash room.ase out.t3d 1024
 with invalid-flag-without-slash "$room"
-define invalid-same-text room.ase room.ase
-with invalid-same-text "$room"
+define refused-same-text room.ase room.ase
+with refused-same-text "$room"
 
 for dir in "$out"/*/; do
   mapfile -t arguments <"$dir/args"
