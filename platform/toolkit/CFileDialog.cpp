@@ -1,6 +1,7 @@
 #include "platform/toolkit/CFileDialog.h"
 
 #include "platform/toolkit/CDialog.h"
+#include "platform/toolkit/FileDialogFolder.h"
 #include "platform/toolkit/FileFilter.h"
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/UserPrompts.h"
@@ -33,7 +34,7 @@ int CFileDialog::DoModal()
     request.defaultExtension = m_strDefExt;
     request.initialFileName = m_strFileName;
     std::error_code noFolder;
-    request.initialFolder = std::filesystem::current_path(noFolder).string();
+    request.initialFolder = fileDialogFolder(std::filesystem::current_path(noFolder).string());
     request.filters = parseFileFilter(m_strFilter);
     request.fileMustExist = (m_flags & OFN_FILEMUSTEXIST) != 0;
     request.pathMustExist = request.fileMustExist || (m_flags & OFN_PATHMUSTEXIST) != 0;
@@ -49,8 +50,10 @@ int CFileDialog::DoModal()
     const std::filesystem::path absolute = std::filesystem::absolute(meant, error);
     m_strPathName = error ? meant : absolute.lexically_normal().string();
     if ((m_flags & OFN_NOCHANGEDIR) == 0) {
+        // A pseudo file system's folder would be where every later dialog
+        // starts.
         const std::string folder = folderOf(m_strPathName);
-        if (!folder.empty())
+        if (!folder.empty() && !isPseudoFileSystemPath(folder))
             std::filesystem::current_path(folder, error);
     }
     return IDOK;

@@ -1,6 +1,7 @@
 #include "platform/toolkit/QtUserPrompts.h"
 
 #include "platform/toolkit/Cursors.h"
+#include "platform/toolkit/FileDialogFolder.h"
 #include "platform/toolkit/FileFilter.h"
 #include "platform/toolkit/MessageBox.h"
 
@@ -83,10 +84,13 @@ void makeRoomForCaption(QMessageBox& box)
 // extension, also to an existing file picked in the list. This dialog adds
 // the default extension only to a name that does not exist as given, before
 // Qt checks that the file exists or asks about overwriting it.
+//
+// The dialog is given its folder when it is made: a dialog made without one
+// starts where Qt's settings say the last one was, whatever folder that is.
 class ChooseFileDialog final : public QFileDialog {
 public:
-    ChooseFileDialog(QWidget* parent, std::string defaultExtension)
-        : QFileDialog(parent), m_defaultExtension(std::move(defaultExtension))
+    ChooseFileDialog(QWidget* parent, const QString& folder, std::string defaultExtension)
+        : QFileDialog(parent, QString(), folder), m_defaultExtension(std::move(defaultExtension))
     {}
 
     void accept() override
@@ -96,12 +100,24 @@ public:
             const std::string given = files.constFirst().toLocal8Bit().toStdString();
             const std::string meant = chosenFileName(given, m_defaultExtension);
             if (meant != given)
-                selectFile(QString::fromLocal8Bit(meant));
+                showChoice(QString::fromLocal8Bit(meant));
         }
         QFileDialog::accept();
     }
 
 private:
+    // Qt leaves the name field as typed while it has the focus, and takes
+    // the typed name, not the selected file, for its checks.
+    void showChoice(const QString& path)
+    {
+        QWidget* focused = focusWidget();
+        if (focused != nullptr)
+            focused->clearFocus();
+        selectFile(path);
+        if (focused != nullptr)
+            focused->setFocus();
+    }
+
     std::string m_defaultExtension;
 };
 
@@ -130,9 +146,8 @@ int QtUserPrompts::showMessageBox(const MessageBoxRequest& request)
 
 std::optional<std::string> QtUserPrompts::chooseFile(const FileDialogRequest& request)
 {
-    ChooseFileDialog dialog(request.owner, request.defaultExtension);
-    if (!request.initialFolder.empty())
-        dialog.setDirectory(QString::fromLocal8Bit(request.initialFolder));
+    ChooseFileDialog dialog(request.owner, QString::fromLocal8Bit(fileDialogFolder(request.initialFolder)),
+                            request.defaultExtension);
     dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(request.open && request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);

@@ -24,7 +24,9 @@ struct FileDialogRequest {
     bool open = true;  // false: a save dialog
     std::string defaultExtension;
     std::string initialFileName;
-    std::string initialFolder;  // where the dialog starts; "" leaves it to the platform
+    // Where the dialog starts. Empty or in a pseudo file system: the home
+    // folder (on Windows, empty leaves it to the platform).
+    std::string initialFolder;
     std::vector<FileFilterEntry> filters;
     bool fileMustExist = false;
     bool pathMustExist = false;

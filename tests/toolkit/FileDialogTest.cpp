@@ -1,15 +1,19 @@
 #include "platform/toolkit/CFileDialog.h"
+#include "platform/toolkit/FileDialogFolder.h"
 #include "platform/toolkit/FileFilter.h"
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/QtUserPrompts.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFont>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -159,6 +163,53 @@ TEST_F(FileDialogInFolder, AnExistingFileIsTakenAsChosenAndOnlyAMissingNameGetsT
     }
 }
 
+TEST(FileDialogFolder, TheKernelsPseudoFileSystemsAreToldFromOtherFolders)
+{
+    const fs::path root = fs::temp_directory_path() / ("kestrane-pseudo-" + std::to_string(::getpid()));
+    fs::create_directories(root);
+    fs::create_directory_symlink("/proc/self", root / "self");
+    struct Case {
+        std::string path;
+        bool pseudo;
+    } cases[] = {
+        {"/proc", true},
+        {"/proc/self/fd", true},
+        {"/sys/kernel", true},
+        {"/dev", true},
+        {"/dev/null", true},
+        {"/dev/fd", true},
+        {(root / "self").string(), true},
+        {"/", false},
+        {"/devices", false},
+        {"/tmp/proc", false},
+        {root.string(), false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tk::isPseudoFileSystemPath(c.path), c.pseudo) << c.path;
+    fs::remove_all(root);
+}
+
+TEST_F(FileDialogInFolder, AFileInAPseudoFileSystemIsChosenButItsFolderNeverBecomesTheStart)
+{
+    m_prompts.answerNextFile("/proc/self/kestrane.t3d");
+    tk::CFileDialog chosen(false, "t3d", nullptr, tk::OFN_OVERWRITEPROMPT, nullptr);
+    ASSERT_EQ(chosen.DoModal(), tk::IDOK);
+    EXPECT_EQ(chosen.GetPathName(), "/proc/self/kestrane.t3d");
+    EXPECT_EQ(fs::current_path(), m_root);
+
+    // Started from such a folder, the dialogs start at home.
+    fs::current_path("/proc/self");
+    m_prompts.answerNextFile(std::nullopt);
+    tk::CFileDialog next(true, "ase", nullptr, tk::OFN_FILEMUSTEXIST, nullptr);
+    next.DoModal();
+    ASSERT_EQ(m_prompts.fileQuestions().size(), 2u);
+    EXPECT_EQ(m_prompts.fileQuestions()[0].request.initialFolder, m_root.string());
+    const std::string started = m_prompts.fileQuestions()[1].request.initialFolder;
+    EXPECT_FALSE(tk::isPseudoFileSystemPath(started)) << started;
+    EXPECT_EQ(started, tk::fileDialogFolder(""));
+}
+
 TEST_F(FileDialogInFolder, TheDialogIsAskedToStartInTheCurrentDirectory)
 {
     fs::current_path(m_root / "maps");
@@ -179,17 +230,24 @@ void pressOpen(QFileDialog& dialog)
 class RealPromptInFolder : public FileDialogInFolder {
 protected:
     // Opens the real file dialog for request; act plays the person and is
-    // expected to close it; a dialog still open afterwards is cancelled.
+    // expected to close it; a dialog still open afterwards is cancelled. A
+    // message box from inside the dialog goes to answerBox, without which it
+    // is a refusal.
     std::optional<std::string> chooseInRealDialog(const tk::FileDialogRequest& request,
-                                                  const std::function<void(QFileDialog&)>& act)
+                                                  const std::function<void(QFileDialog&)>& act,
+                                                  const std::function<void(QMessageBox&)>& answerBox = nullptr)
     {
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             // A refusal comes as a message box from inside the dialog.
             QTimer refusals;
-            QObject::connect(&refusals, &QTimer::timeout, [] {
+            QObject::connect(&refusals, &QTimer::timeout, [&] {
                 if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    if (answerBox) {
+                        answerBox(*box);
+                        return;
+                    }
                     ADD_FAILURE() << "refused: " << box->text().toStdString();
                     box->reject();
                 }
@@ -215,7 +273,64 @@ protected:
         request.initialFolder = folder.string();
         return request;
     }
+
+    static tk::FileDialogRequest saveT3d(const fs::path& folder)
+    {
+        tk::FileDialogRequest request;
+        request.open = false;
+        request.defaultExtension = "t3d";
+        request.filters = tk::parseFileFilter("Unreal T3D Files (*.t3d)|*.t3d|All Files (*.*)|*.*||");
+        request.overwritePrompt = true;
+        request.initialFolder = folder.string();
+        return request;
+    }
 };
+
+// Typing a name and pressing Enter leaves the focus in the name field,
+// where Qt keeps the name as typed for its overwrite check.
+TEST_F(RealPromptInFolder, ATypedNameThatGetsTheExtensionIsAskedAboutLikeAPickedFile)
+{
+    const fs::path keep = m_root / "maps" / "keepme.t3d";
+    std::ofstream(keep) << "x";
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replaced" : "kept");
+        std::vector<std::string> questions;
+        const std::optional<std::string> chosen = chooseInRealDialog(
+            saveT3d(m_root / "maps"),
+            [](QFileDialog& dialog) {
+                auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                dialog.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+                name->setFocus();
+                ASSERT_TRUE(name->hasFocus());
+                name->setText(QStringLiteral("keepme"));
+                QTest::keyClick(name, Qt::Key_Return);
+                if (dialog.isVisible())
+                    dialog.reject();
+            },
+            [&](QMessageBox& box) {
+                questions.push_back(box.text().toStdString());
+                box.button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+            });
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_NE(questions[0].find("keepme.t3d"), std::string::npos) << questions[0];
+        EXPECT_EQ(chosen, replace ? std::optional<std::string>(keep.string()) : std::nullopt);
+    }
+}
+
+TEST_F(RealPromptInFolder, APseudoFileSystemFolderIsNotWhereTheDialogStarts)
+{
+    for (const char* folder : {"/sys", "/dev", ""}) {
+        QString started;
+        chooseInRealDialog(saveT3d(folder), [&](QFileDialog& dialog) {
+            started = dialog.directory().absolutePath();
+            dialog.reject();
+        });
+        EXPECT_EQ(started.toStdString(), fs::path(tk::fileDialogFolder("")).string()) << folder;
+        EXPECT_FALSE(tk::isPseudoFileSystemPath(started.toStdString())) << folder;
+    }
+}
 
 TEST_F(RealPromptInFolder, AnExtensionlessFilePickedOrTypedIsTakenAsItIs)
 {
