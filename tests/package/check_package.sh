@@ -20,8 +20,10 @@ installed_files=(
   bin/kestrane
   lib/kestrane/kestrane-dialogs.so
   share/applications/kestrane.desktop
-  share/man/man1/kestrane.1
+  share/man/man1/kestrane.1.gz
   share/doc/kestrane/README.md
+  share/doc/kestrane/changelog.gz
+  share/doc/kestrane/copyright
 )
 for size in 16 32 48 64 128 256; do
   installed_files+=("share/icons/hicolor/${size}x$size/apps/kestrane.png")
@@ -53,8 +55,17 @@ program=$root/usr/bin/kestrane
 answer=$("$program" --version) || fail "the packaged program's --version failed"
 [ "$answer" = "kestrane $version" ] || fail "the packaged program answers --version with: $answer"
 
+# Debian's policy as lintian checks it: no error and no warning; the
+# informational tags README lists are allowed. Lintian says it runs as root.
+lintian_tags=$(lintian "$deb" 2>&1 | grep -v '^running with root privileges' || true)
+[ -z "$lintian_tags" ] || fail "lintian reports:"$'\n'"$lintian_tags"
+control_files=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t)
+[[ "$control_files" != *post* ]] || fail "the package has maintainer scripts: $control_files"
+[ "$(dpkg-deb -f "$deb" Maintainer)" = "Kestrane developers <kestrane@orbisle.example>" ] ||
+  fail "the package's Maintainer is: $(dpkg-deb -f "$deb" Maintainer)"
+
 desktop-file-validate "$root/usr/share/applications/kestrane.desktop" || fail "desktop-file-validate refuses the entry"
-man_warnings=$(man --warnings -l "$root/usr/share/man/man1/kestrane.1" 2>&1 >/dev/null)
+man_warnings=$(man --warnings -l "$root/usr/share/man/man1/kestrane.1.gz" 2>&1 >/dev/null)
 [ -z "$man_warnings" ] || fail "man warns about the page: $man_warnings"
 
 # Window mode of the unpacked copy, on a virtual display: it must map the
