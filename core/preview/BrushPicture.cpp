@@ -264,6 +264,34 @@ View fitView(const BrushPolygons& brush, int width, int height)
     return view;
 }
 
+View panned(const View& view, double dx, double dy)
+{
+    // The screen's right and down directions in the brush's space, read off
+    // the projection of the three unit steps from the centre.
+    const Projector projector(view);
+    const ScreenPoint origin = projector(view.centre);
+    const Point3 steps[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    double right[3], down[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        const Point3& step = steps[axis];
+        const ScreenPoint moved = projector({view.centre.x + step.x, view.centre.y + step.y, view.centre.z + step.z});
+        right[axis] = (moved.x - origin.x) / view.scale;
+        down[axis] = (moved.y - origin.y) / view.scale;
+    }
+    View result = view;
+    const auto shift = [&](int axis) { return (dx * right[axis] + dy * down[axis]) / view.scale; };
+    result.centre = {view.centre.x - shift(0), view.centre.y - shift(1), view.centre.z - shift(2)};
+    return result;
+}
+
+View zoomedAbout(const View& view, double newScale, double x, double y)
+{
+    View result = view;
+    result.scale = newScale;
+    const double growth = newScale / view.scale - 1;
+    return panned(result, -(x - view.width / 2.0) * growth, -(y - view.height / 2.0) * growth);
+}
+
 std::uint32_t textureColour(std::string_view name)
 {
     if (name.empty())

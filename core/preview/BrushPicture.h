@@ -33,6 +33,14 @@ ScreenPoint project(const View& view, const Point3& point);
 // The view from the default angle with the whole brush inside the picture.
 View fitView(const BrushPolygons& brush, int width, int height);
 
+// The view with the picture moved by dx, dy pixels (y downwards): its
+// centre moves the other way in the plane of the screen.
+View panned(const View& view, double dx, double dy);
+
+// The view with scale newScale and the point of the brush under pixel
+// (x, y) still under it.
+View zoomedAbout(const View& view, double newScale, double x, double y);
+
 // A colour for a texture name, the same for the same name in every run;
 // "" (no texture) is grey.
 std::uint32_t textureColour(std::string_view name);

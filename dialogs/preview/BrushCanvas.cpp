@@ -1,5 +1,6 @@
 #include "dialogs/preview/BrushCanvas.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -13,6 +14,7 @@ namespace {
 constexpr double kRadiansPerPixel = 0.01;
 constexpr double kZoomPerWheelStep = 1.2;
 constexpr int kWheelStep = 120;  // angle delta of one notch
+constexpr int kPixelsPerArrowKey = 20;
 
 struct Axis {
     Preview::Point3 direction;
@@ -33,6 +35,7 @@ BrushCanvas::BrushCanvas(const Preview::BrushPolygons& brush, QWidget* parent)
 {
     setMinimumSize(160, 120);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void BrushCanvas::setView(const Preview::View& view)
@@ -114,11 +117,17 @@ void BrushCanvas::mousePressEvent(QMouseEvent* event)
 
 void BrushCanvas::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!(event->buttons() & Qt::LeftButton))
+    const bool turning = (event->buttons() & Qt::LeftButton) != 0;
+    const bool moving = (event->buttons() & (Qt::MiddleButton | Qt::RightButton)) != 0;
+    if (!turning && !moving)
         return;
     const QPoint at = event->position().toPoint();
     const QPoint moved = at - m_dragFrom;
     m_dragFrom = at;
+    if (moving) {
+        setView(Preview::panned(m_view, moved.x(), moved.y()));
+        return;
+    }
     Preview::View view = m_view;
     view.yaw += moved.x() * kRadiansPerPixel;
     view.pitch = std::clamp(view.pitch + moved.y() * kRadiansPerPixel, -std::numbers::pi / 2, std::numbers::pi / 2);
@@ -127,7 +136,50 @@ void BrushCanvas::mouseMoveEvent(QMouseEvent* event)
 
 void BrushCanvas::wheelEvent(QWheelEvent* event)
 {
-    Preview::View view = m_view;
-    view.scale *= std::pow(kZoomPerWheelStep, event->angleDelta().y() / static_cast<double>(kWheelStep));
-    setView(view);
+    zoomAbout(std::pow(kZoomPerWheelStep, event->angleDelta().y() / static_cast<double>(kWheelStep)),
+              event->position());
+}
+
+void BrushCanvas::keyPressEvent(QKeyEvent* event)
+{
+    const QPointF middle(width() / 2.0, height() / 2.0);
+    switch (event->key()) {
+    case Qt::Key_Left:
+        setView(Preview::panned(m_view, -kPixelsPerArrowKey, 0));
+        break;
+    case Qt::Key_Right:
+        setView(Preview::panned(m_view, kPixelsPerArrowKey, 0));
+        break;
+    case Qt::Key_Up:
+        setView(Preview::panned(m_view, 0, -kPixelsPerArrowKey));
+        break;
+    case Qt::Key_Down:
+        setView(Preview::panned(m_view, 0, kPixelsPerArrowKey));
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        zoomAbout(kZoomPerWheelStep, middle);
+        break;
+    case Qt::Key_Minus:
+        zoomAbout(1 / kZoomPerWheelStep, middle);
+        break;
+    case Qt::Key_Home:
+        showWholeBrush();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        break;
+    }
+}
+
+void BrushCanvas::zoomAbout(double factor, QPointF at)
+{
+    setView(Preview::zoomedAbout(m_view, m_view.scale * factor, at.x(), at.y()));
+}
+
+void BrushCanvas::showWholeBrush()
+{
+    m_view = Preview::fitView(m_brush, width(), height());
+    m_viewChosen = false;
+    update();
 }

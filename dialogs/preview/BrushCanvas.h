@@ -9,9 +9,11 @@
 
 class QPainter;
 
-// The drawing of a brush: a drag with the left mouse button turns it, the
-// wheel zooms; Unreal's axes stand in the lower left corner. Until the user
-// turns or zooms, the whole brush is fitted into the widget.
+// The drawing of a brush: a drag with the left mouse button turns it, one
+// with the middle or right button or the arrow keys move it, the wheel
+// zooms toward the pointer and + and - toward the middle, Home shows the
+// whole brush again; Unreal's axes stand in the lower left corner. Until the
+// user turns, moves or zooms, the whole brush is fitted into the widget.
 class BrushCanvas final : public QWidget {
 public:
     // Precondition: brush outlives the canvas.
@@ -29,8 +31,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void zoomAbout(double factor, QPointF at);
+    void showWholeBrush();
     void paintPicture(QPainter& painter);
     void drawAxes(QPainter& painter) const;
 

@@ -17,7 +17,7 @@ constexpr const char* kPictureFilter = "PNG Images (*.png)|*.png||";
 
 QString summaryOf(const Preview::BrushPolygons& brush)
 {
-    return QStringLiteral("%1 polygons, %2 textures")
+    return QStringLiteral("%1 polygons, %2 texture names")
         .arg(static_cast<qulonglong>(brush.polygons.size()))
         .arg(static_cast<qulonglong>(brush.textures.size() - 1));
 }
@@ -43,6 +43,7 @@ BrushPreviewWindow::BrushPreviewWindow(Preview::BrushPolygons brush, const std::
     layout->addWidget(m_canvas, 1);
     layout->addLayout(buttons);
     resize(640, 520);
+    m_canvas->setFocus();
 }
 
 void BrushPreviewWindow::savePicture()

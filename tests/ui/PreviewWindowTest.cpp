@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWheelEvent>
@@ -126,6 +127,79 @@ TEST_F(PreviewWindowTest, DraggingTurnsAndTheWheelZooms)
         QApplication::processEvents();
         EXPECT_EQ(canvas.view().scale, zoomed);
         EXPECT_EQ(canvas.view().width, canvas.width());
+    });
+}
+
+// Where the view's centre lands on the canvas: the picture's movement.
+QPointF centreOnCanvas(const Preview::View& view, const Preview::View& before)
+{
+    const Preview::ScreenPoint at = Preview::project(view, before.centre);
+    return {at.x, at.y};
+}
+
+void sendMouse(QWidget& canvas, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, at, canvas.mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(&canvas, &event);
+}
+
+void pressKey(QWidget& canvas, Qt::Key key)
+{
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&canvas, &event);
+}
+
+TEST_F(PreviewWindowTest, TheWheelZoomsTowardThePointerAndTheViewMovesByDragAndKeys)
+{
+    previewFromResults(m_results, [&](BrushPreviewWindow& window) {
+        BrushCanvas& canvas = window.canvas();
+        const Preview::View fitted = canvas.view();
+        const QPointF middle(canvas.width() / 2.0, canvas.height() / 2.0);
+        const QPointF pointer(40, 30);
+        QWheelEvent wheel(pointer, canvas.mapToGlobal(pointer), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&canvas, &wheel);
+        const double growth = canvas.view().scale / fitted.scale;
+        EXPECT_NEAR(growth, 1.2, 1e-9);
+        // What was under the pointer stays there; the rest moves away from it.
+        const QPointF expected = pointer + (middle - pointer) * growth;
+        EXPECT_NEAR(centreOnCanvas(canvas.view(), fitted).x(), expected.x(), 1e-6);
+        EXPECT_NEAR(centreOnCanvas(canvas.view(), fitted).y(), expected.y(), 1e-6);
+
+        for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
+            const Preview::View before = canvas.view();
+            sendMouse(canvas, QEvent::MouseButtonPress, {100, 100}, button, button);
+            sendMouse(canvas, QEvent::MouseMove, {130, 90}, Qt::NoButton, button);
+            const QPointF moved = centreOnCanvas(canvas.view(), fitted) - centreOnCanvas(before, fitted);
+            EXPECT_NEAR(moved.x(), 30, 1e-6) << button;
+            EXPECT_NEAR(moved.y(), -10, 1e-6) << button;
+            EXPECT_EQ(canvas.view().yaw, before.yaw);
+            EXPECT_EQ(canvas.view().scale, before.scale);
+        }
+
+        struct Key {
+            Qt::Key key;
+            double dx, dy, growth;
+        } keys[] = {
+            {Qt::Key_Left, -20, 0, 1}, {Qt::Key_Right, 20, 0, 1}, {Qt::Key_Up, 0, -20, 1},
+            {Qt::Key_Down, 0, 20, 1},  {Qt::Key_Plus, 0, 0, 1.2}, {Qt::Key_Minus, 0, 0, 1 / 1.2},
+        };
+        for (const Key& k : keys) {
+            const Preview::View before = canvas.view();
+            const QPointF from = centreOnCanvas(before, fitted);
+            pressKey(canvas, k.key);
+            EXPECT_NEAR(canvas.view().scale / before.scale, k.growth, 1e-9) << k.key;
+            // + and - zoom toward the middle of the canvas.
+            const QPointF expected = middle + (from - middle) * k.growth + QPointF(k.dx, k.dy);
+            EXPECT_NEAR(centreOnCanvas(canvas.view(), fitted).x(), expected.x(), 1e-6) << k.key;
+            EXPECT_NEAR(centreOnCanvas(canvas.view(), fitted).y(), expected.y(), 1e-6) << k.key;
+        }
+
+        pressKey(canvas, Qt::Key_Home);
+        EXPECT_EQ(canvas.view().scale, fitted.scale);
+        EXPECT_EQ(canvas.view().yaw, fitted.yaw);
+        EXPECT_EQ(centreOnCanvas(canvas.view(), fitted), middle);
+        EXPECT_EQ(window.focusWidget(), &canvas);
     });
 }
 
