@@ -208,8 +208,10 @@ void CConvertorDlg::ShowSubstitutions(const std::vector<ASE::LoadWarning>& warni
     if (warnings.empty())
         return;
     const ConvertMessage message = substitutionsMessage();
+    // A blank line before each entry: a long one wraps, and must still be
+    // told from the next.
     std::string text = message.text;
     for (const ASE::LoadWarning& warning : warnings)
-        text += "\n" + warningText(m_strAseName, warning);
+        text += (text == message.text ? "\n" : "\n\n") + warningText(m_strAseName, warning);
     tk::MessageBox(GetSafeHwnd(), text, message.caption, tk::MB_OK | tk::MB_ICONINFORMATION);
 }

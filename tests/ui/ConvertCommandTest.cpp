@@ -312,7 +312,7 @@ TEST_F(ConvertCommandTest, AcceptingFilesOfOtherExportersConvertsAndListsTheSubs
                                 lineOf("*MESH_VERTEXNORMAL 3", 0) +
                                 ": object \"Box 01\": warning: no *PROP_MOTIONBLUR line, taken as 0 (and 1 more "
                                 "object)"
-                                "\nother.ase:" +
+                                "\n\nother.ase:" +
                                 lineOf("*TM_ROW2", second) +
                                 ": object \"Box 02\": warning: no *TM_POS line, taken as 0 0 0");
     }
