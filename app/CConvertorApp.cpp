@@ -7,6 +7,7 @@
 #include "app/UnattendedConversion.h"
 #include "app/Usage.h"
 #include "app/WindowModes.h"
+#include "core/settings/Uninstall.h"
 #include "platform/cmdline/ConsoleLine.h"
 
 bool CConvertorApp::InitInstance()
@@ -26,7 +27,12 @@ bool CConvertorApp::InitInstance()
         SetExitStatus(runWindowMode(GetArgc(), GetArgv()));
         break;
     case RunMode::Uninstall:
-        SetExitStatus(runUninstallMode(GetArgc(), GetArgv()));
+        if (info.m_bQuiet) {
+            uninstallQuietly();
+            SetExitStatus(EXIT_CONVERTED);
+        } else {
+            SetExitStatus(runUninstallMode(GetArgc(), GetArgv()));
+        }
         break;
     case RunMode::Convert: {
         const ConversionOutcome outcome = runUnattendedConversion(info);

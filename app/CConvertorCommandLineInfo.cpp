@@ -22,6 +22,7 @@ constexpr LongOption LONG_OPTIONS[] = {
     {"--help", &CConvertorCommandLineInfo::m_bHelp},
     {"--version", &CConvertorCommandLineInfo::m_bVersion},
     {"--lenient", &CConvertorCommandLineInfo::m_bLenient},
+    {"--quiet", &CConvertorCommandLineInfo::m_bQuiet},
 };
 
 bool isLongOption(const char* argument)
@@ -51,6 +52,10 @@ void ParseConvertorCommandLine(int argc, char** argv, CConvertorCommandLineInfo&
         return;
     // The last long option stands where the program's name stood.
     ParseCommandLine(argc - taken, argv + taken, info);
+    // Only uninstall has a message to leave out; a conversion already says
+    // nothing on success, and its failures must always be told.
+    if (info.m_bQuiet && !info.m_bUninstall)
+        info.m_nParamCount = CConvertorCommandLineInfo::INVALID;
 }
 
 void CConvertorCommandLineInfo::ParseParam(const char* param, bool flag, bool)

@@ -43,6 +43,7 @@ public:
     bool m_bHelp = false;
     bool m_bVersion = false;
     bool m_bLenient = false;  // --lenient: read files of other exporters too
+    bool m_bQuiet = false;    // --quiet: uninstall without its message
     bool m_bUninstall = false;
     std::string m_strInputPath;
     std::string m_strOutputPath;
@@ -53,5 +54,7 @@ public:
 // Fills info from the program's arguments: the long options that stand
 // before the first parameter, then the parameters, as if the long options
 // were not there. After --help or --version the parameters are not read.
+// --quiet goes only with UNINSTALL: with anything else the command line is
+// invalid.
 // Precondition: argv holds argc null-terminated texts.
 void ParseConvertorCommandLine(int argc, char** argv, CConvertorCommandLineInfo& info);

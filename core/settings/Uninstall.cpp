@@ -2,8 +2,13 @@
 
 #include "core/settings/SettingsStore.h"
 
-void uninstallWithoutWindow(std::FILE* out)
+void uninstallQuietly()
 {
     SettingsStore::removeAll();
+}
+
+void uninstallWithoutWindow(std::FILE* out)
+{
+    uninstallQuietly();
     std::fprintf(out, "%s\n", kUninstalledText);
 }

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/platform/TemporaryConfigHome.h"
+#include "tests/support/StoredOptions.h"
 #include "tests/support/StreamCapture.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TextFiles.h"
@@ -71,13 +73,14 @@ class CommandLineConversion : public ::testing::Test {
 protected:
     void SetUp() override { fs::copy_file(KESTRANE_EXAMPLES "/room.ase", folder / "room.ase"); }
 
-    // Runs the program in the temporary folder, with its settings there too.
-    // Arguments must not hold a single quote.
-    // limits, when given, is a shell command run first, such as "ulimit -f 1;".
-    ProgramRun run(const std::vector<std::string>& arguments, const std::string& limits = {}) const
+    // Runs the program in the temporary folder, with its settings in the
+    // temporary config home. Arguments must not hold a single quote.
+    // limits, when given, is a shell command run first, such as "ulimit -f 1;";
+    // launcher, when given, a command that runs the program, such as "env ...".
+    ProgramRun run(const std::vector<std::string>& arguments, const std::string& limits = {},
+                   const std::string& launcher = {}) const
     {
-        std::string command = limits + "cd '" + folder.string() + "' && XDG_CONFIG_HOME='" +
-                              (folder / "config").string() + "' '" KESTRANE_EXE "'";
+        std::string command = limits + "cd '" + folder.string() + "' && " + launcher + " '" KESTRANE_EXE "'";
         for (const std::string& argument : arguments)
             command += " '" + argument + "'";
         command += " >'" + (folder / ".stdout").string() + "' 2>'" + (folder / ".stderr").string() + "'";
@@ -96,6 +99,7 @@ protected:
     }
 
     const testing_support::TemporaryFolder folder{"kestrane-cli"};
+    const TemporaryConfigHome config;
 };
 
 TEST_F(CommandLineConversion, ConvertsBesideTheInput)
@@ -215,8 +219,11 @@ TEST_F(CommandLineConversion, ATargetNamingTheInputIsRefusedInOneLineButCaseCoun
 
 TEST_F(CommandLineConversion, AnInvalidCommandLineWritesNothing)
 {
-    const std::vector<std::string> lists[] = {
-        {"room.ase", "out.t3d", "1024"}, {"room.ase", "/out.t3d"}, {"room.ase", "out.t3d", "/1", "x"}, {"/uninstall"}};
+    const std::vector<std::string> lists[] = {{"room.ase", "out.t3d", "1024"},
+                                              {"room.ase", "/out.t3d"},
+                                              {"room.ase", "out.t3d", "/1", "x"},
+                                              {"/uninstall"},
+                                              {"--quiet", "room.ase", "out.t3d"}};
     for (const auto& list : lists) {
         const ProgramRun result = run(list);
         EXPECT_EQ(result.status, 2) << ::testing::PrintToString(list);
@@ -268,6 +275,23 @@ TEST_F(CommandLineConversion, ALongOptionBehindTheParametersKeepsItsOldMeaning)
     const std::string text = readBytes(folder / "out.t3d");
     EXPECT_EQ(countOf(text, "      Begin Polygon "), 12u);
     EXPECT_EQ(countOf(text, "Flags="), 0u);
+}
+
+// An installer runs the uninstall unattended, where a message box, which a
+// display at hand would bring up, would wait for a click that never comes:
+// the minute given to each run only keeps such a fault from holding the test.
+TEST_F(CommandLineConversion, QuietUninstallRemovesTheOptionsAndSaysNothing)
+{
+    const char* const displays[] = {"QT_QPA_PLATFORM=offscreen", "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM"};
+    for (const char* display : displays) {
+        ASSERT_TRUE(testing_support::storeOptions());
+        const ProgramRun result = run({"--quiet", "/UNINSTALL"}, {}, std::string("timeout 60 env ") + display);
+        EXPECT_EQ(result.status, 0) << display;
+        EXPECT_EQ(result.out, "") << display;
+        EXPECT_EQ(result.err, "") << display;
+        EXPECT_FALSE(testing_support::optionsStored()) << display;
+        EXPECT_TRUE(testing_support::keyExists("Software\\Orbisle")) << display;
+    }
 }
 
 #ifndef KESTRANE_HAS_UI

@@ -182,6 +182,39 @@ TEST(CommandLine, LenientInFrontKeepsTheMeaningOfTheParameters)
     EXPECT_EQ(parse({"room.ase", "--lenient"}).GetRunMode(), RunMode::Invalid);
 }
 
+// --quiet leaves the message out of an uninstall that an installer runs;
+// with any other mode it would promise a silence there is none of, so the
+// command line is invalid. Behind the first parameter it is a flag again.
+TEST(CommandLine, QuietGoesOnlyWithUninstall)
+{
+    using M = RunMode;
+    struct QuietCase {
+        ParameterCase parsed;
+        bool quiet;
+    };
+    const QuietCase cases[] = {
+        {{{"--quiet", "/UNINSTALL"}, M::Uninstall, "UNINSTALL"}, true},
+        {{{"--quiet", "-UNINSTALL", "x.t3d", "/5"}, M::Uninstall, "UNINSTALL"}, true},
+        {{{"--lenient", "--quiet", "/UNINSTALL"}, M::Uninstall, "UNINSTALL"}, true},
+        {{{"/UNINSTALL"}, M::Uninstall, "UNINSTALL"}, false},
+        {{{"/UNINSTALL", "x.t3d", "--quiet"}, M::Uninstall, "UNINSTALL"}, false},
+        {{{"--quiet"}, M::Invalid}, true},
+        {{{"--quiet", "room.ase"}, M::Invalid}, true},
+        {{{"--quiet", "room.ase", "out.t3d", "/1024"}, M::Invalid}, true},
+        {{{"--quiet", "UNINSTALL"}, M::Invalid}, true},
+        {{{"--quiet", "/uninstall"}, M::Invalid}, true},
+        {{{"/UNINSTALL", "--quiet"}, M::Invalid}, false},
+        {{{"--QUIET", "/UNINSTALL"}, M::Invalid}, false},
+        // --help and --version answer whatever else is given.
+        {{{"--quiet", "--help"}, M::Help}, true},
+        {{{"--version", "--quiet", "room.ase"}, M::Version}, true},
+    };
+    for (const QuietCase& c : cases) {
+        expectParsedAs(c.parsed);
+        EXPECT_EQ(parse(c.parsed.arguments).m_bQuiet, c.quiet) << ::testing::PrintToString(c.parsed.arguments);
+    }
+}
+
 TEST(CommandLine, TakesTheLongOptionsAtTheFrontAndNothingBehindThem)
 {
     struct Case {
