@@ -6,7 +6,7 @@ KESTRANE_PACKAGES=(
   cmake g++ make libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core xvfb xauth
   clang libclang-rt-14-dev clang-format assimp-utils
-  g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 zip
+  g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 zip wixl
   dpkg-dev fakeroot file desktop-file-utils man-db lintian
 )
 

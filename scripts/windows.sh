@@ -1,5 +1,6 @@
-# Cross-builds the Windows program with mingw-w64 into build-windows/, runs
-# the Windows tests under Wine and packs build-windows/kestrane-win64.zip.
+# Cross-builds the Windows program with mingw-w64 into build-windows/, with
+# its installer build-windows/kestrane-VERSION-x64.msi (wixl), runs the
+# Windows tests under Wine and packs build-windows/kestrane-win64.zip.
 #
 # GoogleTest for Windows is built once from Debian's source package
 # (/usr/src/googletest) into build-windows/googletest/. The pictures of the
@@ -58,7 +59,9 @@ echo "windows: built in $((SECONDS - start)) s" >&2
 # focus, and several work on the same registry keys.
 wineprefix=$(mktemp -d)
 trap 'WINEPREFIX="$wineprefix" wineserver -k 2>/dev/null || true; [ -n "${KEEP_WINEPREFIX:-}" ] || rm -rf "$wineprefix"' EXIT
-export WINEPREFIX=$wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Without winemenubuilder the installer's Start menu shortcut stays inside
+# the prefix instead of reaching this machine's own menus.
+export WINEPREFIX=$wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 quietly "$build/ctest.log" xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   wineboot -i
   wine reg add "HKCU\Software\Wine\Explorer" /v Desktop /d Default /f
@@ -86,4 +89,7 @@ mkdir -p "$package"
 cp "$build/kestrane.exe" "$build/kestrane.com" "$package/"
 sed "s/\$/\r/" packaging/windows/README.txt >"$package/README.txt"
 (cd "$package" && zip -q -X ../kestrane-win64.zip kestrane.exe kestrane.com README.txt)
-echo "windows: $build/kestrane-win64.zip ($((SECONDS - start)) s)"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+msi=$build/kestrane-$version-x64.msi
+[ -f "$msi" ] || { echo "windows: the build made no $msi" >&2; exit 1; }
+echo "windows: $build/kestrane-win64.zip and $msi ($((SECONDS - start)) s)"
