@@ -16,7 +16,8 @@ struct ConversionOutcome {
     std::string hintLine;
     // After a lenient conversion that succeeded, one line per kind of
     // substitution, for standard error, without line ends. A failure has
-    // its error line alone.
+    // its error line alone. Every line has its paths and names escaped
+    // (escapeForMessage): it is printed as it is.
     std::vector<std::string> warningLines;
 };
 

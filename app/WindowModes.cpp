@@ -6,6 +6,7 @@
 
 #include "app/DialogsEntry.h"
 #include "app/ExitStatus.h"
+#include "core/base/MessageEscape.h"
 #include "core/settings/Uninstall.h"
 #include "platform/toolkit/DisplayCheck.h"
 
@@ -23,7 +24,8 @@ int runWindowMode(int argc, char** argv)
     std::string error;
     if (const std::optional<int> status = runDialogsEntry(DialogsModule::Mode::Window, argc, argv, error))
         return *status;
-    std::fprintf(stderr, "kestrane: cannot open the conversion window: %s\n", error.c_str());
+    // The reason holds the module's path, that is the program's folder.
+    std::fprintf(stderr, "kestrane: cannot open the conversion window: %s\n", escapeForMessage(error).c_str());
     return EXIT_CONVERSION_FAILED;
 }
 
@@ -34,7 +36,7 @@ int runUninstallMode(int argc, char** argv)
         if (const std::optional<int> status = runDialogsEntry(DialogsModule::Mode::Uninstall, argc, argv, error))
             return *status;
         // The options go all the same; only the box cannot be shown.
-        std::fprintf(stderr, "kestrane: cannot show the message box: %s\n", error.c_str());
+        std::fprintf(stderr, "kestrane: cannot show the message box: %s\n", escapeForMessage(error).c_str());
     }
     uninstallWithoutWindow(stdout);
     return EXIT_CONVERTED;

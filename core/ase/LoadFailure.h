@@ -6,7 +6,8 @@
 namespace ASE {
 
 // Where and why a load failed, for messages a user can act on. It travels
-// beside the result code and never changes it.
+// beside the result code and never changes it. The name is the file's bytes:
+// the message made of it escapes it (escapeForMessage).
 struct LoadFailure {
     std::int64_t line = 0;   // 1-based line of the ASE file; 0 when unknown
     std::string objectName;  // *NODE_NAME of the failing object, when known

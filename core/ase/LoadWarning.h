@@ -8,6 +8,8 @@ namespace ASE {
 
 // One kind of substitution a lenient load made, where it was made first and
 // how often more. A kind counts objects, but for a face-by-face one, faces.
+// The name is the file's bytes: the message made of it escapes it
+// (escapeForMessage).
 struct LoadWarning {
     enum class Kind {
         MissingLine,              // a required line is missing; a fallback was taken

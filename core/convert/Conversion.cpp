@@ -2,6 +2,7 @@
 
 #include "core/ase/ResultCodes.h"
 #include "core/ase/Scene.h"
+#include "core/base/MessageEscape.h"
 #include "core/convert/SameFile.h"
 #include "core/t3d/Writer.h"
 
@@ -102,6 +103,9 @@ ConversionResult runConversion(const ConversionRequest& request)
     ConversionResult result;
     try {
         convert(request, result);
+        // Every failure text above holds the paths, and perhaps an object's
+        // name, as they came.
+        result.failureText = escapeForMessage(result.failureText);
     } catch (...) {
         result.status = ConversionStatus::Unexpected;
         result.failureText = unexpectedFailureText(request.asePath);
@@ -111,10 +115,10 @@ ConversionResult runConversion(const ConversionRequest& request)
 
 std::string unexpectedFailureText(const std::string& asePath)
 {
-    return asePath + ": unexpected failure during the conversion";
+    return escapeForMessage(asePath + ": unexpected failure during the conversion");
 }
 
 std::string warningText(const std::string& file, const ASE::LoadWarning& warning)
 {
-    return aseLocation(file, warning.line, warning.objectName) + "warning: " + ASE::describe(warning);
+    return escapeForMessage(aseLocation(file, warning.line, warning.objectName) + "warning: " + ASE::describe(warning));
 }

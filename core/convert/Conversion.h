@@ -31,7 +31,8 @@ struct ConversionResult {
     int loadResult = -1;   // ASE::Scene::load's result; -1 when it did not run to its end
     int writeResult = -1;  // T3D::writeFile's result; -1 when it did not run
     // "<file>:<line>: object "<name>": <reason> (code N)", leaving out what
-    // is not known; empty after a success.
+    // is not known, escaped for a message (escapeForMessage): one line,
+    // whatever the paths and names hold; empty after a success.
     std::string failureText;
     // After a lenient conversion that succeeded, what was substituted, one
     // entry per kind; empty otherwise.
@@ -54,9 +55,11 @@ struct ConversionResult {
 // ends the run as ConversionStatus::Unexpected.
 ConversionResult runConversion(const ConversionRequest& request);
 
-// The failure text of a conversion of asePath that an exception stopped.
+// The failure text of a conversion of asePath that an exception stopped,
+// escaped for a message.
 std::string unexpectedFailureText(const std::string& asePath);
 
 // "<file>:<line>: object "<name>": warning: <what> (and N more objects)",
-// leaving out what is not known; file is the ASE file as the user knows it.
+// leaving out what is not known, escaped for a message: one line. file is
+// the ASE file as the user knows it.
 std::string warningText(const std::string& file, const ASE::LoadWarning& warning);

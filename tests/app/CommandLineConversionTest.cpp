@@ -333,6 +333,29 @@ TEST_F(CommandLineConversion, ALoadFailureNamesFileLineAndObject)
     EXPECT_FALSE(fs::exists(folder / "crate.t3d"));
 }
 
+// The names of a file and of its object carry what would clear the terminal,
+// set its title, ring its bell and print a forged line of their own. The
+// object has texture coordinates but no material, so the write fails: the
+// failure is one line naming the T3D file and the object, all of it shown as
+// escapes.
+TEST_F(CommandLineConversion, ControlCharactersInTheFileAndObjectNamesArePrintedAsEscapes)
+{
+    using namespace std::string_literals;
+    const std::string name = "Crate\x1b[2J\x1b]0;owned\x07\x07\r\nkestrane: crate.ase: done (code 0)\x7f\xc2\x85\0!"s;
+    const std::string shownName =
+        R"(Crate\x1b[2J\x1b]0;owned\x07\x07\r\nkestrane: crate.ase: done (code 0)\x7f\u0085\x00!)";
+    std::string scene = crateScene(ALL_PROPERTIES, "");
+    for (int i = 0; i < 2; ++i)
+        scene = withFirstReplaced(scene, "\"Crate01\"", "\"" + name + "\"");
+    write("crate\x1b[2J\r\n.ase", scene);
+
+    const ProgramRun result = run({"crate\x1b[2J\r\n.ase"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, R"(kestrane: crate\x1b[2J\r\n.t3d: object ")" + shownName +
+                              "\" face 0 has texture coordinates but no material (code 65535)\n");
+}
+
 TEST_F(CommandLineConversion, AWriteFailureNamesObjectAndFace)
 {
     write("crate.ase", crateScene(ALL_PROPERTIES, ""));

@@ -102,6 +102,49 @@ TEST_F(Conversion, EachFailureStopsAtItsStepAndSaysWhere)
     }
 }
 
+// Each name is the object's *NODE_NAME; the scene has no *MATERIAL_REF, so
+// its textured faces fail the write. The name goes into the failure line and
+// a warning line shown, never sent: one line that a terminal cannot act on.
+TEST_F(Conversion, ControlCharactersOfANameAreEscapedInTheFailureAndWarningLines)
+{
+    using namespace std::string_literals;
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"an ordinary name", "Box 01", "Box 01"},
+        {"clear screen", "Box\x1b[2J", R"(Box\x1b[2J)"},
+        {"window title",
+         "\x1b]0;owned\x07"
+         "Box",
+         R"(\x1b]0;owned\x07Box)"},
+        {"bell", "Box\x07", R"(Box\x07)"},
+        {"a forged line", "Box\r\nkestrane: room.ase: converted (code 0)",
+         R"(Box\r\nkestrane: room.ase: converted (code 0))"},
+        {"NUL", "Bo\0x"s, R"(Bo\x00x)"},
+        {"DEL", "Box\x7f", R"(Box\x7f)"},
+        {"next line, C1", "Box\xc2\x85", R"(Box\u0085)"},
+    };
+    const std::string withoutMaterial = fixture::edited("*MATERIAL_REF 0", "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(asePath, std::ios::binary) << fixture::edited(withoutMaterial, "Box 01", c.name);
+        const ConversionResult result = runConversion(requestTo(t3dPath));
+        EXPECT_EQ(result.status, ConversionStatus::WriteFailed);
+        EXPECT_EQ(result.failureText,
+                  t3dPath + ": object \"" + c.shown + "\" face 0 has texture coordinates but no material (code 65535)");
+
+        ASE::LoadWarning warning;
+        warning.line = 7;
+        warning.objectName = c.name;
+        warning.text = "no *TM_POS line, taken as 0 0 0";
+        EXPECT_EQ(warningText("room.ase", warning),
+                  "room.ase:7: object \"" + c.shown + "\": warning: no *TM_POS line, taken as 0 0 0");
+    }
+}
+
 TEST_F(Conversion, AnExceptionFromThePromptEndsTheRunAsUnexpected)
 {
     ConversionRequest request = requestTo(t3dPath);

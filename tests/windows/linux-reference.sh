@@ -58,6 +58,13 @@ define large-scene large.ase large.t3d
 mkdir -p "$out/large-scene/input"
 "$generator" plain 12 7 "$out/large-scene/input/large.ase"
 
+# An object whose name would clear the console, set its title, ring and print
+# a forged line; it has texture coordinates but no *MATERIAL_REF, so the
+# write fails: one failure line with all of it escaped.
+define control-characters-in-a-name room.ase
+perl -pe 's/"Floor"/"Floor\e[2J\e]0;owned\a\r\nkestrane: room.ase: done (code 0)\x7f\xc2\x85\x00"/;
+          $_ = "" if /\*MATERIAL_REF/ && !$dropped++' "$room" >"$out/control-characters-in-a-name/input/room.ase"
+
 define missing-input missing.ase
 define missing-output-folder room.ase missing/out.t3d
 with missing-output-folder "$room"
