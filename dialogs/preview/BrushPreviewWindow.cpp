@@ -1,5 +1,6 @@
 #include "dialogs/preview/BrushPreviewWindow.h"
 
+#include "core/base/MessageEscape.h"
 #include "dialogs/preview/BrushCanvas.h"
 #include "platform/toolkit/CFileDialog.h"
 #include "platform/toolkit/MessageBox.h"
@@ -27,8 +28,9 @@ QString summaryOf(const Preview::BrushPolygons& brush)
 BrushPreviewWindow::BrushPreviewWindow(Preview::BrushPolygons brush, const std::string& brushName, QWidget* owner)
     : QDialog(owner), m_brush(std::move(brush)), m_brushName(brushName), m_canvas(new BrushCanvas(m_brush, this))
 {
-    setWindowTitle(brushName.empty() ? QStringLiteral("Preview")
-                                     : QString::fromLocal8Bit(brushName) + QStringLiteral(" - Preview"));
+    setWindowTitle(brushName.empty()
+                       ? QStringLiteral("Preview")
+                       : QString::fromLocal8Bit(escapeForMessage(brushName)) + QStringLiteral(" - Preview"));
     auto* save = new QPushButton(QStringLiteral("Save picture"), this);
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     close->setDefault(true);

@@ -1,5 +1,6 @@
 #include "dialogs/texture/CTextureSizeDlg.h"
 
+#include "core/base/MessageEscape.h"
 #include "core/texture/PcxHeader.h"
 #include "dialogs/resources/ResourceIds.h"
 #include "dialogs/texture/TextureSideLimits.h"
@@ -29,7 +30,7 @@ CTextureSizeDlg::CTextureSizeDlg(tk::CDialog* parent) : CDialog(Res::IDD_TEXTURE
 bool CTextureSizeDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    SetWindowText(caption);
+    SetWindowText(escapeForMessage(caption));
     GetSpinButton(IDC_WIDTH_SPIN)->SetRange(kMinTextureSide, kMaxTextureSide);
     GetSpinButton(IDC_HEIGHT_SPIN)->SetRange(kMinTextureSide, kMaxTextureSide);
     showSizeOnSpinners();
@@ -57,7 +58,7 @@ void CTextureSizeDlg::OnBrowseForTexture()
     tk::CFileDialog dialog(true, "pcx", nullptr, tk::OFN_FILEMUSTEXIST | tk::OFN_PATHMUSTEXIST, kPcxFilter, this);
     if (dialog.DoModal() != tk::IDOK)
         return;
-    SetWindowText(dialog.GetFileName());
+    SetWindowText(escapeForMessage(dialog.GetFileName()));
 
     // The full path names the same file as the bare name does in the chosen
     // folder, which is now the current directory, and stays right should

@@ -13,6 +13,8 @@ class CDataExchange;
 // texture, typed, stepped with the spinners or read from a PCX header. The
 // fields keep their values between openings; the caller sets caption before
 // each opening and reads width and height afterwards, whatever the result.
+// The title, a texture's name or the chosen file's, shows its control
+// characters escaped.
 class CTextureSizeDlg : public tk::CDialog {
 public:
     explicit CTextureSizeDlg(tk::CDialog* parent = nullptr);

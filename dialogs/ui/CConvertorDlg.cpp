@@ -1,6 +1,7 @@
 #include "dialogs/ui/CConvertorDlg.h"
 
 #include "core/base/CutAtFirstDot.h"
+#include "core/base/MessageEscape.h"
 #include "core/convert/Conversion.h"
 #include "core/settings/SettingsStore.h"
 #include "dialogs/resources/ResourceIds.h"
@@ -110,7 +111,7 @@ void CConvertorDlg::OnBrowseAse()
         return;
     m_strAsePath = dialog.GetPathName();
     m_strAseName = dialog.GetFileName();
-    SetDlgItemText(IDC_ASE_NAME, m_strAseName);
+    SetDlgItemText(IDC_ASE_NAME, escapeForMessage(m_strAseName));
     EnableWindow(IDC_BROWSE_T3D);
     GotoDlgCtrl(IDC_BROWSE_T3D);
     Invalidate();
@@ -123,7 +124,7 @@ void CConvertorDlg::OnBrowseT3d()
         return;
     m_strT3dPath = dialog.GetPathName();
     m_strT3dName = dialog.GetFileName();
-    SetDlgItemText(IDC_T3D_NAME, m_strT3dName);
+    SetDlgItemText(IDC_T3D_NAME, escapeForMessage(m_strT3dName));
     EnableWindow(IDC_CONVERT);
     GotoDlgCtrl(IDC_CONVERT);
     Invalidate();

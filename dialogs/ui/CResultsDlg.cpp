@@ -1,5 +1,6 @@
 #include "dialogs/ui/CResultsDlg.h"
 
+#include "core/base/MessageEscape.h"
 #include "core/preview/BrushPolygons.h"
 #include "dialogs/preview/ShowBrushPreview.h"
 #include "dialogs/resources/ResourceIds.h"
@@ -16,8 +17,8 @@ CResultsDlg::CResultsDlg(tk::CDialog* parent) : CDialog(Res::IDD_RESULTS, parent
 bool CResultsDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    SetDlgItemText(1046, fileName);
-    SetDlgItemText(1040, brushName);
+    SetDlgItemText(1046, escapeForMessage(fileName));
+    SetDlgItemText(1040, escapeForMessage(brushName));
     SetDlgItemText(1045, std::to_string(textureCount));
     SetDlgItemText(1044, std::to_string(polygonCount));
     SetDlgItemText(1048, std::to_string(warningCount));

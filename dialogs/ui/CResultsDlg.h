@@ -7,7 +7,8 @@
 
 // "Results": reports one finished conversion. The caller sets the fields
 // before each opening and ignores the result. "Preview" shows the brush read
-// back from the written file.
+// back from the written file. The names show their control characters
+// escaped.
 class CResultsDlg : public tk::CDialog {
 public:
     explicit CResultsDlg(tk::CDialog* parent = nullptr);

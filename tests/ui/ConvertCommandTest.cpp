@@ -318,6 +318,45 @@ TEST_F(ConvertCommandTest, AcceptingFilesOfOtherExportersConvertsAndListsTheSubs
     }
 }
 
+// A file, its object and its bitmap named with control characters, read
+// leniently with a prompt per texture: the names, the prompt's caption, the
+// Results and the substitutions box show them as escapes; the box keeps its
+// own line breaks. The files' names hold DEL, the one control character a
+// Windows file name may hold.
+TEST_F(ConvertCommandTest, ControlCharactersOfNamesShowAsEscapesInEveryDialog)
+{
+    std::string scene = sceneWithBitmaps({"wall\x1b]0;owned\x07.tga"});
+    scene = fixture::edited(scene, "\"Box 0\"", "\"Box\r\n\x1b[2J\xc2\x85\"");
+    scene = fixture::edited(scene, "*PROP_MOTIONBLUR 0", "");
+    const std::string asePath = writeFile("hall\x7f.ase", scene);
+    const auto warned = static_cast<std::ptrdiff_t>(scene.find("*MESH_VERTEXNORMAL 3"));
+    const std::string warnedLine = std::to_string(1 + std::count(scene.begin(), scene.begin() + warned, '\n'));
+    ConversionOptions options;
+    options.txOpt = TxPrompt;
+    options.lenient = true;
+    storeOptions(options);
+
+    std::vector<std::string> namesShown;
+    script.then([&](tk::CDialog& main) {
+        chooseFiles(main, asePath, pathOf("out\x7f.t3d"));
+        namesShown = {main.GetDlgItemText(IDC_ASE_NAME), main.GetDlgItemText(IDC_T3D_NAME)};
+        click(main, IDC_CONVERT);
+        click(main, tk::IDCANCEL);
+    });
+    script.then(answerPrompt("64", "64"));
+    script.then(noteResults());
+    runMainDialog();
+
+    EXPECT_EQ(namesShown, (std::vector<std::string>{R"(hall\x7f.ase)", R"(out\x7f.t3d)"}));
+    EXPECT_EQ(m_captions, (std::vector<std::string>{R"(wall\x1b]0;owned\x07.pcx)"}));
+    EXPECT_EQ(m_results, (std::vector<ResultsShown>{{R"(out\x7f.t3d)", R"(hall\x7f)", "2", "1", "1"}}));
+    ASSERT_EQ(prompts.boxes().size(), 1u);
+    EXPECT_EQ(prompts.boxes()[0].text,
+              "The ASE file was accepted with these substitutions:\n\n"
+              R"(hall\x7f.ase:)" +
+                  warnedLine + R"(: object "Box\r\n\x1b[2J\u0085": warning: no *PROP_MOTIONBLUR line, taken as 0)");
+}
+
 TEST_F(ConvertCommandTest, PromptsOncePerDistinctBitmapAndReusesTheEarlierAnswer)
 {
     const std::string asePath = writeFile("prompt.ase", sceneWithBitmaps({"wall.tga", "floor.bmp", "wall.tga"}));

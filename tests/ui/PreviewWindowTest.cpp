@@ -103,6 +103,14 @@ TEST_F(PreviewWindowTest, PreviewShowsTheBrushReadBackFromTheWrittenFile)
     EXPECT_TRUE(m_prompts.boxes().empty());
 }
 
+TEST_F(PreviewWindowTest, TheTitleShowsControlCharactersOfTheBrushNameAsEscapes)
+{
+    m_results.brushName = "room\x1b]0;owned\x07\r\n";
+    std::string title;
+    previewFromResults(m_results, [&](BrushPreviewWindow& window) { title = window.windowTitle().toStdString(); });
+    EXPECT_EQ(title, R"(room\x1b]0;owned\x07\r\n - Preview)");
+}
+
 TEST_F(PreviewWindowTest, DraggingTurnsAndTheWheelZooms)
 {
     previewFromResults(m_results, [&](BrushPreviewWindow& window) {
