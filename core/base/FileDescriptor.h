@@ -2,6 +2,8 @@
 
 #include "core/base/FileAccess.h"
 
+#include <utility>
+
 // Owns an open file descriptor (see FileAccess), so that every path out of its scope
 // closes it. A negative descriptor (a failed open) owns nothing.
 class FileDescriptor {
@@ -9,6 +11,12 @@ public:
     explicit FileDescriptor(int fd) noexcept : fd_(fd) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept
+    {
+        reset(std::exchange(other.fd_, -1));
+        return *this;
+    }
     ~FileDescriptor()
     {
         if (fd_ >= 0)
