@@ -1,54 +1,63 @@
 #include "platform/registry/Registry.h"
 
+#include "core/base/FileDescriptor.h"
 #include "platform/registry/RegistryPaths.h"
+#include "platform/registry/TreeFolder.h"
 #include "platform/registry/ValueFile.h"
 
 #include <cstring>
-#include <filesystem>
 #include <new>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
-namespace fs = std::filesystem;
-
-// An open key remembers its folder; the root finds its folder at each use,
-// so that it follows the environment of the moment.
+// An open key holds its folder open, so that every later call on it works
+// in the folder that was checked when it opened. The root holds nothing: it
+// finds its folder at each use, so that it follows the environment of the
+// moment.
 struct RegistryKey {
-    fs::path folder;
+    FileDescriptor folder;
 };
 
-RegistryKey registryLocalMachineRoot;
+RegistryKey registryLocalMachineRoot{FileDescriptor(-1)};
 
 namespace {
 
-std::optional<fs::path> folderOf(HKEY key)
-{
-    if (key == nullptr) {
-        return std::nullopt;
-    }
-    if (key == HKEY_LOCAL_MACHINE) {
-        fs::path root = RegistryPaths::localMachineRoot();
-        return root.empty() ? std::nullopt : std::optional<fs::path>(std::move(root));
-    }
-    return key->folder;
-}
+using TreeFolder::Missing;
 
 std::string_view nameOrEmpty(LPCSTR name)
 {
     return name == nullptr ? std::string_view() : std::string_view(name);
 }
 
-bool isFolder(const fs::path& path)
+// Whether `key` can lead to a folder: an open handle, or the root while the
+// environment names a configuration folder.
+bool isUsable(HKEY key)
 {
-    std::error_code error;
-    return fs::is_directory(path, error);
+    return key != nullptr && (key != HKEY_LOCAL_MACHINE || !RegistryPaths::configurationFolder().empty());
 }
 
-bool hasSubkeys(const fs::path& folder)
+// The folder reached through `names` below a usable `key`.
+FileDescriptor openBelow(HKEY key, const std::vector<std::string>& names, Missing missing, bool* created = nullptr)
 {
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (it->is_directory(error) && RegistryPaths::isKeyFolderName(it->path().filename().string())) {
+    if (key != HKEY_LOCAL_MACHINE) {
+        return TreeFolder::openPath(key->folder.get(), names, missing, created);
+    }
+    const FileDescriptor root = TreeFolder::openLocalMachine(missing);
+    return root.get() < 0 ? FileDescriptor(-1) : TreeFolder::openPath(root.get(), names, missing, created);
+}
+
+bool hasSubkeys(int folder)
+{
+    const std::optional<std::vector<std::string>> names = TreeFolder::namesIn(folder);
+    if (!names) {
+        return true;  // what cannot be seen is not deleted
+    }
+    for (const std::string& name : *names) {
+        if (RegistryPaths::isKeyFolderName(name) && TreeFolder::entryOf(folder, name) == TreeFolder::Entry::Folder) {
             return true;
         }
     }
@@ -68,43 +77,41 @@ LONG guarded(Operation operation) noexcept
     }
 }
 
-LONG handOut(fs::path folder, PHKEY result)
+LONG handOut(FileDescriptor folder, PHKEY result)
 {
     *result = new RegistryKey{std::move(folder)};
     return ERROR_SUCCESS;
 }
 
-// Finds the folder of `key` and the place inside it that `locate` names;
-// ERROR_SUCCESS or the reason not.
-template <typename Locate>
-LONG placeIn(HKEY key, Locate locate, fs::path& keyFolder, fs::path& place)
+// The folder names of `subKey` below `key` into `names`; ERROR_SUCCESS or
+// the reason they cannot be had.
+LONG subkeyNames(HKEY key, LPCSTR subKey, std::vector<std::string>& names)
 {
-    std::optional<fs::path> folder = folderOf(key);
-    if (!folder) {
+    if (!isUsable(key)) {
         return ERROR_INVALID_HANDLE;
     }
-    std::optional<fs::path> found = locate(*folder);
-    if (!found) {
+    std::optional<std::vector<std::string>> parsed = RegistryPaths::keyFolderNames(nameOrEmpty(subKey));
+    if (!parsed) {
         return ERROR_INVALID_PARAMETER;
     }
-    keyFolder = std::move(*folder);
-    place = std::move(*found);
+    names = std::move(*parsed);
     return ERROR_SUCCESS;
 }
 
-// Finds the folder of `subKey` below `key`.
-LONG subkeyFolder(HKEY key, LPCSTR subKey, fs::path& folder)
+// Runs `use` with the folder of `key` and the file name of its value
+// `valueName`, when both are there.
+template <typename Use>
+LONG withValue(HKEY key, LPCSTR valueName, Use use)
 {
-    fs::path parent;
-    return placeIn(
-        key, [&](const fs::path& in) { return RegistryPaths::keyFolder(in, nameOrEmpty(subKey)); }, parent, folder);
-}
-
-// Finds the folder of `key` and the file of its value `valueName`.
-LONG valuePlace(HKEY key, LPCSTR valueName, fs::path& folder, fs::path& file)
-{
-    return placeIn(
-        key, [&](const fs::path& in) { return RegistryPaths::valueFile(in, nameOrEmpty(valueName)); }, folder, file);
+    if (!isUsable(key)) {
+        return ERROR_INVALID_HANDLE;
+    }
+    const std::optional<std::string> file = RegistryPaths::valueFileName(nameOrEmpty(valueName));
+    if (!file) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    const FileDescriptor folder = openBelow(key, {}, Missing::Fail);
+    return folder.get() < 0 ? ERROR_FILE_NOT_FOUND : use(folder.get(), *file);
 }
 
 }  // namespace
@@ -115,11 +122,12 @@ LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM, PHKEY result)
         if (result == nullptr) {
             return ERROR_INVALID_PARAMETER;
         }
-        fs::path folder;
-        if (const LONG status = subkeyFolder(key, subKey, folder); status != ERROR_SUCCESS) {
+        std::vector<std::string> names;
+        if (const LONG status = subkeyNames(key, subKey, names); status != ERROR_SUCCESS) {
             return status;
         }
-        if (!isFolder(folder)) {
+        FileDescriptor folder = openBelow(key, names, Missing::Fail);
+        if (folder.get() < 0) {
             return ERROR_FILE_NOT_FOUND;
         }
         return handOut(std::move(folder), result);
@@ -133,20 +141,17 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM, LPSEC
         if (result == nullptr) {
             return ERROR_INVALID_PARAMETER;
         }
-        fs::path folder;
-        if (const LONG status = subkeyFolder(key, subKey, folder); status != ERROR_SUCCESS) {
+        std::vector<std::string> names;
+        if (const LONG status = subkeyNames(key, subKey, names); status != ERROR_SUCCESS) {
             return status;
         }
-        const bool existed = isFolder(folder);
-        if (!existed) {
-            std::error_code error;
-            fs::create_directories(folder, error);
-            if (!isFolder(folder)) {
-                return ERROR_ACCESS_DENIED;
-            }
+        bool created = false;
+        FileDescriptor folder = openBelow(key, names, Missing::Create, &created);
+        if (folder.get() < 0) {
+            return ERROR_ACCESS_DENIED;
         }
         if (disposition != nullptr) {
-            *disposition = existed ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
+            *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
         }
         return handOut(std::move(folder), result);
     });
@@ -158,19 +163,20 @@ LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE 
         if (data != nullptr && dataSize == nullptr) {
             return ERROR_INVALID_PARAMETER;
         }
-        fs::path folder;
-        fs::path file;
-        if (const LONG status = valuePlace(key, valueName, folder, file); status != ERROR_SUCCESS) {
-            return status;
-        }
         ValueFile::StoredValue value;
-        switch (ValueFile::read(file, value)) {
-        case ValueFile::ReadStatus::Missing:
-            return ERROR_FILE_NOT_FOUND;
-        case ValueFile::ReadStatus::Unreadable:
-            return ERROR_INVALID_DATA;
-        case ValueFile::ReadStatus::Ok:
-            break;
+        const LONG found = withValue(key, valueName, [&](int folder, const std::string& file) {
+            switch (ValueFile::read(folder, file, value)) {
+            case ValueFile::ReadStatus::Missing:
+                return ERROR_FILE_NOT_FOUND;
+            case ValueFile::ReadStatus::Unreadable:
+                return ERROR_INVALID_DATA;
+            case ValueFile::ReadStatus::Ok:
+                break;
+            }
+            return ERROR_SUCCESS;
+        });
+        if (found != ERROR_SUCCESS) {
+            return found;
         }
         const auto size = static_cast<DWORD>(value.data.size());
         if (data != nullptr && *dataSize < size) {
@@ -197,31 +203,21 @@ LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* d
             (type == REG_DWORD && dataSize != 4)) {
             return ERROR_INVALID_PARAMETER;
         }
-        fs::path folder;
-        fs::path file;
-        if (const LONG status = valuePlace(key, valueName, folder, file); status != ERROR_SUCCESS) {
-            return status;
-        }
-        if (!isFolder(folder)) {
-            return ERROR_FILE_NOT_FOUND;
-        }
-        return ValueFile::write(file, type, data, dataSize) ? ERROR_SUCCESS : ERROR_CANTWRITE;
+        return withValue(key, valueName, [&](int folder, const std::string& file) {
+            return ValueFile::write(folder, file, type, data, dataSize) ? ERROR_SUCCESS : ERROR_CANTWRITE;
+        });
     });
 }
 
 LONG RegDeleteValueA(HKEY key, LPCSTR valueName)
 {
     return guarded([&]() -> LONG {
-        fs::path folder;
-        fs::path file;
-        if (const LONG status = valuePlace(key, valueName, folder, file); status != ERROR_SUCCESS) {
-            return status;
-        }
-        std::error_code error;
-        if (!fs::is_regular_file(file, error)) {
-            return ERROR_FILE_NOT_FOUND;
-        }
-        return fs::remove(file, error) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+        return withValue(key, valueName, [](int folder, const std::string& file) {
+            if (TreeFolder::entryOf(folder, file) != TreeFolder::Entry::File) {
+                return ERROR_FILE_NOT_FOUND;
+            }
+            return ::unlinkat(folder, file.c_str(), 0) == 0 ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+        });
     });
 }
 
@@ -232,19 +228,31 @@ LONG RegDeleteKeyA(HKEY key, LPCSTR subKey)
         if (nameOrEmpty(subKey).empty()) {
             return ERROR_INVALID_PARAMETER;
         }
-        fs::path folder;
-        if (const LONG status = subkeyFolder(key, subKey, folder); status != ERROR_SUCCESS) {
+        std::vector<std::string> names;
+        if (const LONG status = subkeyNames(key, subKey, names); status != ERROR_SUCCESS) {
             return status;
         }
-        if (!isFolder(folder)) {
+        const std::string last = std::move(names.back());
+        names.pop_back();
+        const FileDescriptor parent = openBelow(key, names, Missing::Fail);
+        if (parent.get() < 0) {
             return ERROR_FILE_NOT_FOUND;
         }
-        if (hasSubkeys(folder)) {
+        switch (TreeFolder::entryOf(parent.get(), last)) {
+        case TreeFolder::Entry::Folder:
+            break;
+        case TreeFolder::Entry::Link:
+            // A link where a key belongs was never a key: it goes as the
+            // link it is, and what it points to stays.
+            return TreeFolder::removeEntry(parent.get(), last) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+        default:
+            return ERROR_FILE_NOT_FOUND;
+        }
+        const FileDescriptor folder = TreeFolder::openPath(parent.get(), {last}, Missing::Fail);
+        if (folder.get() < 0 || hasSubkeys(folder.get())) {
             return ERROR_ACCESS_DENIED;
         }
-        std::error_code error;
-        fs::remove_all(folder, error);
-        return error ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
+        return TreeFolder::removeEntry(parent.get(), last) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
     });
 }
 

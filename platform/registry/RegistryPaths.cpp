@@ -61,35 +61,32 @@ std::string encode(std::string_view name)
 
 }  // namespace
 
-std::filesystem::path localMachineRoot()
+std::filesystem::path configurationFolder()
 {
-    std::filesystem::path config = absoluteFromEnvironment("XDG_CONFIG_HOME");
-    if (config.empty()) {
-        const std::filesystem::path home = absoluteFromEnvironment("HOME");
-        if (home.empty()) {
-            return {};
-        }
-        config = home / ".config";
+    const std::filesystem::path config = absoluteFromEnvironment("XDG_CONFIG_HOME");
+    if (!config.empty()) {
+        return config;
     }
-    return config / "kestrane" / "registry" / "HKEY_LOCAL_MACHINE";
+    const std::filesystem::path home = absoluteFromEnvironment("HOME");
+    return home.empty() ? home : home / ".config";
 }
 
-std::optional<std::filesystem::path> keyFolder(const std::filesystem::path& key, std::string_view subKey)
+std::optional<std::vector<std::string>> keyFolderNames(std::string_view subKey)
 {
-    std::filesystem::path folder = key;
+    std::vector<std::string> names;
     while (!subKey.empty()) {
         const std::size_t end = subKey.find('\\');
         const std::string_view component = subKey.substr(0, end);
         if (component.empty() || !isSafeName(component)) {
             return std::nullopt;
         }
-        folder /= encode(component);
+        names.push_back(encode(component));
         subKey = end == std::string_view::npos ? std::string_view() : subKey.substr(end + 1);
         if (end != std::string_view::npos && subKey.empty()) {
             return std::nullopt;
         }
     }
-    return folder;
+    return names;
 }
 
 bool isKeyFolderName(std::string_view name)
@@ -97,12 +94,12 @@ bool isKeyFolderName(std::string_view name)
     return !name.empty() && name.front() != VALUE_PREFIX && name.front() != TEMPORARY_PREFIX;
 }
 
-std::optional<std::filesystem::path> valueFile(const std::filesystem::path& key, std::string_view valueName)
+std::optional<std::string> valueFileName(std::string_view valueName)
 {
     if (!isSafeName(valueName)) {
         return std::nullopt;
     }
-    return key / (VALUE_PREFIX + encode(valueName));
+    return VALUE_PREFIX + encode(valueName);
 }
 
 }  // namespace RegistryPaths

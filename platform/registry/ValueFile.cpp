@@ -2,13 +2,14 @@
 
 #include "core/base/FileDescriptor.h"
 #include "platform/registry/RegistryPaths.h"
+#include "platform/registry/TreeFolder.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
-#include <fstream>
-#include <string>
 #include <unistd.h>
 
 namespace ValueFile {
@@ -17,6 +18,7 @@ namespace {
 constexpr std::array<std::uint8_t, 4> MAGIC = {'K', 'R', 'V', '1'};
 constexpr std::size_t HEADER_BYTES = 8;
 constexpr std::uint32_t DWORD_TYPE = 4;
+constexpr int NAME_ATTEMPTS = 100;
 
 std::uint32_t littleEndian32(const std::uint8_t* bytes)
 {
@@ -27,10 +29,7 @@ std::uint32_t littleEndian32(const std::uint8_t* bytes)
 bool writeAll(int fd, const std::uint8_t* bytes, std::size_t size)
 {
     while (size > 0) {
-        const ssize_t written = ::write(fd, bytes, size);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
+        const long long written = FileAccess::writeSome(fd, reinterpret_cast<const char*>(bytes), size);
         if (written <= 0) {
             return false;
         }
@@ -52,30 +51,66 @@ std::vector<std::uint8_t> encodeFile(std::uint32_t type, const std::uint8_t* dat
     return bytes;
 }
 
-// Makes the rename itself survive a crash; a failure here loses nothing.
-void syncFolder(const std::filesystem::path& folder)
+// "~<value file>." and six letters that another save is unlikely to pick:
+// the process, the moment and a count, mixed. The exclusive creation is
+// what keeps saves apart; the mixing only spares them retries.
+std::string temporaryName(const std::string& name)
 {
-    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() >= 0) {
-        ::fsync(fd.get());
+    static std::atomic<std::uint64_t> count{0};
+    const auto now = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    std::uint64_t bits = now ^ static_cast<std::uint64_t>(::getpid()) << 40 ^ count++ * 0x9E3779B97F4A7C15u;
+    bits = (bits ^ (bits >> 31)) * 0xBF58476D1CE4E5B9u;
+    bits ^= bits >> 29;
+    static constexpr char LETTERS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string temporary = RegistryPaths::TEMPORARY_PREFIX + name + '.';
+    for (int i = 0; i < 6; ++i) {
+        temporary += LETTERS[bits % (sizeof LETTERS - 1)];
+        bits /= sizeof LETTERS - 1;
     }
+    return temporary;
+}
+
+// A new file of its own in folder, never one that was there before nor the
+// target of a link; its name goes to `temporary`.
+FileDescriptor createTemporary(int folder, const std::string& name, std::string& temporary)
+{
+    for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
+        temporary = temporaryName(name);
+        FileDescriptor file(
+            ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (file.get() >= 0 || errno != EEXIST) {
+            return file;
+        }
+    }
+    return FileDescriptor(-1);
 }
 
 }  // namespace
 
-ReadStatus read(const std::filesystem::path& file, StoredValue& value)
+ReadStatus read(int folder, const std::string& name, StoredValue& value)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::error_code error;
-        return std::filesystem::exists(file, error) ? ReadStatus::Unreadable : ReadStatus::Missing;
+    FileDescriptor file(-1);
+    switch (TreeFolder::openRegularFile(folder, name, O_RDONLY, file)) {
+    case TreeFolder::Opened::Absent:
+        return ReadStatus::Missing;
+    case TreeFolder::Opened::Failed:
+        return ReadStatus::Unreadable;
+    case TreeFolder::Opened::File:
+        break;
     }
     std::vector<std::uint8_t> bytes(HEADER_BYTES + MAX_DATA_BYTES + 1);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) {
-        return ReadStatus::Unreadable;
+    std::size_t size = 0;
+    while (size < bytes.size()) {
+        const long long got =
+            FileAccess::readSome(file.get(), reinterpret_cast<char*>(bytes.data()) + size, bytes.size() - size);
+        if (got < 0) {
+            return ReadStatus::Unreadable;
+        }
+        if (got == 0) {
+            break;
+        }
+        size += static_cast<std::size_t>(got);
     }
-    const auto size = static_cast<std::size_t>(in.gcount());
     if (size < HEADER_BYTES || size > HEADER_BYTES + MAX_DATA_BYTES ||
         !std::equal(MAGIC.begin(), MAGIC.end(), bytes.begin())) {
         return ReadStatus::Unreadable;
@@ -85,26 +120,26 @@ ReadStatus read(const std::filesystem::path& file, StoredValue& value)
         return ReadStatus::Unreadable;
     }
     value.type = type;
-    value.data.assign(bytes.begin() + HEADER_BYTES, bytes.begin() + size);
+    value.data.assign(bytes.begin() + HEADER_BYTES, bytes.begin() + static_cast<std::ptrdiff_t>(size));
     return ReadStatus::Ok;
 }
 
-bool write(const std::filesystem::path& file, std::uint32_t type, const std::uint8_t* data, std::size_t size)
+bool write(int folder, const std::string& name, std::uint32_t type, const std::uint8_t* data, std::size_t size)
 {
     const std::vector<std::uint8_t> bytes = encodeFile(type, data, size);
-    std::string temporary =
-        (file.parent_path() / (RegistryPaths::TEMPORARY_PREFIX + file.filename().string() + ".XXXXXX")).string();
-    FileDescriptor fd(::mkstemp(temporary.data()));
-    if (fd.get() < 0) {
+    std::string temporary;
+    FileDescriptor file = createTemporary(folder, name, temporary);
+    if (file.get() < 0) {
         return false;
     }
-    const bool stored = writeAll(fd.get(), bytes.data(), bytes.size()) && ::fsync(fd.get()) == 0 && fd.close() &&
-                        ::rename(temporary.c_str(), file.c_str()) == 0;
+    const bool stored = writeAll(file.get(), bytes.data(), bytes.size()) && ::fsync(file.get()) == 0 && file.close() &&
+                        ::renameat(folder, temporary.c_str(), folder, name.c_str()) == 0;
     if (!stored) {
-        ::unlink(temporary.c_str());
+        ::unlinkat(folder, temporary.c_str(), 0);
         return false;
     }
-    syncFolder(file.parent_path());
+    // Makes the rename itself survive a crash; a failure here loses nothing.
+    ::fsync(folder);
     return true;
 }
 

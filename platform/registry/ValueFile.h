@@ -2,11 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
+#include <string>
 #include <vector>
 
 // One registry value on disk: the 4 bytes "KRV1", the value type as 4 bytes
-// little-endian, then the data.
+// little-endian, then the data. Each value file lies in its key's folder,
+// which the caller holds open.
 namespace ValueFile {
 
 inline constexpr std::size_t MAX_DATA_BYTES = 4096;
@@ -19,12 +20,16 @@ struct StoredValue {
 };
 
 // Reads at most the largest valid file; a short, too long, foreign or
-// inconsistent file (a REG_DWORD that is not 4 bytes) is Unreadable.
-ReadStatus read(const std::filesystem::path& file, StoredValue& value);
+// inconsistent file (a REG_DWORD that is not 4 bytes) is Unreadable. Where
+// no regular file stands at `name` (nothing, a folder, a link, a FIFO) the
+// value is Missing: nothing else is opened, and nothing is waited for.
+ReadStatus read(int folder, const std::string& name, StoredValue& value);
 
-// Writes a temporary file beside `file`, flushes it to disk and renames it
-// over `file`. Pre: size <= MAX_DATA_BYTES and data points to size bytes.
-// Returns false, leaving any old value in place, when any step fails.
-bool write(const std::filesystem::path& file, std::uint32_t type, const std::uint8_t* data, std::size_t size);
+// Writes a new temporary file in `folder`, flushes it to disk and renames it
+// over `name`, so that whatever stood there, a link included, is replaced
+// rather than written through. Pre: size <= MAX_DATA_BYTES and data points
+// to size bytes. Returns false, leaving any old value in place, when any
+// step fails.
+bool write(int folder, const std::string& name, std::uint32_t type, const std::uint8_t* data, std::size_t size);
 
 }  // namespace ValueFile

@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
 #include <string_view>
 
+#include "core/base/FileDescriptor.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryPaths.h"
 #include "platform/registry/ValueFile.h"
@@ -27,9 +29,14 @@ std::filesystem::path makeValueFile()
                         &key, nullptr) != ERROR_SUCCESS)
         std::abort();
     RegCloseKey(key);
-    const auto folder = RegistryPaths::keyFolder(RegistryPaths::localMachineRoot(), PRODUCT_KEY);
-    const auto file = RegistryPaths::valueFile(*folder, VALUE_NAME);
-    return *file;
+    std::filesystem::path folder = Fuzz::scratchFolder();
+    for (const char* name : RegistryPaths::TREE_FOLDERS)
+        folder /= name;
+    folder /= RegistryPaths::LOCAL_MACHINE_FOLDER;
+    const std::vector<std::string> names = *RegistryPaths::keyFolderNames(PRODUCT_KEY);
+    for (const std::string& name : names)
+        folder /= name;
+    return folder / *RegistryPaths::valueFileName(VALUE_NAME);
 }
 
 void queryThroughRegistry()
@@ -55,9 +62,10 @@ void queryThroughRegistry()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const std::filesystem::path file = makeValueFile();
+    static const FileDescriptor folder(::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     testing_support::writeBytes(file, std::string_view(reinterpret_cast<const char*>(data), size));
     ValueFile::StoredValue value;
-    ValueFile::read(file, value);
+    ValueFile::read(folder.get(), file.filename().string(), value);
     queryThroughRegistry();
     return 0;
 }

@@ -3,10 +3,14 @@
 // its fixed size, whatever stands at the path.
 #include <gtest/gtest.h>
 
+#include "core/base/FileDescriptor.h"
 #include "core/texture/PcxHeader.h"
 #include "platform/registry/ValueFile.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TextFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -41,7 +45,9 @@ TEST(OtherInputs, ThePcxReaderReadsOnlyTheHeaderOfWhateverItIsGiven)
     EXPECT_EQ(size, (PcxImageSize{1, 1}));  // 0xFFFF - 0xFFFF + 1
 }
 
-TEST(OtherInputs, AValueFileIsReadNoFurtherThanTheLargestValue)
+// Only a regular file is a value: a link, a folder or a FIFO (which would
+// wait for a writer) reads as a missing value, and is not even opened.
+TEST(OtherInputs, AValueFileIsReadNoFurtherThanTheLargestValueAndOnlyWhenItIsARegularFile)
 {
     testing_support::TemporaryFolder folder;
     std::string huge = "KRV1";
@@ -50,18 +56,20 @@ TEST(OtherInputs, AValueFileIsReadNoFurtherThanTheLargestValue)
     testing_support::writeBytes(folder / "huge", huge);
     fs::create_symlink("/dev/zero", folder / "endless");
     fs::create_directory(folder / "folder");
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
     struct Case {
         const char* name;
         ValueFile::ReadStatus expected;
     } const cases[] = {
-        {"huge", ValueFile::ReadStatus::Unreadable},
-        {"endless", ValueFile::ReadStatus::Unreadable},
-        {"folder", ValueFile::ReadStatus::Unreadable},
+        {"huge", ValueFile::ReadStatus::Unreadable}, {"endless", ValueFile::ReadStatus::Missing},
+        {"folder", ValueFile::ReadStatus::Missing},  {"fifo", ValueFile::ReadStatus::Missing},
         {"missing", ValueFile::ReadStatus::Missing},
     };
+    const FileDescriptor held(::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_GE(held.get(), 0);
     for (const Case& c : cases) {
         ValueFile::StoredValue value;
-        EXPECT_EQ(ValueFile::read(folder / c.name, value), c.expected) << c.name;
+        EXPECT_EQ(ValueFile::read(held.get(), c.name, value), c.expected) << c.name;
         EXPECT_TRUE(value.data.empty()) << c.name;
     }
 }

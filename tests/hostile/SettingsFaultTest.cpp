@@ -1,15 +1,23 @@
 // The settings store when its files are not what it left: a root it cannot
-// write, a value file replaced by a folder or cut short, a key that is a
-// file, a save that stopped between its temporary file and the rename, a
-// full disk. No crash, and no setting that was stored whole is lost.
+// write, a value file replaced by a folder, a FIFO or a link, or cut short,
+// a key that is a file or a link, a save that stopped between its temporary
+// file and the rename, a full disk.
+// No crash, no wait, nothing written or removed outside the store's own
+// folders, and no setting that was stored whole is lost.
 #include <gtest/gtest.h>
 
 #include "core/settings/SettingsStore.h"
 #include "platform/registry/RegistryPaths.h"
 #include "tests/hostile/ChildProcess.h"
 #include "tests/platform/TemporaryConfigHome.h"
+#include "tests/support/FolderContent.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TextFiles.h"
+
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -31,8 +39,15 @@ ConversionOptions someOptions()
 
 class SettingsFault : public ::testing::Test {
 protected:
-    fs::path keyFolder() const { return *RegistryPaths::keyFolder(config.localMachine(), PRODUCT_KEY); }
-    fs::path valueFile(const char* name) const { return *RegistryPaths::valueFile(keyFolder(), name); }
+    fs::path keyFolder() const
+    {
+        fs::path folder = config.localMachine();
+        const std::vector<std::string> names = *RegistryPaths::keyFolderNames(PRODUCT_KEY);
+        for (const std::string& name : names)
+            folder /= name;
+        return folder;
+    }
+    fs::path valueFile(const char* name) const { return keyFolder() / *RegistryPaths::valueFileName(name); }
 
     TemporaryConfigHome config;
 };
@@ -147,6 +162,94 @@ TEST_F(SettingsFault, ASaveOntoAFullDiskKeepsTheEarlierValues)
     EXPECT_EQ(options, someOptions());
     for (const auto& entry : fs::directory_iterator(keyFolder()))
         EXPECT_NE(entry.path().filename().string().front(), RegistryPaths::TEMPORARY_PREFIX) << entry.path();
+}
+
+// A FIFO would keep the load waiting for a writer for ever: the test
+// program's time limit is what catches that.
+TEST_F(SettingsFault, AValueThatIsNotARegularFileLoadsAsItsDefaultAndASaveReplacesIt)
+{
+    const testing_support::TemporaryFolder elsewhere;
+    testing_support::writeBytes(elsewhere / "file", std::string("KRV1\x04\0\0\0\x07\0\0\0", 12));
+    const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> cases = {
+        {"a FIFO", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"a link to a value file", [&](const fs::path& file) { fs::create_symlink(elsewhere / "file", file); }},
+    };
+    const auto before = testing_support::folderContent(elsewhere);
+    for (const auto& [what, make] : cases) {
+        SettingsStore::save(someOptions());
+        fs::remove(valueFile("TxWidth"));
+        make(valueFile("TxWidth"));
+
+        ConversionOptions expected = someOptions();
+        expected.txWidth = 256;
+        ConversionOptions options;
+        EXPECT_TRUE(SettingsStore::load(options)) << what;
+        EXPECT_EQ(options, expected) << what;
+
+        ConversionOptions changed = someOptions();
+        changed.txWidth = 1024;
+        SettingsStore::save(changed);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(valueFile("TxWidth")))) << what;
+        EXPECT_TRUE(SettingsStore::load(options)) << what;
+        EXPECT_EQ(options, changed) << what;
+    }
+    EXPECT_EQ(testing_support::folderContent(elsewhere), before);
+}
+
+// Where a link stands in the store's folders, its target is another
+// folder, perhaps with files of its own that look like stored options.
+// Loading gives the defaults, saving writes nothing there, and the program's
+// uninstall removes a link as a link. The program finds the configuration
+// folder through a link of the user's own, which is followed.
+TEST_F(SettingsFault, LinksInTheStoreLeadNowhereAndUninstallLeavesTheirTargetsAsTheyWere)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& elsewhere)> make;
+        bool keyRemains;  // after uninstall, seen through the link or not
+    };
+    const Case cases[] = {
+        {"the product key is a link",
+         [&](const fs::path& elsewhere) {
+             fs::rename(keyFolder(), elsewhere / "kestrane");
+             fs::create_symlink(elsewhere / "kestrane", keyFolder());
+         },
+         false},
+        {"the maker key is a link",
+         [&](const fs::path& elsewhere) {
+             fs::rename(keyFolder().parent_path(), elsewhere / "orbisle");
+             fs::create_symlink(elsewhere / "orbisle", keyFolder().parent_path());
+         },
+         true},
+        {"a value file and a subkey are links",
+         [&](const fs::path& elsewhere) {
+             fs::copy(keyFolder(), elsewhere);
+             fs::remove(valueFile("TxWidth"));
+             fs::create_symlink(elsewhere / valueFile("TxWidth").filename(), valueFile("TxWidth"));
+             fs::create_symlink(elsewhere, keyFolder() / "subkey");
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        const testing_support::TemporaryFolder elsewhere;
+        fs::remove_all(config.folder() / "kestrane");
+        SettingsStore::save(someOptions());
+        c.make(elsewhere);
+        const auto before = testing_support::folderContent(elsewhere);
+
+        ConversionOptions options;
+        SettingsStore::load(options);
+        EXPECT_NE(options, someOptions()) << c.what;
+        SettingsStore::save(ConversionOptions());
+        EXPECT_EQ(testing_support::folderContent(elsewhere), before) << c.what;
+
+        const testing_support::TemporaryFolder run;
+        fs::create_symlink(config.folder(), run / ".config");
+        EXPECT_EQ(Hostile::runProgram(run.path(), {"/UNINSTALL"}), 0) << c.what;
+        EXPECT_EQ(testing_support::folderContent(elsewhere), before) << c.what;
+        EXPECT_EQ(fs::exists(keyFolder()), c.keyRemains) << c.what;
+        EXPECT_TRUE(fs::is_directory(fs::symlink_status(keyFolder().parent_path().parent_path()))) << c.what;
+    }
 }
 
 TEST_F(SettingsFault, UninstallWithARootThatCannotBeMadeStillSucceeds)

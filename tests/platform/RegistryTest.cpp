@@ -1,6 +1,8 @@
 #include "platform/registry/Registry.h"
 
+#include "platform/registry/RegistryPaths.h"
 #include "tests/platform/TemporaryConfigHome.h"
+#include "tests/support/FolderContent.h"
 #include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +10,10 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -342,6 +346,106 @@ TEST_F(RegistryTest, AKeyDeletedWhileOpenTakesNoMoreValues)
     DWORD value = 0;
     EXPECT_EQ(queryDword(key.key, "TxOpt", value), ERROR_FILE_NOT_FOUND);
     EXPECT_FALSE(fs::exists(keyFolder("software/orbisle/kestrane")));
+}
+
+// What another program or a careless hand can put where a value file
+// belongs. None of it is a value and none of it is opened (a FIFO would wait
+// for a writer for ever); a save puts a value file in its place and leaves
+// what a link pointed to as it was.
+TEST_F(RegistryTest, AValueThatIsNotARegularFileIsMissingAndASaveReplacesIt)
+{
+    const testing_support::TemporaryFolder elsewhere;
+    const Bytes storedElsewhere = {'K', 'R', 'V', '1', 4, 0, 0, 0, 7, 0, 0, 0};
+    overwrite(elsewhere / "value", storedElsewhere);
+    ASSERT_EQ(::mkfifo((elsewhere / "fifo").c_str(), 0600), 0);
+    const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> cases = {
+        {"a FIFO", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"a folder", [](const fs::path& file) { fs::create_directory(file); }},
+        {"a link to a value file", [&](const fs::path& file) { fs::create_symlink(elsewhere / "value", file); }},
+        {"a link to a FIFO", [&](const fs::path& file) { fs::create_symlink(elsewhere / "fifo", file); }},
+        {"a link to an endless device", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }},
+        {"a link to nothing", [&](const fs::path& file) { fs::create_symlink(elsewhere / "missing", file); }},
+    };
+    ScopedKey key;
+    ASSERT_EQ(create("Software", key), ERROR_SUCCESS);
+    const fs::path file = keyFolder("software") / *RegistryPaths::valueFileName("Value");
+    for (const auto& [what, make] : cases) {
+        make(file);
+        DWORD value = 0x0BADCAFE;
+        EXPECT_EQ(queryDword(key.key, "Value", value), ERROR_FILE_NOT_FOUND) << what;
+        EXPECT_EQ(value, 0x0BADCAFEu) << what;
+        EXPECT_EQ(RegDeleteValueA(key.key, "Value"), ERROR_FILE_NOT_FOUND) << what;
+
+        const bool isFolder = fs::is_directory(fs::symlink_status(file));
+        EXPECT_EQ(setDword(key.key, "Value", 9), isFolder ? ERROR_CANTWRITE : ERROR_SUCCESS) << what;
+        if (!isFolder) {
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file))) << what;
+            EXPECT_EQ(queryDword(key.key, "Value", value), ERROR_SUCCESS) << what;
+            EXPECT_EQ(value, 9u) << what;
+        }
+        fs::remove(file);
+    }
+    EXPECT_EQ(contentOf(elsewhere / "value"), storedElsewhere);
+    EXPECT_TRUE(fs::is_fifo(elsewhere / "fifo"));
+    EXPECT_FALSE(fs::exists(elsewhere / "missing"));
+}
+
+// A key folder reached through a link is someone else's folder, wherever
+// the link stands on the way: it is neither opened nor made, and nothing is
+// written into it.
+TEST_F(RegistryTest, AKeyReachedThroughALinkIsNeitherOpenedNorCreated)
+{
+    const char* linkedFolders[] = {
+        "kestrane",
+        "kestrane/registry",
+        "kestrane/registry/HKEY_LOCAL_MACHINE",
+        "kestrane/registry/HKEY_LOCAL_MACHINE/software",
+        "kestrane/registry/HKEY_LOCAL_MACHINE/software/orbisle/kestrane",
+    };
+    for (const char* linked : linkedFolders) {
+        const testing_support::TemporaryFolder elsewhere;
+        overwrite(elsewhere / "kept", {'x'});
+        const auto before = testing_support::folderContent(elsewhere);
+        fs::remove_all(home.folder() / "kestrane");
+        fs::create_directories((home.folder() / linked).parent_path());
+        fs::create_symlink(elsewhere.path(), home.folder() / linked);
+
+        ScopedKey opened;
+        EXPECT_EQ(open("Software\\Orbisle\\Kestrane", opened), ERROR_FILE_NOT_FOUND) << linked;
+        ScopedKey created;
+        EXPECT_EQ(create("Software\\Orbisle\\Kestrane", created), ERROR_ACCESS_DENIED) << linked;
+        EXPECT_EQ(created.key, nullptr) << linked;
+        EXPECT_EQ(testing_support::folderContent(elsewhere), before) << linked;
+    }
+}
+
+// Deleting a key removes what is in its folder by name: a link there goes as
+// a link, and what it points to stays as it was. A link that stands for the
+// key itself goes the same way.
+TEST_F(RegistryTest, DeletingAKeyRemovesTheLinksInItAsLinks)
+{
+    const testing_support::TemporaryFolder elsewhere;
+    overwrite(elsewhere / "file", {'K', 'R', 'V', '1', 4, 0, 0, 0, 1, 0, 0, 0});
+    fs::create_directory(elsewhere / "subkey");
+    overwrite(elsewhere / "subkey" / "file", {'y'});
+    const auto before = testing_support::folderContent(elsewhere);
+
+    ScopedKey key;
+    ASSERT_EQ(create("Software\\Orbisle\\Kestrane", key), ERROR_SUCCESS);
+    ASSERT_EQ(setDword(key.key, "TxOpt", 1), ERROR_SUCCESS);
+    const fs::path folder = keyFolder("software/orbisle/kestrane");
+    fs::create_symlink(elsewhere.path(), folder / "linked");
+    fs::create_symlink(elsewhere / "file", folder / *RegistryPaths::valueFileName("TxWidth"));
+    ASSERT_EQ(::mkfifo((folder / *RegistryPaths::valueFileName("TxHeight")).c_str(), 0600), 0);
+
+    EXPECT_EQ(RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Orbisle\\Kestrane"), ERROR_SUCCESS);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder)));
+    EXPECT_EQ(testing_support::folderContent(elsewhere), before);
+
+    fs::create_symlink(elsewhere.path(), folder);
+    EXPECT_EQ(RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Orbisle\\Kestrane"), ERROR_SUCCESS);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder)));
+    EXPECT_EQ(testing_support::folderContent(elsewhere), before);
 }
 
 TEST(RegistryRootTest, WithoutAnyConfigurationFolderEveryCallFails)

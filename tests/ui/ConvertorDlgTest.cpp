@@ -3,6 +3,7 @@
 #include "core/settings/SettingsStore.h"
 #include "platform/registry/Registry.h"
 #include "platform/toolkit/MessageBox.h"
+#include "tests/support/FolderContent.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,7 +15,9 @@
 #include <QToolTip>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -265,6 +268,55 @@ TEST_F(ConvertorDlgTest, TheMainDialogLoadsTheStoredOptionsWhenItOpens)
     ConversionOptions after;
     SettingsStore::load(after);
     EXPECT_EQ(after.txOpt, TxPrompt);
+}
+
+// A FIFO where a value file belongs would keep the window from ever
+// showing (the test program's time limit catches that); a key folder that
+// is a link would take the options somewhere else. Either way the window
+// opens with the defaults, and the Advanced dialog's save leaves the link's
+// target as it was.
+TEST_F(ConvertorDlgTest, OpensWithTheDefaultsWhereTheStoreHoldsFifosOrALink)
+{
+    namespace fs = std::filesystem;
+    const testing_support::TemporaryFolder elsewhere;
+    const fs::path key = m_config.localMachine() / "software" / "orbisle" / "kestrane";
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"a FIFO for every value",
+         [&] {
+             for (const auto& entry : fs::directory_iterator(key)) {
+                 fs::remove(entry.path());
+                 ASSERT_EQ(::mkfifo(entry.path().c_str(), 0600), 0);
+             }
+         }},
+        {"a key folder that is a link",
+         [&] {
+             fs::rename(key, elsewhere / "kestrane");
+             fs::create_symlink(elsewhere / "kestrane", key);
+         }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        fs::remove_all(m_config.folder() / "kestrane");
+        ConversionOptions stored;
+        stored.txOpt = TxCustom;
+        stored.txWidth = 640;
+        stored.txHeight = 480;
+        SettingsStore::save(stored);
+        make();
+        const auto before = testing_support::folderContent(elsewhere);
+        script.then([](tk::CDialog& main) {
+            click(main, IDC_ADVANCED);
+            click(main, tk::IDCANCEL);
+        });
+        script.then([](tk::CDialog& advanced) {
+            EXPECT_TRUE(advanced.IsDlgButtonChecked(Res::IDC_ASSUME_256));
+            EXPECT_EQ(advanced.GetDlgItemText(Res::IDC_WIDTH), "256");
+            EXPECT_EQ(advanced.GetDlgItemText(Res::IDC_HEIGHT), "256");
+            click(advanced, tk::IDOK);
+        });
+        runMainDialog();
+        EXPECT_EQ(testing_support::folderContent(elsewhere), before);
+    }
 }
 
 }  // namespace
