@@ -1,6 +1,7 @@
 #include "core/settings/SettingsStore.h"
 
 #include "platform/registry/Registry.h"
+#include "platform/registry/RegistryLock.h"
 
 #include <array>
 #include <utility>
@@ -163,6 +164,7 @@ void removeUnder(HKEY root)
 
 bool load(ConversionOptions& options)
 {
+    const RegistryLock lock(RegistryLock::Folders::Create);
     takeOverEarlierOptions();
     const ConversionOptions defaults;
     DWORD flags = defaults.polyFlags;
@@ -207,6 +209,7 @@ void save(const ConversionOptions& options)
         {TX_WIDTH, static_cast<DWORD>(options.txWidth)},
         {LENIENT, options.lenient ? 1u : 0u},
     };
+    const RegistryLock lock(RegistryLock::Folders::Create);
     HeldKey key;
     for (const auto& [name, value] : values) {
         if (key.openOrCreate(PRODUCT_KEY)) {
@@ -217,6 +220,7 @@ void save(const ConversionOptions& options)
 
 void removeAll()
 {
+    const RegistryLock lock(RegistryLock::Folders::ExistingOnly);
     removeUnder(STORE_ROOT);
     // Only an administrator may; for anyone else this changes nothing.
     if (EARLIER_ROOT != STORE_ROOT)

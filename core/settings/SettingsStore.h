@@ -5,6 +5,9 @@
 // Keeps the conversion options as six REG_DWORD values under
 // HKEY_CURRENT_USER\Software\Orbisle\Kestrane. Registry failures are never
 // reported beyond load's result; at most one key handle is open at a time.
+// Each call below holds the registry lock from start to end, so that a load,
+// a save or a removal in another process never falls between its values: a
+// load sees the values of one save, never some of two.
 namespace SettingsStore {
 
 // Fills `options` from the registry, creating the key and writing a value's

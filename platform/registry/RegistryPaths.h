@@ -16,9 +16,10 @@ namespace RegistryPaths {
 std::filesystem::path configurationFolder();
 
 // The registry's own folders in the configuration folder, outermost first;
-// the last holds HKEY_LOCAL_MACHINE.
+// the last holds HKEY_LOCAL_MACHINE and the lock file.
 inline constexpr std::array<const char*, 2> TREE_FOLDERS = {"kestrane", "registry"};
 inline constexpr const char* LOCAL_MACHINE_FOLDER = "HKEY_LOCAL_MACHINE";
+inline constexpr const char* LOCK_FILE = "lock";
 
 // The folder names of `subKey` ('\'-separated, may be empty), outermost
 // first, or nothing when a component is not a safe name. Components are case

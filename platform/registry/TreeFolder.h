@@ -15,7 +15,7 @@ namespace TreeFolder {
 
 enum class Missing { Fail, Create };
 
-// The folder that holds HKEY_LOCAL_MACHINE. The
+// The folder that holds HKEY_LOCAL_MACHINE and the lock file. The
 // configuration folder itself is opened as the user has laid it out, links
 // and all; the registry's folders inside it must be real folders. An invalid
 // descriptor when there is no configuration folder or a folder cannot be

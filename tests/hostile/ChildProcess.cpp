@@ -35,13 +35,25 @@ int runProgram(const std::filesystem::path& folder, const std::vector<std::strin
 
 int runInChild(const std::function<int()>& body)
 {
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(body());
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return runInChildrenAtOnce(1, [&](int) { return body(); }).front();
+}
+
+std::vector<int> runInChildrenAtOnce(int count, const std::function<int(int)>& body)
+{
+    std::vector<pid_t> children;
+    for (int i = 0; i < count; ++i) {
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(body(i));
+        children.push_back(child);
+    }
+    std::vector<int> results;
+    for (const pid_t child : children) {
+        int status = 0;
+        const bool ended = child > 0 && ::waitpid(child, &status, 0) == child;
+        results.push_back(ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    }
+    return results;
 }
 
 bool becomeNobody()

@@ -20,6 +20,11 @@ int runProgram(const std::filesystem::path& folder, const std::vector<std::strin
 // of the parent's objects.
 int runInChild(const std::function<int()>& body);
 
+// Runs body(0) to body(count - 1) in as many forked children at once; the
+// result of each, or -1 for one that did not exit normally (or could not be
+// started). The children end as those of runInChild do.
+std::vector<int> runInChildrenAtOnce(int count, const std::function<int(int)>& body);
+
 // Gives up root for the user "nobody"; false when that fails. Only for a
 // child of runInChild.
 bool becomeNobody();

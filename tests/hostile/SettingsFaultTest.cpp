@@ -1,7 +1,7 @@
 // The settings store when its files are not what it left: a root it cannot
 // write, a value file replaced by a folder, a FIFO or a link, or cut short,
 // a key that is a file or a link, a save that stopped between its temporary
-// file and the rename, a full disk.
+// file and the rename, a full disk, other processes saving at the same time.
 // No crash, no wait, nothing written or removed outside the store's own
 // folders, and no setting that was stored whole is lost.
 #include <gtest/gtest.h>
@@ -250,6 +250,54 @@ TEST_F(SettingsFault, LinksInTheStoreLeadNowhereAndUninstallLeavesTheirTargetsAs
         EXPECT_EQ(fs::exists(keyFolder()), c.keyRemains) << c.what;
         EXPECT_TRUE(fs::is_directory(fs::symlink_status(keyFolder().parent_path().parent_path()))) << c.what;
     }
+}
+
+// Options unlike those of every other number in every value, so that a
+// set put together from two saves matches neither.
+ConversionOptions distinctOptions(int number)
+{
+    ConversionOptions options;
+    options.resetFiles = number % 2 == 0;
+    options.txWidth = 1000 + number;
+    options.txHeight = 2000 + number;
+    options.txOpt = static_cast<TextureSizeMode>(10 + number);
+    options.polyFlags = 1u << number;
+    options.useCustomFlags = number % 2 == 1;
+    options.lenient = number % 2 == 0;
+    return options;
+}
+
+// Whether options are distinctOptions(n) for some n below count.
+bool isDistinctOptionsBelow(const ConversionOptions& options, int count)
+{
+    for (int number = 0; number < count; ++number) {
+        if (options == distinctOptions(number))
+            return true;
+    }
+    return false;
+}
+
+// Several processes save their own set and load again, over and over, at
+// the same time: every load, and the store at the end, holds one whole set,
+// never the width of one save with the height of another.
+TEST_F(SettingsFault, ConcurrentSavesAndLoadsAlwaysSeeOneWholeSet)
+{
+    constexpr int PROCESSES = 4;
+    constexpr int ROUNDS = 10;
+    SettingsStore::save(distinctOptions(0));
+    const std::vector<int> results = Hostile::runInChildrenAtOnce(PROCESSES, [&](int process) {
+        for (int round = 0; round < ROUNDS; ++round) {
+            SettingsStore::save(distinctOptions(process));
+            ConversionOptions loaded;
+            if (!SettingsStore::load(loaded) || !isDistinctOptionsBelow(loaded, PROCESSES))
+                return 1;
+        }
+        return 0;
+    });
+    EXPECT_EQ(results, std::vector<int>(PROCESSES, 0));
+    ConversionOptions options;
+    EXPECT_TRUE(SettingsStore::load(options));
+    EXPECT_TRUE(isDistinctOptionsBelow(options, PROCESSES));
 }
 
 TEST_F(SettingsFault, UninstallWithARootThatCannotBeMadeStillSucceeds)

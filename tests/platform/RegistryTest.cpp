@@ -1,5 +1,7 @@
 #include "platform/registry/Registry.h"
 
+#include "core/base/FileDescriptor.h"
+#include "platform/registry/RegistryLock.h"
 #include "platform/registry/RegistryPaths.h"
 #include "tests/platform/TemporaryConfigHome.h"
 #include "tests/support/FolderContent.h"
@@ -9,10 +11,12 @@
 
 #include <algorithm>
 #include <array>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -446,6 +450,51 @@ TEST_F(RegistryTest, DeletingAKeyRemovesTheLinksInItAsLinks)
     EXPECT_EQ(RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Orbisle\\Kestrane"), ERROR_SUCCESS);
     EXPECT_FALSE(fs::exists(fs::symlink_status(folder)));
     EXPECT_EQ(testing_support::folderContent(elsewhere), before);
+}
+
+// Whether the lock file can be locked through an open of its own, as
+// another process would.
+bool othersCanLock(const fs::path& lockFile)
+{
+    const FileDescriptor other(::open(lockFile.c_str(), O_RDWR | O_CLOEXEC));
+    return other.get() >= 0 && ::flock(other.get(), LOCK_EX | LOCK_NB) == 0;
+}
+
+TEST_F(RegistryTest, TheLockKeepsEveryOtherHolderOutUntilItGoes)
+{
+    const fs::path lockFile = home.folder() / "kestrane" / "registry" / RegistryPaths::LOCK_FILE;
+    {
+        const RegistryLock lock(RegistryLock::Folders::Create);
+        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(lockFile)));
+        EXPECT_FALSE(othersCanLock(lockFile));
+    }
+    EXPECT_TRUE(othersCanLock(lockFile));
+}
+
+// The lock file is opened like a value file: what is not a regular file is
+// not the lock, and is neither waited on nor written through.
+TEST_F(RegistryTest, ALockFileThatIsNotARegularFileIsLeftAsItIs)
+{
+    const testing_support::TemporaryFolder elsewhere;
+    overwrite(elsewhere / "file", {'z'});
+    const fs::path lockFile = home.folder() / "kestrane" / "registry" / RegistryPaths::LOCK_FILE;
+    fs::create_directories(lockFile.parent_path());
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(lockFile.c_str(), 0600), 0); }},
+        {"a link to a file", [&] { fs::create_symlink(elsewhere / "file", lockFile); }},
+        {"a link to nothing", [&] { fs::create_symlink(elsewhere / "missing", lockFile); }},
+    };
+    const auto before = testing_support::folderContent(elsewhere);
+    for (const auto& [what, make] : cases) {
+        make();
+        const auto status = fs::symlink_status(lockFile).type();
+        {
+            const RegistryLock lock(RegistryLock::Folders::Create);
+        }
+        EXPECT_EQ(fs::symlink_status(lockFile).type(), status) << what;
+        EXPECT_EQ(testing_support::folderContent(elsewhere), before) << what;
+        fs::remove(lockFile);
+    }
 }
 
 TEST(RegistryRootTest, WithoutAnyConfigurationFolderEveryCallFails)

@@ -245,6 +245,14 @@ TEST_F(SettingsStoreTest, RemoveAllDeletesTheProductKeyAndKeepsTheMakerKey)
     EXPECT_EQ(stored("PolyFlags"), 0u);
 }
 
+// Uninstall on a system where the program never ran leaves no folder, and
+// no lock file, behind.
+TEST_F(SettingsStoreTest, RemoveAllOnAFirstRunMakesNothing)
+{
+    SettingsStore::removeAll();
+    EXPECT_TRUE(fs::is_empty(home.folder()));
+}
+
 TEST_F(SettingsStoreTest, RemoveAllKeepsAProductKeyThatHoldsOtherSubkeys)
 {
     storeAll(1, 6, 2, 8, 8);

@@ -1,10 +1,13 @@
 #include "core/settings/SettingsStore.h"
 
+#include "platform/registry/RegistryLock.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <thread>
 
 // The store on the system's own registry. Run under Wine, the registry is
 // the one of a throwaway prefix; each test starts and ends without any
@@ -180,6 +183,39 @@ TEST_F(SettingsStoreWindows, UninstallRemovesBothProductKeysAndKeepsTheMakerKeys
     ConversionOptions options;
     EXPECT_FALSE(SettingsStore::load(options));
     EXPECT_EQ(options, ConversionOptions{});
+}
+
+// Whether another thread can take the mutex of the registry lock now, as
+// another process would.
+bool othersCanLock()
+{
+    bool taken = false;
+    std::thread other([&taken] {
+        const HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, RegistryLock::MUTEX_NAME);
+        if (mutex == nullptr)
+            return;
+        taken = WaitForSingleObject(mutex, 0) == WAIT_OBJECT_0;
+        if (taken)
+            ReleaseMutex(mutex);
+        CloseHandle(mutex);
+    });
+    other.join();
+    return taken;
+}
+
+// The lock that makes each load, save and removal of the options one step:
+// while one holds it, no other process or thread of the session can have it.
+TEST_F(SettingsStoreWindows, TheRegistryLockKeepsEveryOtherHolderOutUntilItGoes)
+{
+    std::optional<RegistryLock> lock(std::in_place, RegistryLock::Folders::Create);
+    // A named mutex lasts while a handle to it is open: this one keeps it
+    // for the look after the holder has gone.
+    const HANDLE kept = OpenMutexW(SYNCHRONIZE, FALSE, RegistryLock::MUTEX_NAME);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_FALSE(othersCanLock());
+    lock.reset();
+    EXPECT_TRUE(othersCanLock());
+    CloseHandle(kept);
 }
 
 }  // namespace
