@@ -1,5 +1,7 @@
 #include "core/preview/BrushPolygons.h"
 
+#include "core/base/Utf8Path.h"
+
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -165,7 +167,7 @@ ReadResult readBrushPolygonsFile(const std::string& path, BrushPolygons& brush)
     brush = BrushPolygons();
     std::string text;
     try {
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(Utf8Path::toPath(path), std::ios::binary);
         if (!in)
             return ReadResult::CannotOpen;
         // A read error (a folder, a failing disk) throws from the stream.

@@ -1,5 +1,7 @@
 #include "platform/toolkit/FileFilter.h"
 
+#include "core/base/Utf8Path.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -103,7 +105,7 @@ std::string applyDefaultExtension(std::string_view path, std::string_view defaul
 std::string chosenFileName(std::string_view path, std::string_view defaultExtension)
 {
     std::error_code error;
-    if (!path.empty() && std::filesystem::exists(std::filesystem::path(path), error))
+    if (!path.empty() && std::filesystem::exists(Utf8Path::toPath(path), error))
         return std::string(path);
     return applyDefaultExtension(path, defaultExtension);
 }

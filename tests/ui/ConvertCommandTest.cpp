@@ -376,6 +376,60 @@ TEST_F(ConvertCommandTest, PromptsOncePerDistinctBitmapAndReusesTheEarlierAnswer
     EXPECT_EQ(readFile(t3dPath), writtenDirectly(asePath, {{512, 128}, {64, 1024}, {512, 128}}));
 }
 
+// The first 128 bytes of a PCX picture of this size.
+std::string pcxHeader(int width, int height)
+{
+    std::string header(128, '\0');
+    header[0] = 10;
+    header[8] = static_cast<char>((width - 1) & 0xFF);
+    header[9] = static_cast<char>((width - 1) >> 8);
+    header[10] = static_cast<char>((height - 1) & 0xFF);
+    header[11] = static_cast<char>((height - 1) >> 8);
+    return header;
+}
+
+TEST_F(ConvertCommandTest, NamesBeyondAsciiPassTheFileDialogsThePcxBrowseAndTheConversion)
+{
+    // Latin letters, a character beyond 16 bits and CJK, in folders and names.
+    const std::string folder = pathOf("R\u00e4ume \u65e5\u672c");
+    ASSERT_TRUE(std::filesystem::create_directory(Utf8Path::toPath(folder)));
+    const std::string aseName = "Z\u00fcrich \U0001F600.ase";
+    const std::string asePath = writeFile(aseName, sceneWithBitmaps({"bild.bmp"}));
+    const std::string t3dPath = folder + "/Z\u00fcrich.t3d";
+    const std::string pcxName = "bild \U0001F600.pcx";
+    const std::string pcxPath = folder + "/" + pcxName;
+    testing_support::writeBytes(Utf8Path::toPath(pcxPath), pcxHeader(64, 1024));
+    ConversionOptions options;
+    options.txOpt = TxPrompt;
+    storeOptions(options);
+
+    std::string aseShown, t3dShown, promptAfterBrowse;
+    script.then([&](tk::CDialog& main) {
+        chooseFiles(main, asePath, t3dPath);
+        aseShown = main.GetDlgItemText(IDC_ASE_NAME);
+        t3dShown = main.GetDlgItemText(IDC_T3D_NAME);
+        click(main, IDC_CONVERT);
+        click(main, tk::IDCANCEL);
+    });
+    script.then([&](tk::CDialog& prompt) {
+        prompts.answerNextFile(pcxPath);
+        click(prompt, Res::IDC_BROWSE_TEXTURE);
+        promptAfterBrowse =
+            prompt.GetWindowText() + " " + prompt.GetDlgItemText(IDC_WIDTH) + " x " + prompt.GetDlgItemText(IDC_HEIGHT);
+        click(prompt, tk::IDOK);
+    });
+    script.then(noteResults());
+    runMainDialog();
+
+    EXPECT_EQ(aseShown, aseName);
+    EXPECT_EQ(t3dShown, "Z\u00fcrich.t3d");
+    EXPECT_EQ(promptAfterBrowse, pcxName + " 64 x 1024");
+    EXPECT_TRUE(prompts.boxes().empty()) << prompts.boxes()[0].text;
+    ASSERT_EQ(m_results.size(), 1u);
+    EXPECT_EQ(m_results[0].fileName, "Z\u00fcrich.t3d");
+    EXPECT_EQ(readFile(t3dPath), writtenDirectly(asePath, {{64, 1024}}));
+}
+
 TEST_F(ConvertCommandTest, EscapeAtAPromptKeepsWhatTheDialogHeld)
 {
     const std::string asePath = writeFile("prompt.ase", sceneWithBitmaps({"wall.tga", "floor.bmp"}));

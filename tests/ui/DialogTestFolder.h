@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/Utf8Path.h"
 #include "platform/toolkit/testing/DialogScript.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
 #if defined(_WIN32)
@@ -29,17 +30,21 @@ protected:
         std::filesystem::current_path(m_previousDirectory, ignored);
     }
 
-    std::string pathOf(std::string_view name) const { return (m_config.folder() / name).string(); }
+    // Paths are UTF-8 text, as the dialogs keep them.
+    std::string pathOf(std::string_view name) const
+    {
+        return Utf8Path::fromPath(m_config.folder() / Utf8Path::toPath(name));
+    }
 
     // Writes text to the file name in the folder; returns its full path.
     std::string writeFile(std::string_view name, std::string_view text) const
     {
         const std::string path = pathOf(name);
-        testing_support::writeBytes(path, text);
+        testing_support::writeBytes(Utf8Path::toPath(path), text);
         return path;
     }
 
-    static std::string readFile(const std::string& path) { return testing_support::readBytes(path); }
+    static std::string readFile(const std::string& path) { return testing_support::readBytes(Utf8Path::toPath(path)); }
 
     // Every queued step was played and no dialog opened without one.
     void expectScriptPlayed() const
