@@ -140,8 +140,7 @@ private:
 
     HWND__* m_window = nullptr;
     HWND__* m_toolTip = nullptr;
-    HWND__* m_toolControl = nullptr;  // the control the tool tip speaks of
-    std::wstring m_toolTipText;       // kept while the tool tip shows it
+    std::wstring m_toolTipText;  // kept while the tool tip shows it
     std::map<int, std::unique_ptr<CSpinButtonCtrl>> m_spinners;
     bool m_bSysCommandDone = false;
 #else

@@ -10,6 +10,7 @@
 #include "platform/toolkit/CWinApp.h"
 #include "platform/toolkit/Cursors.h"
 #include "platform/toolkit/MessageBox.h"
+#include "platform/toolkit/ToolTipWidth.h"
 #include "platform/toolkit/testing/DialogScript.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
 #include "platform/toolkit/win32/ControlHitTest.h"
@@ -212,6 +213,84 @@ TEST(Win32Dialogs, TheToolTipFindsDisabledControlsAndNotTheGroupBoxAroundThem)
         RECT window{};
         GetWindowRect(dialog, &window);
         EXPECT_EQ(tk::win32::controlAt(dialog, POINT{window.right + 50, window.bottom + 50}), nullptr);
+    });
+}
+
+// The Advanced dialog's controls, each with the long tooltip of the
+// "Accept files from other exporters" box.
+class LongToolTipDialog final : public tk::CDialog {
+public:
+    LongToolTipDialog() : CDialog(Res::IDD_ADVANCED) {}
+
+protected:
+    bool OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        EnableToolTips();
+        return true;
+    }
+    int OnToolTipNeedText(int) override { return 147; }
+};
+
+HWND shownToolTip()
+{
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM result) {
+            wchar_t className[32] = {};
+            GetClassNameW(window, className, 32);
+            if (_wcsicmp(className, TOOLTIPS_CLASSW) != 0 || !IsWindowVisible(window))
+                return TRUE;
+            *reinterpret_cast<HWND*>(result) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// Runs the thread's messages until a tool tip shows, for at most about four
+// seconds; the shown one or nullptr.
+HWND waitForToolTip()
+{
+    for (int round = 0; round < 40; ++round) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        if (HWND toolTip = shownToolTip())
+            return toolTip;
+    }
+    return nullptr;
+}
+
+TEST(Win32Dialogs, AToolTipShowsOverADisabledControlWrappedToItsWidth)
+{
+    LongToolTipDialog dialog;
+    runInside(dialog, [](tk::CDialog& open) {
+        HWND window = open.GetSafeHwnd();
+        open.EnableWindow(Res::IDC_LENIENT, false);
+        HWND lenient = open.GetDlgItem(Res::IDC_LENIENT);
+        // The pointer rests on the disabled box, whose moves arrive at the dialog.
+        const POINT centre = centreOf(lenient);
+        SetCursorPos(centre.x, centre.y);
+        POINT client = centre;
+        ScreenToClient(window, &client);
+        SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+
+        HWND toolTip = waitForToolTip();
+        ASSERT_NE(toolTip, nullptr);
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        ASSERT_TRUE(SendMessageW(toolTip, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&tool)));
+        EXPECT_EQ(reinterpret_cast<HWND>(tool.uId), lenient);
+        // Wrapped: no wider than the wrapping width and its margins, several lines high.
+        RECT bounds{};
+        GetWindowRect(toolTip, &bounds);
+        EXPECT_LE(bounds.right - bounds.left, tk::win32::scaledToDisplay(tk::kToolTipWidthAt96Dpi, window) + 16);
+        EXPECT_GT(bounds.bottom - bounds.top, 2 * GetSystemMetrics(SM_CYMENU));
     });
 }
 

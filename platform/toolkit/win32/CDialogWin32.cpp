@@ -6,6 +6,7 @@
 #include "platform/toolkit/Cursors.h"
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/OpenDialogs.h"
+#include "platform/toolkit/ToolTipWidth.h"
 #include "platform/toolkit/win32/ControlHitTest.h"
 #include "platform/toolkit/win32/DialogTemplateWin32.h"
 
@@ -16,9 +17,18 @@ namespace {
 // the modal loop.
 constexpr UINT kShownMessage = WM_APP + 1;
 
-bool isMouseMessage(UINT message)
+// A mouse message of the dialog's procedure as the message loop had it.
+MSG mouseMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return message == WM_MOUSEMOVE || (message >= WM_LBUTTONDOWN && message <= WM_MBUTTONDBLCLK);
+    MSG mouse{};
+    mouse.hwnd = window;
+    mouse.message = message;
+    mouse.wParam = wParam;
+    mouse.lParam = lParam;
+    mouse.time = static_cast<DWORD>(GetMessageTime());
+    mouse.pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    ClientToScreen(window, &mouse.pt);
+    return mouse;
 }
 
 std::string textOf(HWND window)
@@ -35,11 +45,42 @@ TTTOOLINFOW toolFor(HWND dialog, HWND control)
 {
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof(tool);
-    tool.uFlags = TTF_IDISHWND;
+    // The tool tip watches the control's own messages while it is enabled.
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = dialog;
     tool.uId = reinterpret_cast<UINT_PTR>(control);
     tool.lpszText = LPSTR_TEXTCALLBACKW;
     return tool;
+}
+
+// The tool tip looks for its tool in the window under the pointer, and the
+// system's answer to that skips disabled windows: it is given the control
+// under the pointer instead, disabled or not.
+LRESULT CALLBACK toolTipProcedure(HWND toolTip, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR dialog)
+{
+    if (message == TTM_WINDOWFROMPOINT && lParam != 0) {
+        if (HWND control = win32::controlAt(reinterpret_cast<HWND>(dialog), *reinterpret_cast<const POINT*>(lParam)))
+            return reinterpret_cast<LRESULT>(control);
+    }
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(toolTip, &toolTipProcedure, 0);
+    return DefSubclassProc(toolTip, message, wParam, lParam);
+}
+
+HWND createToolTip(HWND dialog)
+{
+    HWND toolTip =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr, win32::resourceModule(), nullptr);
+    if (toolTip == nullptr)
+        return nullptr;
+    SetWindowSubclass(toolTip, &toolTipProcedure, 0, reinterpret_cast<DWORD_PTR>(dialog));
+    SendMessageW(toolTip, TTM_SETMAXTIPWIDTH, 0, win32::scaledToDisplay(kToolTipWidthAt96Dpi, dialog));
+    for (HWND control = GetWindow(dialog, GW_CHILD); control != nullptr; control = GetWindow(control, GW_HWNDNEXT)) {
+        TTTOOLINFOW tool = toolFor(dialog, control);
+        SendMessageW(toolTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    return toolTip;
 }
 
 INT_PTR messageResult(HWND window, LRESULT result)
@@ -76,6 +117,15 @@ public:
             return systemCommand(*dialog, wParam, lParam);
         case WM_NOTIFY:
             return notify(*dialog, *reinterpret_cast<NMHDR*>(lParam));
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP:
+            dialog->relayToToolTip(mouseMessage(window, message, wParam, lParam));
+            return FALSE;
         case WM_SETCURSOR:
             if (!waitCursorWanted())
                 return FALSE;
@@ -97,7 +147,11 @@ private:
         dialog.m_window = window;
         dialog.attachControls();
         // TRUE lets the dialog manager focus the first Tab stop.
-        return dialog.OnInitDialog() ? TRUE : FALSE;
+        const BOOL focusFirst = dialog.OnInitDialog() ? TRUE : FALSE;
+        // The enabled controls' tools must exist before the pointer moves.
+        if (dialog.m_bToolTips && dialog.m_toolTip == nullptr)
+            dialog.m_toolTip = createToolTip(window);
+        return focusFirst;
     }
 
     static INT_PTR systemCommand(CDialog& dialog, WPARAM wParam, LPARAM lParam)
@@ -168,7 +222,6 @@ int CDialog::DoModal()
     DestroyWindow(window);
     m_window = nullptr;
     m_toolTip = nullptr;
-    m_toolControl = nullptr;
     m_spinners.clear();
     return m_nResult;
 }
@@ -187,8 +240,6 @@ void CDialog::runModalLoop()
         }
         if (got < 0)
             return;
-        if (isMouseMessage(message.message))
-            relayToToolTip(message);
         if (!IsDialogMessageW(m_window, &message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
@@ -206,32 +257,16 @@ void CDialog::attachControls()
 
 void CDialog::relayToToolTip(const MSG& message)
 {
-    if (!m_bToolTips || !m_window || (message.hwnd != m_window && !IsChild(m_window, message.hwnd)))
+    if (!m_bToolTips || !m_window)
         return;
-    if (m_toolTip == nullptr) {
-        m_toolTip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_window, nullptr,
-                                    win32::resourceModule(), nullptr);
-        if (m_toolTip == nullptr)
-            return;
-    }
-    // One tool at a time, for the control under the pointer: messages over a
-    // disabled control arrive at the dialog, so the tool tip could not tell
-    // that control from its own messages.
+    if (m_toolTip == nullptr && (m_toolTip = createToolTip(m_window)) == nullptr)
+        return;
+    // The pointer's messages over a disabled control arrive here, at the
+    // dialog: they are handed on as the control's own, as the tool tip takes
+    // those of the enabled controls itself.
     HWND control = win32::controlAt(m_window, message.pt);
-    if (control != m_toolControl) {
-        if (m_toolControl) {
-            TTTOOLINFOW old = toolFor(m_window, m_toolControl);
-            SendMessageW(m_toolTip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&old));
-        }
-        m_toolControl = control;
-        if (control) {
-            TTTOOLINFOW tool = toolFor(m_window, control);
-            SendMessageW(m_toolTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-        }
-    }
-    if (!control)
-        return;
+    if (control == nullptr)
+        control = m_window;
     MSG relayed = message;
     relayed.hwnd = control;
     POINT point = message.pt;

@@ -24,6 +24,20 @@ std::string narrow(std::wstring_view text)
     return bytes;
 }
 
+int dotsPerInch(HWND window)
+{
+    HDC screen = GetDC(window);
+    const int dots = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+    if (screen)
+        ReleaseDC(window, screen);
+    return dots > 0 ? dots : USER_DEFAULT_SCREEN_DPI;
+}
+
+int scaledToDisplay(int pixelsAt96Dpi, HWND window)
+{
+    return MulDiv(pixelsAt96Dpi, dotsPerInch(window), USER_DEFAULT_SCREEN_DPI);
+}
+
 HINSTANCE resourceModule()
 {
     return GetModuleHandleW(nullptr);

@@ -44,6 +44,11 @@ inline HCURSOR arrowCursor()
 std::wstring widen(std::string_view text);
 std::string narrow(std::wstring_view text);
 
+// The dots per inch of the display the window is shown on, and a length in
+// pixels at 96 dots per inch scaled to it.
+int dotsPerInch(HWND window);
+int scaledToDisplay(int pixelsAt96Dpi, HWND window);
+
 // The module that holds the program's resources (icon, pictures, manifest).
 HINSTANCE resourceModule();
 

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace tk {
+
+// Long tooltips wrap at this width, in pixels at 96 dots per inch, on every
+// platform: one line of a long text would run off the screen.
+inline constexpr int kToolTipWidthAt96Dpi = 320;
+
+}  // namespace tk
