@@ -9,6 +9,7 @@
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/OpenDialogs.h"
 #include "platform/toolkit/RadioGroup.h"
+#include "platform/toolkit/WrappedToolTip.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -126,7 +127,7 @@ private:
         if (text.empty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), toQt(text), control);
+            QToolTip::showText(help->globalPos(), wrappedToolTip(toQt(text)), control);
     }
 
     CDialog& m_owner;

@@ -1,5 +1,7 @@
 #include "platform/toolkit/StaticControls.h"
 
+#include "platform/toolkit/WrappedToolTip.h"
+
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QPainter>
@@ -46,7 +48,7 @@ void EllipsisLabel::paintEvent(QPaintEvent*)
 bool EllipsisLabel::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip && shownText() != text()) {
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), wrappedToolTip(text()), this);
         return true;
     }
     return QLabel::event(event);

@@ -1,7 +1,10 @@
 #include "dialogs/resources/ResourceIds.h"
+#include "dialogs/resources/StringTable.h"
 #include "platform/toolkit/CDialog.h"
 #include "platform/toolkit/DialogUnits.h"
 #include "platform/toolkit/MessageBox.h"
+#include "platform/toolkit/ToolTipWidth.h"
+#include "platform/toolkit/WrappedToolTip.h"
 #include "platform/toolkit/testing/DialogScript.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
 
@@ -299,6 +302,38 @@ TEST(Dialog, TooltipsAskTheDialogAlsoForDisabledControls)
         QApplication::sendEvent(edit, &help);
         EXPECT_TRUE(QToolTip::isVisible());
         EXPECT_EQ(QToolTip::text().toStdString(), "Height of texture in pixels");
+        open.EndDialog(tk::IDCANCEL);
+    });
+    dialog.DoModal();
+}
+
+// The "Accept files from other exporters" tooltip on every control.
+class LongToolTips : public tk::CDialog {
+public:
+    LongToolTips() : CDialog(Res::IDD_ADVANCED) { EnableToolTips(); }
+
+protected:
+    int OnToolTipNeedText(int) override { return 147; }
+};
+
+TEST(Dialog, ALongTooltipWrapsAtTheToolTipWidthAndAShortOneStaysAsItIs)
+{
+    tk::testing::DialogScript script;
+    LongToolTips dialog;
+    script.then([](tk::CDialog& open) {
+        const std::string text(Res::loadString(147));
+        EXPECT_EQ(tk::testing::hoverToolTip(open, Res::IDC_LENIENT), text);
+        QWidget* label = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == "qtooltip_label" && widget->isVisible())
+                label = widget;
+        ASSERT_NE(label, nullptr);
+        // Qt's own wrapping, where the screen is too narrow for one line,
+        // gives another width.
+        EXPECT_GE(label->width(), tk::kToolTipWidthAt96Dpi);
+        EXPECT_LE(label->width(), tk::kToolTipWidthAt96Dpi + 16);
+        EXPECT_GT(label->height(), 2 * label->fontMetrics().height());
+        EXPECT_EQ(tk::wrappedToolTip("Height of texture in pixels"), "Height of texture in pixels");
         open.EndDialog(tk::IDCANCEL);
     });
     dialog.DoModal();

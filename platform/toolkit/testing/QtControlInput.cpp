@@ -7,6 +7,8 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QToolTip>
 
 namespace tk::testing {
@@ -63,7 +65,15 @@ std::string hoverToolTip(CDialog& dialog, int controlId)
         return {};
     QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), control->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(control, &help);
-    return QToolTip::isVisible() ? QToolTip::text().toLocal8Bit().toStdString() : std::string();
+    if (!QToolTip::isVisible())
+        return {};
+    // A wrapped tip is rich text; its words are what a person reads.
+    const QString shown = QToolTip::text();
+    if (!Qt::mightBeRichText(shown))
+        return shown.toLocal8Bit().toStdString();
+    QString words = QTextDocumentFragment::fromHtml(shown).toPlainText();
+    words.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return words.trimmed().toLocal8Bit().toStdString();
 }
 
 }  // namespace tk::testing

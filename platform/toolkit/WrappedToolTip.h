@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace tk {
+
+// The text as QToolTip is to show it: as it is while it fits on one line of
+// kToolTipWidthAt96Dpi, otherwise wrapped at that width (Qt's pixels are
+// already scaled to the display).
+QString wrappedToolTip(const QString& text);
+
+}  // namespace tk
