@@ -294,6 +294,21 @@ TEST(Win32Dialogs, AToolTipShowsOverADisabledControlWrappedToItsWidth)
     });
 }
 
+TEST(Win32Dialogs, AnAmpersandInANameIsShownAsItIsAndReadBackUnchanged)
+{
+    runInside(Res::IDD_RESULTS, [](tk::CDialog& open) {
+        open.SetDlgItemText(1040, "R&D");
+        open.SetDlgItemText(1046, "R&D.t3d");
+        EXPECT_EQ(open.GetDlgItemText(1040), "R&D");
+        EXPECT_EQ(open.GetDlgItemText(1046), "R&D.t3d");
+        // A static drawn without prefixes shows '&'; a group box shows "&&" as one.
+        EXPECT_NE(GetWindowLongW(open.GetDlgItem(1040), GWL_STYLE) & SS_NOPREFIX, 0);
+        wchar_t title[32] = {};
+        GetWindowTextW(open.GetDlgItem(1046), title, 32);
+        EXPECT_STREQ(title, L"R&&D.t3d");
+    });
+}
+
 TEST(Win32Dialogs, AChosenWindowsPathGivesItsNameAndMakesItsFolderCurrent)
 {
     const std::filesystem::path previous = std::filesystem::current_path();

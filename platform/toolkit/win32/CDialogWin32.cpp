@@ -301,13 +301,18 @@ CSpinButtonCtrl* CDialog::GetSpinButton(int id) const
 
 void CDialog::SetDlgItemText(int id, std::string_view text)
 {
-    if (HWND control = GetDlgItem(id))
-        SetWindowTextW(control, win32::widen(text).c_str());
+    HWND control = GetDlgItem(id);
+    if (control == nullptr)
+        return;
+    const std::string shown = win32::marksMnemonics(control) ? win32::withLiteralAmpersands(text) : std::string(text);
+    SetWindowTextW(control, win32::widen(shown).c_str());
 }
 
 std::string CDialog::GetDlgItemText(int id) const
 {
-    return textOf(GetDlgItem(id));
+    HWND control = GetDlgItem(id);
+    const std::string shown = textOf(control);
+    return control && win32::marksMnemonics(control) ? win32::withoutDoubledAmpersands(shown) : shown;
 }
 
 void CDialog::EnableWindow(int id, bool enable)

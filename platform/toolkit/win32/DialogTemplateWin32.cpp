@@ -93,7 +93,9 @@ std::uint32_t kindStyleOf(const Res::ControlTemplate& control)
                (has(control, Res::StyleDigitsOnly) ? ES_NUMBER : 0) |
                (has(control, Res::StyleAutoHScroll) ? ES_AUTOHSCROLL : 0);
     case ControlKind::StaticText:
-        return (centred ? SS_CENTER : SS_LEFT) | (has(control, Res::StyleEndEllipsis) ? SS_ENDELLIPSIS : 0);
+        // Statics show names, in which '&' is no mnemonic.
+        return (centred ? SS_CENTER : SS_LEFT) | SS_NOPREFIX |
+               (has(control, Res::StyleEndEllipsis) ? SS_ENDELLIPSIS : 0);
     case ControlKind::Picture:
         return SS_BITMAP | (centred ? SS_CENTERIMAGE : 0) | (has(control, Res::StyleSunken) ? SS_SUNKEN : 0) |
                (has(control, Res::StyleBorder) ? WS_BORDER : 0);
@@ -105,6 +107,12 @@ std::uint32_t kindStyleOf(const Res::ControlTemplate& control)
                (has(control, Res::StyleNoThousands) ? UDS_NOTHOUSANDS : 0);
     }
     return 0;
+}
+
+bool isButtonClass(ControlKind kind)
+{
+    return kind != ControlKind::Edit && kind != ControlKind::StaticText && kind != ControlKind::Picture &&
+           kind != ControlKind::UpDown;
 }
 
 void writeClass(TemplateWriter& out, ControlKind kind)
@@ -141,6 +149,8 @@ void writeControl(TemplateWriter& out, const Res::ControlTemplate& control)
     writeClass(out, control.kind);
     if (control.kind == ControlKind::Picture)
         out.ordinal(static_cast<std::uint16_t>(control.imageId));
+    else if (isButtonClass(control.kind))
+        out.text(withLiteralAmpersands(control.text ? control.text : ""));
     else
         out.text(control.text ? control.text : "");
     out.word(0);  // no creation data

@@ -1,5 +1,7 @@
 #include "platform/toolkit/win32/Win32.h"
 
+#include <cwchar>
+
 namespace tk::win32 {
 
 std::wstring widen(std::string_view text)
@@ -22,6 +24,37 @@ std::string narrow(std::wstring_view text)
     std::string bytes(static_cast<std::size_t>(length), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), size, bytes.data(), length, nullptr, nullptr);
     return bytes;
+}
+
+bool marksMnemonics(HWND control)
+{
+    wchar_t className[16] = {};
+    GetClassNameW(control, className, 16);
+    return _wcsicmp(className, L"Button") == 0;
+}
+
+std::string withLiteralAmpersands(std::string_view text)
+{
+    std::string doubled;
+    doubled.reserve(text.size());
+    for (char c : text) {
+        doubled += c;
+        if (c == '&')
+            doubled += '&';
+    }
+    return doubled;
+}
+
+std::string withoutDoubledAmpersands(std::string_view text)
+{
+    std::string single;
+    single.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        single += text[i];
+        if (text[i] == '&' && i + 1 < text.size() && text[i + 1] == '&')
+            ++i;
+    }
+    return single;
 }
 
 int dotsPerInch(HWND window)

@@ -44,6 +44,13 @@ inline HCURSOR arrowCursor()
 std::wstring widen(std::string_view text);
 std::string narrow(std::wstring_view text);
 
+// Buttons and group boxes take '&' as the mark of a mnemonic; the toolkit's
+// texts have none, so each '&' is doubled on the way in, to be shown as it
+// is, and made single again on the way out.
+bool marksMnemonics(HWND control);
+std::string withLiteralAmpersands(std::string_view text);
+std::string withoutDoubledAmpersands(std::string_view text);
+
 // The dots per inch of the display the window is shown on, and a length in
 // pixels at 96 dots per inch scaled to it.
 int dotsPerInch(HWND window);
