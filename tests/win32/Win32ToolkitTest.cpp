@@ -14,6 +14,7 @@
 #include "platform/toolkit/testing/DialogScript.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
 #include "platform/toolkit/win32/ControlHitTest.h"
+#include "platform/toolkit/win32/StaticTextFit.h"
 
 #include <gtest/gtest.h>
 
@@ -291,6 +292,42 @@ TEST(Win32Dialogs, AToolTipShowsOverADisabledControlWrappedToItsWidth)
         GetWindowRect(toolTip, &bounds);
         EXPECT_LE(bounds.right - bounds.left, tk::win32::scaledToDisplay(tk::kToolTipWidthAt96Dpi, window) + 16);
         EXPECT_GT(bounds.bottom - bounds.top, 2 * GetSystemMetrics(SM_CYMENU));
+    });
+}
+
+TEST(Win32Dialogs, TheResultsLabelsShowTheirWholeTextBesideTheirValues)
+{
+    struct Label {
+        int id;
+        int value;
+    };
+    runInside(Res::IDD_RESULTS, [](tk::CDialog& open) {
+        for (const Label label : {Label{1041, 1040}, Label{1042, 1044}, Label{1043, 1045}, Label{1047, 1048}}) {
+            SCOPED_TRACE(open.GetDlgItemText(label.id));
+            HWND control = open.GetDlgItem(label.id);
+            RECT client{};
+            GetClientRect(control, &client);
+            EXPECT_LE(tk::win32::textWidthOf(control), client.right);
+            RECT own{};
+            RECT value{};
+            GetWindowRect(control, &own);
+            GetWindowRect(open.GetDlgItem(label.value), &value);
+            EXPECT_LE(own.right, value.left);
+        }
+        // Cut as a wider font would cut it, the label grows back to its text
+        // and no further than its value.
+        HWND brush = open.GetDlgItem(1041);
+        SetWindowPos(brush, nullptr, 0, 0, 12, 13, SWP_NOMOVE | SWP_NOZORDER);
+        open.SetDlgItemText(1047, "Warnings and more warnings than room for them");
+        tk::win32::widenStaticsToTheirText(open.GetSafeHwnd());
+        RECT client{};
+        GetClientRect(brush, &client);
+        EXPECT_GE(client.right, tk::win32::textWidthOf(brush));
+        RECT warnings{};
+        RECT count{};
+        GetWindowRect(open.GetDlgItem(1047), &warnings);
+        GetWindowRect(open.GetDlgItem(1048), &count);
+        EXPECT_EQ(warnings.right, count.left);
     });
 }
 
