@@ -1,17 +1,7 @@
 #include "platform/toolkit/win32/ControlHitTest.h"
 
-#include <cwchar>
-
 namespace tk::win32 {
 namespace {
-
-bool isGroupBox(HWND control)
-{
-    wchar_t className[16] = {};
-    GetClassNameW(control, className, 16);
-    const LONG style = GetWindowLongW(control, GWL_STYLE);
-    return _wcsicmp(className, L"Button") == 0 && (style & BS_TYPEMASK) == BS_GROUPBOX;
-}
 
 bool contains(HWND control, POINT screen)
 {

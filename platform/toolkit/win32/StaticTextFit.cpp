@@ -1,28 +1,15 @@
 #include "platform/toolkit/win32/StaticTextFit.h"
 
 #include <algorithm>
-#include <cwchar>
 #include <string>
 
 namespace tk::win32 {
 namespace {
 
-bool isClass(HWND control, const wchar_t* name)
-{
-    wchar_t className[16] = {};
-    GetClassNameW(control, className, 16);
-    return _wcsicmp(className, name) == 0;
-}
-
 bool isLeftAlignedText(HWND control)
 {
     const LONG style = GetWindowLongW(control, GWL_STYLE);
-    return isClass(control, L"Static") && (style & SS_TYPEMASK) == SS_LEFT && (style & SS_ENDELLIPSIS) == 0;
-}
-
-bool isGroupBox(HWND control)
-{
-    return isClass(control, L"Button") && (GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+    return isOfClass(control, L"Static") && (style & SS_TYPEMASK) == SS_LEFT && (style & SS_ENDELLIPSIS) == 0;
 }
 
 RECT boundsInDialog(HWND dialog, HWND control)

@@ -26,11 +26,21 @@ std::string narrow(std::wstring_view text)
     return bytes;
 }
 
+bool isOfClass(HWND control, const wchar_t* className)
+{
+    wchar_t actual[32] = {};
+    GetClassNameW(control, actual, 32);
+    return _wcsicmp(actual, className) == 0;
+}
+
+bool isGroupBox(HWND control)
+{
+    return isOfClass(control, L"Button") && (GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
 bool marksMnemonics(HWND control)
 {
-    wchar_t className[16] = {};
-    GetClassNameW(control, className, 16);
-    return _wcsicmp(className, L"Button") == 0;
+    return isOfClass(control, L"Button");
 }
 
 std::string withLiteralAmpersands(std::string_view text)

@@ -44,6 +44,11 @@ inline HCURSOR arrowCursor()
 std::wstring widen(std::string_view text);
 std::string narrow(std::wstring_view text);
 
+// Whether the control is of the window class (its name in any case), and a
+// group box.
+bool isOfClass(HWND control, const wchar_t* className);
+bool isGroupBox(HWND control);
+
 // Buttons and group boxes take '&' as the mark of a mnemonic; the toolkit's
 // texts have none, so each '&' is doubled on the way in, to be shown as it
 // is, and made single again on the way out.
