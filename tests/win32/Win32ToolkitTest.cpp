@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -329,6 +330,30 @@ TEST(Win32Dialogs, TheResultsLabelsShowTheirWholeTextBesideTheirValues)
         GetWindowRect(open.GetDlgItem(1048), &count);
         EXPECT_EQ(warnings.right, count.left);
     });
+}
+
+TEST(Win32Dialogs, AChildDialogOpensCentredOnItsOwner)
+{
+    for (const int child : {Res::IDD_ABOUTBOX, Res::IDD_ADVANCED, Res::IDD_RESULTS, Res::IDD_TEXTURE_SIZE}) {
+        SCOPED_TRACE(child);
+        tk::CDialog owner(Res::IDD_CONVERTOR);
+        tk::CDialog inner(child, &owner);
+        POINT ownerCentre{};
+        POINT innerCentre{};
+        tk::testing::DialogScript script;
+        script.then([&](tk::CDialog& open) {
+            ownerCentre = centreOf(open.GetSafeHwnd());
+            inner.DoModal();
+            open.EndDialog(tk::IDOK);
+        });
+        script.then([&](tk::CDialog& open) {
+            innerCentre = centreOf(open.GetSafeHwnd());
+            open.EndDialog(tk::IDOK);
+        });
+        owner.DoModal();
+        EXPECT_LE(std::abs(innerCentre.x - ownerCentre.x), 1);
+        EXPECT_LE(std::abs(innerCentre.y - ownerCentre.y), 1);
+    }
 }
 
 TEST(Win32Dialogs, AnAmpersandInANameIsShownAsItIsAndReadBackUnchanged)

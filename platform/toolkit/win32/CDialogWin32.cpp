@@ -213,6 +213,8 @@ int CDialog::DoModal()
     if (!m_bEnded) {
         const ModalCursorScope arrow;
         if (owner)
+            win32::centreOver(window, owner);
+        if (owner)
             ::EnableWindow(owner, FALSE);
         runModalLoop();
         // The owner is enabled before this window goes, so that it becomes

@@ -1,5 +1,6 @@
 #include "platform/toolkit/win32/Win32.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace tk::win32 {
@@ -65,6 +66,25 @@ std::string withoutDoubledAmpersands(std::string_view text)
             ++i;
     }
     return single;
+}
+
+void centreOver(HWND window, HWND owner)
+{
+    RECT own{};
+    RECT over{};
+    GetWindowRect(window, &own);
+    GetWindowRect(owner, &over);
+    MONITORINFO display{};
+    display.cbSize = sizeof(display);
+    GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &display);
+    const RECT& area = display.rcWork;
+    const LONG width = own.right - own.left;
+    const LONG height = own.bottom - own.top;
+    const LONG left =
+        std::clamp((over.left + over.right - width) / 2, area.left, std::max(area.left, area.right - width));
+    const LONG top =
+        std::clamp((over.top + over.bottom - height) / 2, area.top, std::max(area.top, area.bottom - height));
+    SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int dotsPerInch(HWND window)

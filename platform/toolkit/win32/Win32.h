@@ -56,6 +56,10 @@ bool marksMnemonics(HWND control);
 std::string withLiteralAmpersands(std::string_view text);
 std::string withoutDoubledAmpersands(std::string_view text);
 
+// Moves window so that its centre is the owner's, kept inside the work area
+// of the owner's display.
+void centreOver(HWND window, HWND owner);
+
 // The dots per inch of the display the window is shown on, and a length in
 // pixels at 96 dots per inch scaled to it.
 int dotsPerInch(HWND window);
