@@ -1,10 +1,10 @@
 #include "core/ase/KeywordIndex.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <memory>
 
 #include "core/ase/EightBytes.h"
 #include "core/ase/WhiteSpace.h"
@@ -31,60 +31,33 @@ std::uint64_t hashOf(std::string_view token)
     return hash ^ (hash >> 29);
 }
 
-// Nearly every token the census compares is the keyword already in the
-// slot: whole words compare faster than a call to memcmp.
-bool sameToken(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    return a.size() >= 8 ? eight_bytes::sameCharacters(a.data(), b.data(), a.size()) : a == b;
-}
-
-constexpr std::size_t FIRST_CENSUS_SLOTS = 256;
+// A scene has a few hundred distinct keywords: among this many buckets the
+// two of a keyword that is not there are hardly ever both taken. A smaller
+// text gets a bucket for every 64 of its bytes, down to the fewest.
+constexpr std::size_t MOST_CENSUS_BUCKETS = std::size_t{1} << 15;
+constexpr std::size_t FEWEST_CENSUS_BUCKETS = std::size_t{1} << 12;
+constexpr std::size_t TEXT_BYTES_PER_BUCKET = 64;
 // A census of a text this large is taken in stretches side by side.
 constexpr std::size_t PARALLEL_CENSUS_BYTES = std::size_t{8} << 20;
 constexpr unsigned MAX_CENSUS_THREADS = 8;
 
+std::size_t censusBuckets(std::size_t textSize)
+{
+    return std::clamp(std::bit_ceil(textSize / TEXT_BYTES_PER_BUCKET + 1), FEWEST_CENSUS_BUCKETS, MOST_CENSUS_BUCKETS);
+}
+
+// A keyword's places are marked by the block of the text they start in, and
+// a search reads at most one block past its start that holds none of them.
+constexpr std::size_t BLOCK_BYTES = 4096;
+constexpr std::size_t BLOCKS_PER_WORD = 64;
+
 }  // namespace
 
-KeywordIndex::Census::Census() : slots_(FIRST_CENSUS_SLOTS) {}
-
-std::size_t KeywordIndex::Census::slotOf(std::string_view token) const
+KeywordIndex::Census::Buckets KeywordIndex::Census::bucketsOf(std::string_view token) const
 {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hashOf(token) & mask;; i = (i + 1) & mask) {
-        const Slot& slot = slots_[i];
-        if (slot.token.data() == nullptr || sameToken(slot.token, token))
-            return i;
-    }
-}
-
-void KeywordIndex::Census::grow()
-{
-    std::vector<Slot> old(slots_.size() * 2);
-    old.swap(slots_);
-    for (const Slot& kept : old) {
-        if (kept.token.data() != nullptr)
-            slots_[slotOf(kept.token)] = kept;
-    }
-}
-
-void KeywordIndex::Census::note(std::string_view token, Position at)
-{
-    Slot& slot = slots_[slotOf(token)];
-    if (slot.token.data() == nullptr) {
-        slot.token = token;
-        ++used_;
-    }
-    slot.last = at;
-    if (used_ * 2 > slots_.size())
-        grow();
-}
-
-KeywordIndex::Position KeywordIndex::Census::last(std::string_view token) const
-{
-    const Slot& slot = slots_[slotOf(token)];
-    return slot.token.data() == nullptr ? npos : slot.last;
+    const std::uint64_t spread = hashOf(token) * 0x9E3779B97F4A7C15ull;
+    const std::size_t mask = bounds_.size() - 1;
+    return {static_cast<std::size_t>(spread >> 49) & mask, static_cast<std::size_t>(spread >> 34) & mask};
 }
 
 void KeywordIndex::Census::take(std::string_view text, Position first, Position end)
@@ -95,44 +68,42 @@ void KeywordIndex::Census::take(std::string_view text, Position first, Position 
             continue;
         }
         const Position tokenEnd = eight_bytes::endOfToken(text, at + 1);
-        note(text.substr(at, tokenEnd - at), at);
+        const Buckets buckets = bucketsOf(text.substr(at, tokenEnd - at));
+        bounds_[buckets.first] = at + 1;
+        bounds_[buckets.second] = at + 1;
         at = tokenEnd;
     }
 }
 
-void KeywordIndex::Census::add(const Census& other)
+void KeywordIndex::Census::add(const Census& later)
 {
-    for (const Slot& slot : other.slots_) {
-        if (slot.token.data() != nullptr)
-            note(slot.token, slot.last);
+    for (std::size_t i = 0; i < bounds_.size(); ++i) {
+        if (later.bounds_[i] != 0)
+            bounds_[i] = later.bounds_[i];
     }
 }
 
-// The census is only kept once it is whole. A stretch whose census could not
-// be taken on a thread of its own (no memory) is taken here, where running
-// out of memory again leaves the index as it was.
+KeywordIndex::Position KeywordIndex::Census::bound(std::string_view token) const
+{
+    const Buckets buckets = bucketsOf(token);
+    return std::min(bounds_[buckets.first], bounds_[buckets.second]);
+}
+
+// The census is only kept once it is whole; running out of memory for the
+// stretches' buckets leaves the index as it was.
 void KeywordIndex::takeCensus()
 {
     const unsigned threads = text_.size() < PARALLEL_CENSUS_BYTES ? 1 : workerCount(MAX_CENSUS_THREADS);
     const std::size_t length = (text_.size() + threads - 1) / threads;
     const auto startOf = [&](std::size_t i) { return std::min(text_.size(), i * length); };
-    std::vector<Census> stretches(threads);
-    std::unique_ptr<bool[]> taken(new bool[threads]());
-    runSideBySide(threads, [&](std::size_t i) {
-        try {
-            stretches[i].take(text_, startOf(i), startOf(i + 1));
-            taken[i] = true;
-        } catch (...) {
-        }
-    });
-    Census& census = stretches[0];
-    for (unsigned i = 0; i < threads; ++i) {
-        if (!taken[i])
-            census.take(text_, startOf(i), startOf(i + 1));
-        else if (i > 0)
-            census.add(stretches[i]);
-    }
-    census_ = std::move(census);
+    std::vector<Census> stretches;
+    stretches.reserve(threads);
+    for (unsigned i = 0; i < threads; ++i)
+        stretches.emplace_back(censusBuckets(text_.size()));
+    runSideBySide(threads, [&](std::size_t i) { stretches[i].take(text_, startOf(i), startOf(i + 1)); });
+    for (unsigned i = 1; i < threads; ++i)
+        stretches[0].add(stretches[i]);
+    census_ = std::move(stretches[0]);
 }
 
 void KeywordIndex::takeCensusOnce()
@@ -146,28 +117,61 @@ void KeywordIndex::takeCensusOnce()
 
 namespace {
 
-// Every place where keyword stands as a whole token in text, in order.
-std::vector<KeywordIndex::Position> listOccurrences(std::string_view text, std::string_view keyword)
+// Marks the block of every place where keyword stands as a whole token in
+// text; returns the last such place, or npos.
+KeywordIndex::Position markOccurrences(std::string_view text, std::string_view keyword,
+                                       std::vector<std::uint64_t>& blocks)
 {
-    std::vector<KeywordIndex::Position> positions;
+    KeywordIndex::Position last = KeywordIndex::npos;
     const std::boyer_moore_horspool_searcher searcher(keyword.begin(), keyword.end());
     for (auto from = text.begin();;) {
         const auto found = std::search(from, text.end(), searcher);
         if (found == text.end())
-            break;
+            return last;
         const auto at = static_cast<KeywordIndex::Position>(found - text.begin());
-        if (standsAsToken(text, at, keyword.size()))
-            positions.push_back(at);
+        if (standsAsToken(text, at, keyword.size())) {
+            const std::size_t block = at / BLOCK_BYTES;
+            blocks[block / BLOCKS_PER_WORD] |= std::uint64_t{1} << (block % BLOCKS_PER_WORD);
+            last = at;
+        }
         from = found + 1;
     }
-    return positions;
+}
+
+// The first block from block on that blocks marks, or npos.
+std::size_t nextMarkedBlock(const std::vector<std::uint64_t>& blocks, std::size_t block)
+{
+    std::size_t word = block / BLOCKS_PER_WORD;
+    if (word >= blocks.size())
+        return KeywordIndex::npos;
+    std::uint64_t marks = blocks[word] & (~std::uint64_t{0} << (block % BLOCKS_PER_WORD));
+    while (marks == 0) {
+        if (++word == blocks.size())
+            return KeywordIndex::npos;
+        marks = blocks[word];
+    }
+    return word * BLOCKS_PER_WORD + static_cast<std::size_t>(std::countr_zero(marks));
+}
+
+// The first place in [first, limit) where keyword starts and stands as a
+// whole token, or npos; reads no further than the keyword's length past
+// limit.
+KeywordIndex::Position firstStanding(std::string_view text, std::string_view keyword, KeywordIndex::Position first,
+                                     KeywordIndex::Position limit)
+{
+    const std::string_view window = text.substr(0, std::min(text.size(), limit + keyword.size()));
+    for (auto at = window.find(keyword, first); at < limit; at = window.find(keyword, at + 1)) {
+        if (standsAsToken(text, at, keyword.size()))
+            return at;
+    }
+    return KeywordIndex::npos;
 }
 
 }  // namespace
 
 // A listing that runs out of memory leaves the keyword unlisted, for the next
 // search to try again.
-const std::vector<KeywordIndex::Position>& KeywordIndex::occurrencesOf(std::string_view keyword)
+const KeywordIndex::Occurrences& KeywordIndex::occurrencesOf(std::string_view keyword)
 {
     Occurrences* list = nullptr;
     {
@@ -181,10 +185,12 @@ const std::vector<KeywordIndex::Position>& KeywordIndex::occurrencesOf(std::stri
     }
     const std::lock_guard lock(list->mutex);
     if (!list->listed) {
-        list->positions = listOccurrences(text_, keyword);
+        const std::size_t blocks = (text_.size() + BLOCK_BYTES - 1) / BLOCK_BYTES;
+        list->blocks.assign((blocks + BLOCKS_PER_WORD - 1) / BLOCKS_PER_WORD, 0);
+        list->last = markOccurrences(text_, keyword, list->blocks);
         list->listed = true;
     }
-    return list->positions;
+    return *list;
 }
 
 KeywordIndex::Position KeywordIndex::next(std::string_view keyword, Position from)
@@ -192,13 +198,20 @@ KeywordIndex::Position KeywordIndex::next(std::string_view keyword, Position fro
     if (keyword.front() == '*') {
         if (!censusTaken_.load(std::memory_order_acquire))
             takeCensusOnce();
-        const Position last = census_.last(keyword);
-        if (last == npos || last < from)
+        if (census_.bound(keyword) <= from)
             return npos;
     }
-    const std::vector<Position>& positions = occurrencesOf(keyword);
-    const auto next = std::lower_bound(positions.begin(), positions.end(), from);
-    return next == positions.end() ? npos : *next;
+    const Occurrences& list = occurrencesOf(keyword);
+    if (list.last == npos || list.last < from)
+        return npos;
+    for (std::size_t block = nextMarkedBlock(list.blocks, from / BLOCK_BYTES); block != npos;
+         block = nextMarkedBlock(list.blocks, block + 1)) {
+        const Position found = firstStanding(text_, keyword, std::max(from, block * BLOCK_BYTES),
+                                             std::min(text_.size(), (block + 1) * BLOCK_BYTES));
+        if (found != npos)
+            return found;
+    }
+    return npos;
 }
 
 }  // namespace ASE

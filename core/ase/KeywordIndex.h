@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -12,10 +13,13 @@ namespace ASE {
 
 // Where keywords stand as whole tokens (white space or the text's edge on both
 // sides) in a text, for searches that run far. Built lazily: the first query
-// takes one census of every token that begins with '*', noting the last place
-// of each, so that a keyword absent from the rest of the text is known at
-// once; a keyword that does stand ahead gets its positions listed on first
-// need, by one pass over the text, and is then found by binary search.
+// takes one census of every token that begins with '*', so that a keyword
+// absent from the rest of the text is nearly always known at once; a keyword
+// that may stand ahead gets the blocks of the text that hold it marked on
+// first need, by one pass over the text, and is then found within those
+// blocks. Neither keeps anything of a token but where it stands, and the
+// census keeps a fixed number of places whatever the text holds, so a text
+// of millions of distinct keywords costs the index no more than a scene does.
 // Cursors reading the same text on several threads may share one index.
 class KeywordIndex {
 public:
@@ -33,54 +37,57 @@ public:
     Position next(std::string_view keyword, Position from);
 
 private:
-    // The last place of every keyword token of a stretch of the text: open
-    // addressing, kept at most half full; a file may hold any number of
-    // distinct tokens, so the table grows with it.
+    // For each of a fixed number of buckets, one past the start of the last
+    // keyword token noted in it (0 for none). Every token is noted in two
+    // buckets chosen by its hash, so a token is surely absent from a place
+    // on when either of its buckets ends before it; a token that shares
+    // both buckets with later ones is only maybe there, which its list of
+    // blocks settles.
     class Census {
     public:
-        Census();
-        // Notes token at position at; a later note of the same token wins.
-        void note(std::string_view token, Position at);
-        // The last place noted for token, or npos.
-        Position last(std::string_view token) const;
+        // Precondition: buckets is a power of two.
+        explicit Census(std::size_t buckets) : bounds_(buckets, 0) {}
         // Notes every keyword token that starts in [first, end) of text.
         void take(std::string_view text, Position first, Position end);
-        // Notes all that other noted, as if its stretch followed this one's.
-        void add(const Census& other);
+        // Notes all that later noted, as if its stretch followed this one's.
+        void add(const Census& later);
+        // No token equal to token starts at or after the place returned.
+        Position bound(std::string_view token) const;
 
     private:
-        struct Slot {
-            std::string_view token;
-            Position last = 0;
+        struct Buckets {
+            std::size_t first;
+            std::size_t second;
         };
-        std::size_t slotOf(std::string_view token) const;
-        void grow();
+        Buckets bucketsOf(std::string_view token) const;
 
-        std::vector<Slot> slots_;
-        std::size_t used_ = 0;
+        std::vector<Position> bounds_;
     };
     struct Occurrences {
         explicit Occurrences(std::string_view word) : keyword(word) {}
         const std::string keyword;
-        std::mutex mutex;  // held while the positions are listed
+        std::mutex mutex;  // held while the blocks are marked
         bool listed = false;
-        std::vector<Position> positions;  // read-only once listed
+        // Read-only once listed: bit b of word w marks block 64 w + b of the
+        // text as holding the start of a place where keyword stands.
+        std::vector<std::uint64_t> blocks;
+        Position last = npos;  // the last such place
     };
 
     void takeCensus();
     void takeCensusOnce();
-    const std::vector<Position>& occurrencesOf(std::string_view keyword);
+    const Occurrences& occurrencesOf(std::string_view keyword);
 
     // The census is taken once, side by side, by the first far search, and is
     // read-only from then on: the searches that wait for it would each need
     // it anyway. The lock of the list of keywords is never held across a pass
-    // over the text; a keyword's positions are listed once, under the lock
-    // of that keyword alone, by whichever search needs them first, so only
+    // over the text; a keyword's blocks are marked once, under the lock of
+    // that keyword alone, by whichever search needs them first, so only
     // searches for the same keyword wait for that pass.
     std::string_view text_;
     std::mutex censusMutex_;
     std::atomic<bool> censusTaken_{false};
-    Census census_;  // read-only once taken
+    Census census_{1};  // read-only once taken
     std::mutex listsMutex_;
     std::deque<Occurrences> lists_;  // a deque: adding one moves no other
 };
