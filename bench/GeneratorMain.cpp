@@ -19,7 +19,7 @@ bool parseNumber(std::string_view text, Number& value)
 
 int usage()
 {
-    std::cerr << "usage: kestrane_gen plain|last-material-bare|many-materials|no-normals-no-tverts"
+    std::cerr << "usage: kestrane_gen plain|last-material-bare|many-materials|no-normals-no-tverts|many-keywords"
                  " MEGABYTES SEED OUT.ase\n";
     return 2;
 }

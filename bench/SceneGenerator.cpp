@@ -190,6 +190,14 @@ void writeHeader(AseText& out, const SceneRecipe& recipe, Random& random)
     out.text("}").line();
 }
 
+// "*K0" to as many as reach the size: each keyword stands once, and the
+// reader knows none of them.
+void writeUnknownKeywords(AseText& out, std::size_t targetBytes)
+{
+    for (long long i = 0; out.size() < targetBytes; ++i)
+        out.text("*K").integer(i).line();
+}
+
 void writeDiffuseMap(AseText& out, int index, Random& random)
 {
     out.tabs(2).text("*MAP_DIFFUSE {").line();
@@ -393,6 +401,8 @@ std::string_view variantName(SceneVariant variant)
         return "many-materials";
     case SceneVariant::NoNormalsNoTverts:
         return "no-normals-no-tverts";
+    case SceneVariant::ManyKeywords:
+        return "many-keywords";
     }
     return "plain";
 }
@@ -400,7 +410,7 @@ std::string_view variantName(SceneVariant variant)
 std::optional<SceneVariant> variantFromName(std::string_view name)
 {
     for (auto variant : {SceneVariant::Plain, SceneVariant::LastMaterialBare, SceneVariant::ManyMaterials,
-                         SceneVariant::NoNormalsNoTverts})
+                         SceneVariant::NoNormalsNoTverts, SceneVariant::ManyKeywords})
         if (variantName(variant) == name)
             return variant;
     return std::nullopt;
@@ -411,6 +421,8 @@ std::size_t generateScene(const SceneRecipe& recipe, const std::function<void(st
     Random random(recipe.seed);
     AseText out(sink);
     writeHeader(out, recipe, random);
+    if (recipe.variant == SceneVariant::ManyKeywords)
+        writeUnknownKeywords(out, recipe.targetBytes);
     writeMaterialList(out, recipe, random);
     for (int index = 0; index == 0 || out.size() < recipe.targetBytes; ++index)
         writeObject(out, recipe, index, random);

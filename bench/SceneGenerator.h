@@ -8,8 +8,10 @@
 #include <string_view>
 
 // Writes well-formed ASE scenes the way the 3ds Max exporter lays them out
-// (tabs, CR LF, four-decimal numbers), for benchmarks and differential tests.
-// The same recipe always gives the same bytes.
+// (tabs, CR LF, four-decimal numbers), for benchmarks and differential tests;
+// ManyKeywords is no exporter's but a reader's worst case, a line for each of
+// millions of keywords that a search for the materials has to get past. The
+// same recipe always gives the same bytes.
 namespace Bench {
 
 enum class SceneVariant {
@@ -17,6 +19,7 @@ enum class SceneVariant {
     LastMaterialBare,   // the last material has no map and misses optional fields
     ManyMaterials,      // 200 materials, every second one without a map
     NoNormalsNoTverts,  // meshes without texture vertices and without normals
+    ManyKeywords,       // distinct unknown keywords up to the size, then the materials and one object
 };
 
 struct SceneRecipe {

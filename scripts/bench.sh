@@ -16,7 +16,7 @@ source scripts/common.sh
 runs=${BENCH_RUNS:-5}
 start_runs=${BENCH_START_RUNS:-21}
 sizes=${BENCH_SIZES:-"1 10 100"}
-variants="plain last-material-bare many-materials no-normals-no-tverts"
+variants="plain last-material-bare many-materials no-normals-no-tverts many-keywords"
 release=build-release
 release_gui=build-release-gui
 inputs=build/bench

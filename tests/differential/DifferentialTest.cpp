@@ -26,10 +26,9 @@
 namespace {
 
 constexpr Bench::SceneVariant VARIANTS[] = {
-    Bench::SceneVariant::Plain,
-    Bench::SceneVariant::LastMaterialBare,
-    Bench::SceneVariant::ManyMaterials,
-    Bench::SceneVariant::NoNormalsNoTverts,
+    Bench::SceneVariant::Plain,         Bench::SceneVariant::LastMaterialBare,
+    Bench::SceneVariant::ManyMaterials, Bench::SceneVariant::NoNormalsNoTverts,
+    Bench::SceneVariant::ManyKeywords,
 };
 
 // Where the strict reading succeeds the lenient one succeeds too and gives
@@ -127,8 +126,10 @@ TEST(Differential, GeneratedScenesReadTheSame)
 TEST(Differential, DamagedGeneratedScenesReadTheSame)
 {
     std::vector<std::string> texts;
+    // A block of unknown keywords, damaged, is still one: the scenes around
+    // it are damaged in the other variants.
     for (Bench::SceneVariant variant : VARIANTS)
-        if (variant != Bench::SceneVariant::ManyMaterials)
+        if (variant != Bench::SceneVariant::ManyMaterials && variant != Bench::SceneVariant::ManyKeywords)
             for (std::uint64_t seed = 1; seed <= 3; ++seed)
                 texts.push_back(smallScene(variant, seed));
     expectAgreementOnDamage(texts, 400);

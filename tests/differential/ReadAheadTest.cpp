@@ -55,8 +55,9 @@ std::int64_t lineAt(const std::string& text, std::size_t at)
 
 TEST(ReadAhead, LargeGeneratedScenesReadTheSame)
 {
-    for (const auto variant : {Bench::SceneVariant::Plain, Bench::SceneVariant::LastMaterialBare,
-                               Bench::SceneVariant::ManyMaterials, Bench::SceneVariant::NoNormalsNoTverts}) {
+    for (const auto variant :
+         {Bench::SceneVariant::Plain, Bench::SceneVariant::LastMaterialBare, Bench::SceneVariant::ManyMaterials,
+          Bench::SceneVariant::NoNormalsNoTverts, Bench::SceneVariant::ManyKeywords}) {
         const std::string text = largeScene(variant, 3);
         EXPECT_EQ(disagreement(text), "") << Bench::variantName(variant);
     }
