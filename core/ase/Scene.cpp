@@ -119,7 +119,7 @@ int parseInto(Scene& scene, std::string_view text, const MappedFile* mapped, Loa
     int result = LOAD_OK;
     try {
         if (lenient) {
-            decoded = utf16AsUtf8(text);
+            decoded = utf16AsUtf8(text, mapped);
             in = Cursor(decoded ? std::string_view(*decoded) : withoutUtf8Mark(text));
             in.readLeniently(&rules);
         }

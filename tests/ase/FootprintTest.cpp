@@ -1,7 +1,9 @@
 #include "core/ase/KeywordIndex.h"
+#include "core/ase/TextEncoding.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +47,24 @@ TEST(KeywordIndexFootprint, MillionsOfDistinctKeywordsKeepTheIndexSmall)
         << "the most the index held at once, against a text of " << text.size() << " bytes";
     for (std::size_t i = 0; i < std::size(queries); ++i)
         EXPECT_EQ(found[i], queries[i].expected) << queries[i].keyword << " from " << queries[i].from;
+}
+
+// A UTF-16 file of characters that take three bytes in UTF-8 decodes to one
+// and a half times its size: the text gets that and no more, where growing
+// it as it filled took up to twice that at once.
+TEST(Utf16Footprint, TheDecodedTextTakesOnlyTheMemoryItNeeds)
+{
+    std::string bytes = "\xFF\xFE";
+    for (int i = 0; i < 1'000'000; ++i)
+        bytes += {'\x00', '\x4E'};  // U+4E00, little endian
+    const std::size_t before = failing_allocation::heldBytes();
+    failing_allocation::restartMostHeld();
+    const std::optional<std::string> text = ASE::utf16AsUtf8(bytes);
+    const std::size_t held = failing_allocation::mostHeldBytes() - before;
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(text->size(), 3'000'000u);
+    EXPECT_EQ(text->substr(0, 3), "\xE4\xB8\x80");
+    EXPECT_LE(held, text->size() + 1) << "the most held at once while decoding";
 }
 
 }  // namespace
