@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace Preview {
 namespace {
@@ -17,11 +18,13 @@ constexpr double kEdgeDarkening = 0.5;
 constexpr double kEdgeWidth = 0.75;
 constexpr unsigned kMostThreads = 8;
 
+// A factor that is not a number gives black: the conversion to an integer
+// only ever sees a channel from 0 to 255.
 std::uint32_t scaled(std::uint32_t colour, double factor)
 {
     const auto channel = [&](int shift) {
         const double value = static_cast<double>((colour >> shift) & 0xFF) * factor;
-        return static_cast<std::uint32_t>(std::clamp(value, 0.0, 255.0) + 0.5) << shift;
+        return static_cast<std::uint32_t>((value > 0 ? std::min(value, 255.0) : 0.0) + 0.5) << shift;
     };
     return 0xFF000000u | channel(16) | channel(8) | channel(0);
 }
@@ -185,22 +188,23 @@ private:
 };
 
 // The fill of a polygon: its texture's colour, shaded by the facing of its
-// first corners.
-std::uint32_t shadedFill(const ScreenPoint* first, double scale, std::uint32_t colour)
+// first corners; corners too far apart for their normal to be worked out
+// are taken as seen edge-on.
+std::uint32_t shadedFill(const ScreenPoint* first, std::uint32_t colour)
 {
     const ScreenPoint& a = first[0];
     const ScreenPoint& b = first[1];
     const ScreenPoint& c = first[2];
-    const double ux = b.x - a.x, uy = b.y - a.y, uz = (b.depth - a.depth) * scale;
-    const double vx = c.x - a.x, vy = c.y - a.y, vz = (c.depth - a.depth) * scale;
+    const double ux = b.x - a.x, uy = b.y - a.y, uz = b.depth - a.depth;
+    const double vx = c.x - a.x, vy = c.y - a.y, vz = c.depth - a.depth;
     const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
     const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
-    const double facing = length > 0 ? std::fabs(nz) / length : 0.0;
+    const double facing = length > 0 && std::isfinite(length) ? std::fabs(nz) / length : 0.0;
     return scaled(colour, kAmbient + (1 - kAmbient) * facing);
 }
 
 // Draws every polygon's part in the rows top to bottom - 1, cleared first.
-void drawBand(const BrushPolygons& brush, const std::vector<std::uint32_t>& colours, double scale, int top, int bottom,
+void drawBand(const BrushPolygons& brush, const std::vector<std::uint32_t>& colours, int top, int bottom,
               Picture& picture)
 {
     const std::size_t first = static_cast<std::size_t>(top) * picture.width;
@@ -217,7 +221,7 @@ void drawBand(const BrushPolygons& brush, const std::vector<std::uint32_t>& colo
         }
         if (!rasterizer.reaches(low, high))
             continue;
-        const std::uint32_t fill = shadedFill(corners, scale, colours[polygon.texture]);
+        const std::uint32_t fill = shadedFill(corners, colours[polygon.texture]);
         const std::uint32_t edge = scaled(fill, kEdgeDarkening);
         const std::uint32_t last = polygon.vertexCount - 1;
         for (std::uint32_t i = 1; i < last; ++i) {
@@ -225,6 +229,37 @@ void drawBand(const BrushPolygons& brush, const std::vector<std::uint32_t>& colo
             rasterizer.triangle(corners[0], corners[i], corners[i + 1], fill, edge, realEdges);
         }
     }
+}
+
+// The middle of the box around the brush's vertices and the radius of the
+// sphere around the box; every coordinate is halved before two are added, so
+// that no sum of two finite coordinates overflows.
+struct Extent {
+    Point3 centre;
+    double radius = 0;
+};
+
+Extent extentOf(const BrushPolygons& brush)
+{
+    if (brush.vertices.empty())
+        return {};
+    Point3 low = brush.vertices.front(), high = low;
+    for (const Point3& p : brush.vertices) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    }
+    const Point3 half = {high.x / 2 - low.x / 2, high.y / 2 - low.y / 2, high.z / 2 - low.z / 2};
+    return {{low.x / 2 + high.x / 2, low.y / 2 + high.y / 2, low.z / 2 + high.z / 2},
+            std::hypot(half.x, half.y, half.z)};
+}
+
+constexpr double kMostScale = std::numeric_limits<double>::max();
+
+// The scale at which the bounding sphere fills nine tenths of the picture's
+// smaller side, or the largest there is for a sphere too small for that.
+double fittingScale(const Extent& extent, int width, int height)
+{
+    return extent.radius > 0 ? std::min(0.45 * std::min(width, height) / extent.radius, kMostScale) : 1.0;
 }
 
 bool wellFormed(const BrushPolygons& brush)
@@ -252,19 +287,25 @@ View fitView(const BrushPolygons& brush, int width, int height)
     view.height = std::max(1, height);
     if (brush.vertices.empty())
         return view;
-    Point3 low = brush.vertices.front(), high = low;
-    for (const Point3& p : brush.vertices) {
-        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
-        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
-    }
-    view.centre = {(low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2};
-    const double radius = std::hypot(high.x - low.x, high.y - low.y, high.z - low.z) / 2;
-    // The bounding sphere fills nine tenths of the picture's smaller side.
-    view.scale = radius > 0 ? 0.45 * std::min(view.width, view.height) / radius : 1.0;
+    const Extent extent = extentOf(brush);
+    view.centre = extent.centre;
+    view.scale = fittingScale(extent, view.width, view.height);
     return view;
 }
 
-View panned(const View& view, double dx, double dy)
+View turned(const View& view, double yaw, double pitch)
+{
+    View next = view;
+    const double nextYaw = std::remainder(view.yaw + yaw, 2 * std::numbers::pi);
+    if (!std::isnan(nextYaw))
+        next.yaw = nextYaw;
+    const double nextPitch = view.pitch + pitch;
+    if (!std::isnan(nextPitch))
+        next.pitch = std::clamp(nextPitch, -std::numbers::pi / 2, std::numbers::pi / 2);
+    return next;
+}
+
+View panned(const View& view, const BrushPolygons& brush, double dx, double dy)
 {
     // The screen's right and down directions in the brush's space, read off
     // the projection of the three unit steps from the centre.
@@ -278,18 +319,28 @@ View panned(const View& view, double dx, double dy)
         right[axis] = (moved.x - origin.x) / view.scale;
         down[axis] = (moved.y - origin.y) / view.scale;
     }
+    const Extent extent = extentOf(brush);
+    const double reach = kFarthestCentre * extent.radius;
+    const auto shifted = [&](double centre, double brushCentre, int axis) {
+        const double next = centre - (dx * right[axis] + dy * down[axis]) / view.scale;
+        return std::isnan(next) ? centre : std::clamp(next, brushCentre - reach, brushCentre + reach);
+    };
     View result = view;
-    const auto shift = [&](int axis) { return (dx * right[axis] + dy * down[axis]) / view.scale; };
-    result.centre = {view.centre.x - shift(0), view.centre.y - shift(1), view.centre.z - shift(2)};
+    result.centre = {shifted(view.centre.x, extent.centre.x, 0), shifted(view.centre.y, extent.centre.y, 1),
+                     shifted(view.centre.z, extent.centre.z, 2)};
     return result;
 }
 
-View zoomedAbout(const View& view, double newScale, double x, double y)
+View zoomedAbout(const View& view, const BrushPolygons& brush, double factor, double x, double y)
 {
+    const double scale = view.scale * factor;
+    if (std::isnan(scale))
+        return view;
+    const double fitting = fittingScale(extentOf(brush), std::max(1, view.width), std::max(1, view.height));
     View result = view;
-    result.scale = newScale;
-    const double growth = newScale / view.scale - 1;
-    return panned(result, -(x - view.width / 2.0) * growth, -(y - view.height / 2.0) * growth);
+    result.scale = std::clamp(scale, fitting * kLeastZoom, std::min(fitting * kMostZoom, kMostScale));
+    const double growth = result.scale / view.scale - 1;
+    return panned(result, brush, -(x - view.width / 2.0) * growth, -(y - view.height / 2.0) * growth);
 }
 
 std::uint32_t textureColour(std::string_view name)
@@ -346,21 +397,25 @@ void renderBrush(const BrushPolygons& brush, const View& view, Picture& picture)
     for (std::size_t i = 0; i < colours.size(); ++i)
         colours[i] = textureColour(brush.textures[i]);
 
-    // The corners first, in slices side by side; then horizontal bands
-    // side by side, each walking every polygon that reaches it.
+    // The corners first, in slices side by side, their depth in pixels like
+    // the rest, which keeps it within what the float depth test holds for a
+    // brush of any size; then horizontal bands side by side, each walking
+    // every polygon that reaches it.
     const std::size_t shares = workerCount(kMostThreads);
     const Projector projector(view);
     picture.corners.resize(brush.vertices.size());
     runSideBySide(shares, [&](std::size_t share) {
         const std::size_t count = brush.vertices.size();
         const std::size_t end = count * (share + 1) / shares;
-        for (std::size_t i = count * share / shares; i < end; ++i)
+        for (std::size_t i = count * share / shares; i < end; ++i) {
             picture.corners[i] = projector(brush.vertices[i]);
+            picture.corners[i].depth *= view.scale;
+        }
     });
     runSideBySide(shares, [&](std::size_t share) {
         const int top = static_cast<int>(picture.height * share / shares);
         const int bottom = static_cast<int>(picture.height * (share + 1) / shares);
-        drawBand(brush, colours, view.scale, top, bottom, picture);
+        drawBand(brush, colours, top, bottom, picture);
     });
 }
 

@@ -33,13 +33,32 @@ ScreenPoint project(const View& view, const Point3& point);
 // The view from the default angle with the whole brush inside the picture.
 View fitView(const BrushPolygons& brush, int width, int height);
 
-// The view with the picture moved by dx, dy pixels (y downwards): its
-// centre moves the other way in the plane of the screen.
-View panned(const View& view, double dx, double dy);
+// How far a view may zoom, in times the scale that fits the brush into the
+// picture, and how far its centre may move from the brush's own, in times
+// the radius of the sphere around the brush. Within them a point of the
+// brush lands at most a few million times the picture's size away from it,
+// so that nothing a picture works out from the points grows beyond what a
+// double holds.
+inline constexpr double kLeastZoom = 1e-3;
+inline constexpr double kMostZoom = 1e6;
+inline constexpr double kFarthestCentre = 2;
 
-// The view with scale newScale and the point of the brush under pixel
-// (x, y) still under it.
-View zoomedAbout(const View& view, double newScale, double x, double y);
+// view turned by yaw and pitch radians more: the yaw kept within half a turn
+// either way, the pitch between straight below and straight above. A turn
+// that is not a number leaves its angle as it was.
+View turned(const View& view, double yaw, double pitch);
+
+// The view with the picture moved by dx, dy pixels (y downwards): its
+// centre moves the other way in the plane of the screen, each coordinate
+// no further than kFarthestCentre radii of brush from the brush's centre.
+// A move that is not a number leaves the centre as it was.
+View panned(const View& view, const BrushPolygons& brush, double dx, double dy);
+
+// The view with its scale times factor, kept between kLeastZoom and
+// kMostZoom times the scale that fits brush into the view's picture, and the
+// point of the brush under pixel (x, y) still under it, as far as the centre
+// may move. A factor that is not a number leaves the scale as it was.
+View zoomedAbout(const View& view, const BrushPolygons& brush, double factor, double x, double y);
 
 // A colour for a texture name, the same for the same name in every run;
 // "" (no texture) is grey.
@@ -52,7 +71,7 @@ struct Picture {
     int height = 0;
     std::vector<std::uint32_t> pixels;  // row by row, top row first
     std::vector<float> depth;           // scratch of the hidden-surface test
-    std::vector<ScreenPoint> corners;   // scratch: the brush's vertices projected
+    std::vector<ScreenPoint> corners;   // scratch: the brush's vertices projected, depth in pixels
 };
 
 // Draws brush into picture, resized to the view's size, on up to eight

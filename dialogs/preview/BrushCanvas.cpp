@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
@@ -125,13 +124,10 @@ void BrushCanvas::mouseMoveEvent(QMouseEvent* event)
     const QPoint moved = at - m_dragFrom;
     m_dragFrom = at;
     if (moving) {
-        setView(Preview::panned(m_view, moved.x(), moved.y()));
+        setView(Preview::panned(m_view, m_brush, moved.x(), moved.y()));
         return;
     }
-    Preview::View view = m_view;
-    view.yaw += moved.x() * kRadiansPerPixel;
-    view.pitch = std::clamp(view.pitch + moved.y() * kRadiansPerPixel, -std::numbers::pi / 2, std::numbers::pi / 2);
-    setView(view);
+    setView(Preview::turned(m_view, moved.x() * kRadiansPerPixel, moved.y() * kRadiansPerPixel));
 }
 
 void BrushCanvas::wheelEvent(QWheelEvent* event)
@@ -145,16 +141,16 @@ void BrushCanvas::keyPressEvent(QKeyEvent* event)
     const QPointF middle(width() / 2.0, height() / 2.0);
     switch (event->key()) {
     case Qt::Key_Left:
-        setView(Preview::panned(m_view, -kPixelsPerArrowKey, 0));
+        setView(Preview::panned(m_view, m_brush, -kPixelsPerArrowKey, 0));
         break;
     case Qt::Key_Right:
-        setView(Preview::panned(m_view, kPixelsPerArrowKey, 0));
+        setView(Preview::panned(m_view, m_brush, kPixelsPerArrowKey, 0));
         break;
     case Qt::Key_Up:
-        setView(Preview::panned(m_view, 0, -kPixelsPerArrowKey));
+        setView(Preview::panned(m_view, m_brush, 0, -kPixelsPerArrowKey));
         break;
     case Qt::Key_Down:
-        setView(Preview::panned(m_view, 0, kPixelsPerArrowKey));
+        setView(Preview::panned(m_view, m_brush, 0, kPixelsPerArrowKey));
         break;
     case Qt::Key_Plus:
     case Qt::Key_Equal:
@@ -174,7 +170,7 @@ void BrushCanvas::keyPressEvent(QKeyEvent* event)
 
 void BrushCanvas::zoomAbout(double factor, QPointF at)
 {
-    setView(Preview::zoomedAbout(m_view, m_view.scale * factor, at.x(), at.y()));
+    setView(Preview::zoomedAbout(m_view, m_brush, factor, at.x(), at.y()));
 }
 
 void BrushCanvas::showWholeBrush()

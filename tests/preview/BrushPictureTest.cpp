@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -180,6 +181,178 @@ TEST(BrushPicture, FittingKeepsEveryVertexInsideThePicture)
     Preview::Picture picture;
     Preview::renderBrush(Preview::BrushPolygons(), Preview::fitView(Preview::BrushPolygons(), 8, 4), picture);
     EXPECT_EQ(std::count(picture.pixels.begin(), picture.pixels.end(), Preview::kBackground), 32);
+}
+
+// A tetrahedron about base, three of its corners size away from it along
+// one axis each.
+Preview::BrushPolygons tetrahedron(double base, double size)
+{
+    const Point3 corners[] = {{base + size, base, base},
+                              {base, base + size, base},
+                              {base, base, base + size},
+                              {base - size, base - size, base - size}};
+    Preview::BrushPolygons brush;
+    brush.textures.push_back("crate");
+    for (const auto& [a, b, c] : {std::array{0, 1, 2}, std::array{0, 1, 3}, std::array{1, 2, 3}, {2, 0, 3}}) {
+        brush.polygons.push_back({static_cast<std::uint32_t>(brush.vertices.size()), 3, 1});
+        brush.vertices.insert(brush.vertices.end(), {corners[a], corners[b], corners[c]});
+    }
+    return brush;
+}
+
+bool finite(const ScreenPoint& point)
+{
+    return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.depth);
+}
+
+bool opaque(const Preview::Picture& picture)
+{
+    return std::all_of(picture.pixels.begin(), picture.pixels.end(),
+                       [](std::uint32_t pixel) { return pixel >> 24 == 0xFF; });
+}
+
+// Every vertex lands at finite coordinates within kMostZoom pictures of the
+// picture, and the picture holds opaque pixels only.
+void expectFiniteGeometry(const Preview::BrushPolygons& brush, const View& view)
+{
+    const double reach = Preview::kMostZoom * std::max(view.width, view.height);
+    for (const Point3& vertex : brush.vertices) {
+        const ScreenPoint point = Preview::project(view, vertex);
+        ASSERT_TRUE(finite(point)) << point.x << " " << point.y << " " << point.depth;
+        EXPECT_LE(std::fabs(point.x), reach);
+        EXPECT_LE(std::fabs(point.y), reach);
+    }
+    Preview::Picture picture;
+    Preview::renderBrush(brush, view, picture);
+    EXPECT_TRUE(opaque(picture));
+}
+
+View zoomedInTheMiddle(const View& view, const Preview::BrushPolygons& brush, double factor)
+{
+    return Preview::zoomedAbout(view, brush, factor, view.width / 2.0, view.height / 2.0);
+}
+
+constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// Zoomed, turned and moved as far as any wheel, drag or key can, or by
+// values no event gives, a view stays within its limits, where every point
+// is finite and the picture is drawn without undefined behaviour (under the
+// sanitizers, a NaN that reached an integer conversion ended the test).
+TEST(BrushPicture, ZoomTurnAndMoveStayWhereEveryCoordinateIsFinite)
+{
+    const Preview::BrushPolygons brush = tetrahedron(0, 100);
+    const View fitted = Preview::fitView(brush, 64, 48);
+    for (const double factor : {1e300, 1e-300, kInfinity, -kInfinity, 0.0, -2.0, kNotANumber}) {
+        SCOPED_TRACE(factor);
+        const View view = zoomedInTheMiddle(fitted, brush, factor);
+        EXPECT_GE(view.scale, fitted.scale * Preview::kLeastZoom);
+        EXPECT_LE(view.scale, fitted.scale * Preview::kMostZoom);
+        expectFiniteGeometry(brush, view);
+    }
+    View view = fitted;
+    for (int step = 0; step < 10000; ++step)
+        view = zoomedInTheMiddle(view, brush, 1.2);
+    EXPECT_EQ(view.scale, fitted.scale * Preview::kMostZoom) << "a wheel turned on and on";
+    expectFiniteGeometry(brush, view);
+    EXPECT_EQ(zoomedInTheMiddle(view, brush, kNotANumber).scale, view.scale);
+
+    for (const double angle : {1e300, -1e300, kInfinity, -kInfinity, kNotANumber, 1e6, 3.5}) {
+        SCOPED_TRACE(angle);
+        const View turned = Preview::turned(view, angle, angle);
+        EXPECT_LE(std::fabs(turned.yaw), std::numbers::pi);
+        EXPECT_LE(std::fabs(turned.pitch), std::numbers::pi / 2);
+        expectFiniteGeometry(brush, turned);
+    }
+    const View turnedOnce = Preview::turned(fitted, 0.3, -0.1);
+    EXPECT_NEAR(turnedOnce.yaw, fitted.yaw + 0.3, 1e-12);
+    EXPECT_NEAR(turnedOnce.pitch, fitted.pitch - 0.1, 1e-12);
+    EXPECT_NEAR(Preview::turned(fitted, 2 * std::numbers::pi, 0).yaw, fitted.yaw, 1e-12) << "a whole turn";
+
+    const double reach = Preview::kFarthestCentre * std::hypot(100, 100, 100);
+    for (const double pixels : {1e300, -1e300, kInfinity, kNotANumber, 1e6}) {
+        SCOPED_TRACE(pixels);
+        for (const View& from : {fitted, zoomedInTheMiddle(fitted, brush, 1e-300)}) {
+            const View moved = Preview::panned(from, brush, pixels, -pixels);
+            for (const double coordinate : {moved.centre.x, moved.centre.y, moved.centre.z})
+                EXPECT_LE(std::fabs(coordinate), reach);
+            expectFiniteGeometry(brush, moved);
+        }
+    }
+    View corner = zoomedInTheMiddle(fitted, brush, Preview::kLeastZoom);
+    for (int step = 0; step < 10000; ++step)
+        corner = Preview::zoomedAbout(Preview::zoomedAbout(corner, brush, 1e9, 0, 0), brush, 1e-9, 64, 48);
+    expectFiniteGeometry(brush, corner);
+    const View nudged = Preview::panned(fitted, brush, 20, 0);
+    EXPECT_NEAR(Preview::project(nudged, fitted.centre).x, 32 + 20, 1e-9) << "a move well within reach";
+}
+
+// Coordinates a T3D file may hold, from nearly the largest a double holds
+// down to the smallest: fitted, zoomed to either limit and turned, the points
+// stay finite and the picture is drawn, the same at every size that a double
+// can tell from a point.
+TEST(BrushPicture, HugeAndTinyCoordinatesGiveFiniteGeometry)
+{
+    struct Case {
+        const char* what;
+        double base, size;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"huge", 0, 1e307, true},
+        {"huge, far from the origin", 3e307, 1e307, true},
+        {"tiny", 0, 1e-300, true},
+        {"small, far from the origin", 1e6, 1e-6, true},
+        {"denormal, too small for any scale", 0, 4e-323, false},
+    };
+    Preview::Picture expected;
+    Preview::renderBrush(tetrahedron(0, 1), Preview::fitView(tetrahedron(0, 1), 64, 48), expected);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Preview::BrushPolygons brush = tetrahedron(c.base, c.size);
+        const View fitted = Preview::fitView(brush, 64, 48);
+        ASSERT_TRUE(std::isfinite(fitted.scale) && fitted.scale > 0) << fitted.scale;
+        for (const double factor : {1.0, 1e-300, 1e300})
+            expectFiniteGeometry(brush, Preview::turned(zoomedInTheMiddle(fitted, brush, factor), 1.1, 0.4));
+        if (!c.drawn)
+            continue;
+        Preview::Picture picture;
+        Preview::renderBrush(brush, fitted, picture);
+        std::size_t differences = 0;
+        for (std::size_t i = 0; i < picture.pixels.size(); ++i)
+            differences += picture.pixels[i] != expected.pixels[i];
+        EXPECT_LE(differences, 8u) << "pixels unlike those of the brush at a size of 1";
+    }
+}
+
+// Beyond what the limits keep finite, a view set as it is (a scale no zoom
+// reaches, facing a polygon squarely, where its normal came out as infinity
+// over infinity) or coordinates whose sums overflow: the picture is still
+// drawn without undefined behaviour.
+TEST(BrushPicture, ViewsAndCoordinatesBeyondTheLimitsDrawWithoutUndefinedBehaviour)
+{
+    Preview::BrushPolygons facing;
+    facing.vertices = {{0, 0, 0}, {100, 0, 0}, {0, 0, 100}};
+    facing.polygons = {{0, 3, 0}};
+    for (const double scale : {1e300, kInfinity, kNotANumber, 0.0, -1e300}) {
+        SCOPED_TRACE(scale);
+        View view = straightView(0, 0);
+        view.scale = scale;
+        Preview::Picture picture;
+        Preview::renderBrush(facing, view, picture);
+        EXPECT_TRUE(opaque(picture));
+    }
+    const double most = std::numeric_limits<double>::max();
+    Preview::BrushPolygons largest;
+    largest.vertices = {{most, -most, most}, {-most, most, -most}, {most, most, -most}};
+    largest.polygons = {{0, 3, 0}};
+    for (const double factor : {1.0, 1e300, 1e-300}) {
+        SCOPED_TRACE(factor);
+        const View view = zoomedInTheMiddle(Preview::fitView(largest, 64, 48), largest, factor);
+        Preview::Picture picture;
+        Preview::renderBrush(largest, Preview::turned(view, 0.3, 0.2), picture);
+        EXPECT_TRUE(opaque(picture));
+    }
 }
 
 }  // namespace
