@@ -40,6 +40,7 @@ declare -A runs=(
   # A few doubles an input: the exact expansion of one can take milliseconds.
   [number_format]="number_format -timeout=1 -rss_limit_mb=256 -malloc_limit_mb=256 -max_len=96 $seeds/number_format"
   [registry_value]="registry_value $small_limits $seeds/registry_value"
+  [preview]="preview $small_limits -dict=tests/fuzz/t3d.dict $seeds/preview"
   [convert_large]="convert -timeout=5 -rss_limit_mb=4096 -malloc_limit_mb=256 -max_len=4000000
                    -dict=tests/fuzz/ase.dict $build/large-seeds"
 )
