@@ -1,31 +1,42 @@
 #include "dialogs/preview/BrushCanvas.h"
 
+#include "core/preview/AxisMarks.h"
+#include "core/preview/ViewSteering.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
-#include <algorithm>
-#include <cmath>
+#include <optional>
 
 namespace {
 
-constexpr double kRadiansPerPixel = 0.01;
-constexpr double kZoomPerWheelStep = 1.2;
-constexpr int kWheelStep = 120;  // angle delta of one notch
-constexpr int kPixelsPerArrowKey = 20;
+QColor colourOf(std::uint32_t argb)
+{
+    return QColor::fromRgb(argb);
+}
 
-struct Axis {
-    Preview::Point3 direction;
-    QColor colour;
-    const char* name;
-};
-
-const Axis kAxes[] = {
-    {{1, 0, 0}, QColor(230, 70, 60), "X"},
-    {{0, 1, 0}, QColor(90, 200, 80), "Y"},
-    {{0, 0, 1}, QColor(80, 140, 240), "Z"},
-};
+std::optional<Preview::SteeringKey> steeringKeyOf(int key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+        return Preview::SteeringKey::Left;
+    case Qt::Key_Right:
+        return Preview::SteeringKey::Right;
+    case Qt::Key_Up:
+        return Preview::SteeringKey::Up;
+    case Qt::Key_Down:
+        return Preview::SteeringKey::Down;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        return Preview::SteeringKey::ZoomIn;
+    case Qt::Key_Minus:
+        return Preview::SteeringKey::ZoomOut;
+    default:
+        return std::nullopt;
+    }
+}
 
 }  // namespace
 
@@ -80,22 +91,13 @@ void BrushCanvas::paintPicture(QPainter& painter)
 
 void BrushCanvas::drawAxes(QPainter& painter) const
 {
-    const int length = std::max(16, std::min(width(), height()) / 12);
-    const QPointF origin(length * 1.5, height() - length * 1.5);
-    // Directions only: the view's angles at a scale of one axis length.
-    Preview::View turn;
-    turn.yaw = m_view.yaw;
-    turn.pitch = m_view.pitch;
-    turn.scale = length;
-    turn.width = 0;
-    turn.height = 0;
+    const Preview::AxisMarks marks = Preview::axisMarks(m_view);
+    const QPointF origin(marks.originX, marks.originY);
     painter.setRenderHint(QPainter::Antialiasing);
-    for (const Axis& axis : kAxes) {
-        const Preview::ScreenPoint tip = Preview::project(turn, axis.direction);
-        const QPointF end = origin + QPointF(tip.x, tip.y);
-        painter.setPen(QPen(axis.colour, 2));
-        painter.drawLine(origin, end);
-        painter.drawText(end + QPointF(tip.x, tip.y) * 0.25 + QPointF(-4, 5), QString::fromLatin1(axis.name));
+    for (const Preview::AxisMark& axis : marks.axes) {
+        painter.setPen(QPen(colourOf(axis.colour), marks.penWidth));
+        painter.drawLine(origin, QPointF(axis.tipX, axis.tipY));
+        painter.drawText(QPointF(axis.labelX, axis.labelY), QString(QLatin1Char(axis.letter)));
     }
 }
 
@@ -127,50 +129,24 @@ void BrushCanvas::mouseMoveEvent(QMouseEvent* event)
         setView(Preview::panned(m_view, m_brush, moved.x(), moved.y()));
         return;
     }
-    setView(Preview::turned(m_view, moved.x() * kRadiansPerPixel, moved.y() * kRadiansPerPixel));
+    setView(Preview::turnedByDrag(m_view, moved.x(), moved.y()));
 }
 
 void BrushCanvas::wheelEvent(QWheelEvent* event)
 {
-    zoomAbout(std::pow(kZoomPerWheelStep, event->angleDelta().y() / static_cast<double>(kWheelStep)),
-              event->position());
+    setView(
+        Preview::zoomedByWheel(m_view, m_brush, event->angleDelta().y(), event->position().x(), event->position().y()));
 }
 
 void BrushCanvas::keyPressEvent(QKeyEvent* event)
 {
-    const QPointF middle(width() / 2.0, height() / 2.0);
-    switch (event->key()) {
-    case Qt::Key_Left:
-        setView(Preview::panned(m_view, m_brush, -kPixelsPerArrowKey, 0));
-        break;
-    case Qt::Key_Right:
-        setView(Preview::panned(m_view, m_brush, kPixelsPerArrowKey, 0));
-        break;
-    case Qt::Key_Up:
-        setView(Preview::panned(m_view, m_brush, 0, -kPixelsPerArrowKey));
-        break;
-    case Qt::Key_Down:
-        setView(Preview::panned(m_view, m_brush, 0, kPixelsPerArrowKey));
-        break;
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:
-        zoomAbout(kZoomPerWheelStep, middle);
-        break;
-    case Qt::Key_Minus:
-        zoomAbout(1 / kZoomPerWheelStep, middle);
-        break;
-    case Qt::Key_Home:
+    const std::optional<Preview::SteeringKey> steering = steeringKeyOf(event->key());
+    if (steering)
+        setView(Preview::steeredByKey(m_view, m_brush, *steering));
+    else if (event->key() == Qt::Key_Home)
         showWholeBrush();
-        break;
-    default:
+    else
         QWidget::keyPressEvent(event);
-        break;
-    }
-}
-
-void BrushCanvas::zoomAbout(double factor, QPointF at)
-{
-    setView(Preview::zoomedAbout(m_view, m_brush, factor, at.x(), at.y()));
 }
 
 void BrushCanvas::showWholeBrush()

@@ -34,7 +34,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void zoomAbout(double factor, QPointF at);
     void showWholeBrush();
     void paintPicture(QPainter& painter);
     void drawAxes(QPainter& painter) const;

@@ -1,6 +1,7 @@
 #include "dialogs/preview/BrushPreviewWindow.h"
 
 #include "core/base/MessageEscape.h"
+#include "core/preview/PngFile.h"
 #include "dialogs/preview/BrushCanvas.h"
 #include "platform/toolkit/CFileDialog.h"
 #include "platform/toolkit/MessageBox.h"
@@ -10,7 +11,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -21,6 +25,19 @@ QString summaryOf(const Preview::BrushPolygons& brush)
     return QStringLiteral("%1 polygons, %2 texture names")
         .arg(static_cast<qulonglong>(brush.polygons.size()))
         .arg(static_cast<qulonglong>(brush.textures.size() - 1));
+}
+
+// Saved by the encoder the Windows preview uses too, which replaces a file
+// only with a whole new one.
+bool savePictureAsPng(const QImage& picture, const std::string& path)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(rgb.width()) * rgb.height());
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y));
+        std::copy(row, row + rgb.width(), pixels.begin() + static_cast<std::ptrdiff_t>(y) * rgb.width());
+    }
+    return Preview::savePngFile(path, rgb.width(), rgb.height(), pixels);
 }
 
 }  // namespace
@@ -57,6 +74,6 @@ void BrushPreviewWindow::savePicture()
                            tk::OFN_HIDEREADONLY | tk::OFN_OVERWRITEPROMPT | tk::OFN_NOCHANGEDIR, kPictureFilter);
     if (dialog.DoModal() != tk::IDOK)
         return;
-    if (!m_canvas->picture().save(QString::fromLocal8Bit(dialog.GetPathName()), "PNG"))
+    if (!savePictureAsPng(m_canvas->picture(), dialog.GetPathName()))
         tk::MessageBox(this, "Unable to save the picture.", "Save picture", tk::MB_OK | tk::MB_ICONWARNING);
 }

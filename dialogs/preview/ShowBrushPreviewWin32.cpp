@@ -1,10 +1,17 @@
 #include "dialogs/preview/ShowBrushPreview.h"
 
-// The preview window is drawn with Qt, which the Windows build does not use;
-// there the Preview button stays disabled.
+#include "dialogs/preview/BrushPreviewWin32.h"
+#include "platform/toolkit/CDialog.h"
+
+#include <utility>
+
 bool brushPreviewAvailable()
 {
-    return false;
+    return true;
 }
 
-void showBrushPreview(Preview::BrushPolygons, const std::string&, tk::CDialog&) {}
+void showBrushPreview(Preview::BrushPolygons brush, const std::string& brushName, tk::CDialog& owner)
+{
+    BrushPreviewWin32 window(std::move(brush), brushName, owner.GetSafeHwnd());
+    window.run();
+}

@@ -46,17 +46,6 @@ constexpr std::array<ControlToolTip, 7> kToolTips{{
     {IDC_BROWSE_T3D, 105},
 }};
 
-// The wait cursor for the length of one command, the arrow again on every
-// way out. The toolkit shows the arrow over the prompts and message boxes
-// opened meanwhile.
-class WaitCursor {
-public:
-    WaitCursor() { tk::SetCursor(tk::StandardCursor::IDC_WAIT); }
-    ~WaitCursor() { tk::SetCursor(tk::StandardCursor::IDC_ARROW); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 }  // namespace
 
 CConvertorDlg::CConvertorDlg()
@@ -148,7 +137,7 @@ void CConvertorDlg::ResetFiles()
 
 void CConvertorDlg::OnConvert()
 {
-    const WaitCursor wait;
+    const tk::CWaitCursor wait;
     // The options are read now, so the last Advanced run applies.
     const ConversionOptions& options = m_dlgAdvanced.Options();
     ConversionRequest request;

@@ -31,7 +31,7 @@ int CFileDialog::DoModal()
 {
     FileDialogRequest request;
     CDialog* owner = m_pParentWnd ? m_pParentWnd : innermostOpenDialog();
-    request.owner = owner ? owner->GetSafeHwnd() : nullptr;
+    request.owner = m_ownerWindow ? m_ownerWindow : owner ? owner->GetSafeHwnd() : nullptr;
     request.open = m_bOpenFileDialog;
     request.defaultExtension = m_strDefExt;
     request.initialFileName = m_strFileName;

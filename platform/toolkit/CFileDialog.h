@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/toolkit/NativeHandles.h"
+
 #include <string>
 
 namespace tk {
@@ -32,6 +34,9 @@ public:
 
     // IDOK after a choice, IDCANCEL otherwise.
     int DoModal();
+    // Makes a window that is no dialog of ours the owner, in place of
+    // parent. Precondition: it is open while DoModal runs.
+    void SetOwnerWindow(WindowHandle owner) { m_ownerWindow = owner; }
 
     std::string GetPathName() const { return m_strPathName; }  // full path
     std::string GetFileName() const;                           // name with extension, no folder
@@ -45,6 +50,7 @@ private:
     unsigned m_flags;
     std::string m_strFilter;
     CDialog* m_pParentWnd;
+    WindowHandle m_ownerWindow = nullptr;
     std::string m_strPathName;
 };
 

@@ -11,6 +11,17 @@ void SetCursor(StandardCursor cursor);
 // The cursor last chosen with SetCursor (IDC_ARROW at start).
 StandardCursor CurrentCursor();
 
+// The wait cursor for the life of the object, the arrow again on every way
+// out. The toolkit shows the arrow over the prompts and message boxes opened
+// meanwhile.
+class CWaitCursor {
+public:
+    CWaitCursor() { SetCursor(StandardCursor::IDC_WAIT); }
+    ~CWaitCursor() { SetCursor(StandardCursor::IDC_ARROW); }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+};
+
 // Whether the wait cursor shows now: a wait was chosen and no modal window
 // (dialog, box, file dialog) has opened on top of the one that chose it.
 bool waitCursorWanted();

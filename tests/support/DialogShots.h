@@ -8,7 +8,13 @@
 #include <functional>
 #include <string>
 
+#include "core/ase/Scene.h"
+#include "core/t3d/Writer.h"
+#include "dialogs/ui/CResultsDlg.h"
 #include "platform/toolkit/CDialog.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace shots {
 
@@ -68,6 +74,26 @@ inline void shoot(tk::CDialog& dialog, const std::string& name, const std::funct
     });
     dialog.DoModal();
     tk::setDialogShownHook(nullptr);
+}
+
+// Converts the bundled sample scene into t3dPath and fills results as the
+// conversion does; a failure is told and counted.
+inline bool convertSample(const std::string& t3dPath, CResultsDlg& results)
+{
+    ASE::Scene scene;
+    if (scene.load(KESTRANE_SOURCE_DIR "/examples/room.ase") != 0 ||
+        T3D::writeFile(scene, t3dPath, std::vector<TextureSize>(scene.materials.size(), TextureSize{256, 256}), 0,
+                       true) != 0) {
+        std::fprintf(stderr, "%s: cannot convert the sample scene\n", PROGRAM);
+        ++failures();
+        return false;
+    }
+    results.fileName = "room.t3d";
+    results.brushName = "room";
+    results.polygonCount = scene.totalFaceCount();
+    results.textureCount = static_cast<std::int32_t>(scene.materials.size());
+    results.t3dPath = t3dPath;
+    return true;
 }
 
 inline int exitCode()

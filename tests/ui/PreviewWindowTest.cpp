@@ -6,8 +6,8 @@
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/testing/DialogScript.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
-#include "tests/preview/SampleBrush.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/ui/PreviewFixture.h"
 
 #include <QApplication>
 #include <QImage>
@@ -63,21 +63,7 @@ int differencesOutsideTheAxes(const QImage& a, const QImage& b)
     return differences;
 }
 
-class PreviewWindowTest : public ::testing::Test {
-protected:
-    PreviewWindowTest()
-    {
-        writeSampleBrush(m_t3dPath);
-        m_results.t3dPath = m_t3dPath;
-        m_results.brushName = "room";
-        m_results.fileName = "room.t3d";
-    }
-
-    testing_support::TemporaryFolder m_folder{"kestrane-preview-window"};
-    std::string m_t3dPath = (m_folder / "room.t3d").string();
-    CResultsDlg m_results;
-    tk::testing::ScriptedPrompts m_prompts;
-};
+using PreviewWindowTest = PreviewFixture;
 
 TEST_F(PreviewWindowTest, PreviewShowsTheBrushReadBackFromTheWrittenFile)
 {

@@ -97,20 +97,9 @@ void shootMainWithFilesAndMenu()
 void shootSamplePreview()
 {
     const std::string t3dPath = shots::folder() + "/room-sample.t3d";
-    ASE::Scene scene;
-    if (scene.load(KESTRANE_SOURCE_DIR "/examples/room.ase") != 0 ||
-        T3D::writeFile(scene, t3dPath, std::vector<TextureSize>(scene.materials.size(), TextureSize{256, 256}), 0,
-                       true) != 0) {
-        std::fprintf(stderr, "kestrane_dialog_screenshots: cannot convert the sample scene\n");
-        ++shots::failures();
-        return;
-    }
     CResultsDlg results;
-    results.fileName = "room.t3d";
-    results.brushName = "room";
-    results.polygonCount = scene.totalFaceCount();
-    results.textureCount = static_cast<std::int32_t>(scene.materials.size());
-    results.t3dPath = t3dPath;
+    if (!shots::convertSample(t3dPath, results))
+        return;
     shoot(results, "137-results-sample", [](tk::CDialog& open) {
         QTimer::singleShot(300, [] {
             QWidget* window = QApplication::activeModalWidget();

@@ -4,6 +4,8 @@
 // scripts/screenshots.sh does).
 #include "platform/toolkit/win32/Win32.h"
 
+#include "core/preview/PngFile.h"
+#include "dialogs/preview/BrushPreviewWin32.h"
 #include "dialogs/resources/ResourceIds.h"
 #include "dialogs/texture/CTextureSizeDlg.h"
 #include "dialogs/ui/CAboutDlg.h"
@@ -16,7 +18,6 @@
 #include "platform/toolkit/testing/DialogScript.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
 #include "tests/support/DialogShots.h"
-#include "tests/win32/screenshots/PngFile.h"
 
 #include <cstdio>
 #include <functional>
@@ -52,7 +53,7 @@ bool capture(tk::WindowHandle window, const std::string& path)
     info.bmiHeader.biWidth = width;
     info.bmiHeader.biHeight = -height;  // rows top-down
     info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biBitCount = 32;  // 0x00RRGGBB words
     info.bmiHeader.biCompression = BI_RGB;
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
@@ -63,17 +64,9 @@ bool capture(tk::WindowHandle window, const std::string& path)
         HGDIOBJ previous = SelectObject(memory, picture);
         ok = BitBlt(memory, 0, 0, width, height, screen, bounds.left, bounds.top, SRCCOPY) != FALSE;
         GdiFlush();
-        const int stride = (width * 3 + 3) & ~3;
-        std::vector<std::uint8_t> rgb;
-        rgb.reserve(static_cast<std::size_t>(width) * height * 3);
-        const auto* rows = static_cast<const std::uint8_t*>(bits);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const std::uint8_t* bgr = rows + y * stride + x * 3;
-                rgb.insert(rgb.end(), {bgr[2], bgr[1], bgr[0]});
-            }
-        }
-        ok = ok && writePng(path, width, height, rgb);
+        const auto* words = static_cast<const std::uint32_t*>(bits);
+        const std::vector<std::uint32_t> pixels(words, words + static_cast<std::size_t>(width) * height);
+        ok = ok && Preview::savePngFile(path, width, height, pixels);
         SelectObject(memory, previous);
         DeleteObject(picture);
     }
@@ -84,7 +77,28 @@ bool capture(tk::WindowHandle window, const std::string& path)
 
 }  // namespace shots
 
+namespace {
+
 using shots::shoot;
+
+// The Results dialog of the bundled sample scene and its preview window.
+void shootSamplePreview()
+{
+    const std::string t3dPath = shots::folder() + "/room-sample.t3d";
+    CResultsDlg results;
+    if (!shots::convertSample(t3dPath, results))
+        return;
+    setBrushPreviewShownHook([](BrushPreviewWin32& preview) {
+        shots::settle();
+        shots::save(preview.window(), "preview-room");
+        preview.close();
+    });
+    shoot(results, "137-results-sample", [](tk::CDialog& open) { tk::testing::click(open, Res::IDC_PREVIEW); });
+    setBrushPreviewShownHook(nullptr);
+    DeleteFileW(tk::win32::widen(t3dPath).c_str());
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -124,5 +138,6 @@ int main(int argc, char** argv)
     CTextureSizeDlg texture;
     texture.caption = "wall.pcx";
     shoot(texture, "140-texture-size");
+    shootSamplePreview();
     return shots::exitCode();
 }
