@@ -118,7 +118,6 @@ void CAdvancedDlg::FillControls()
                      m_options.useCustomFlags ? IDC_CUSTOM_FLAGS : IDC_DERIVE_FLAGS);
     CheckRadioButton(IDC_REUSE_FILES, IDC_RESET_FILES, m_options.resetFiles ? IDC_RESET_FILES : IDC_REUSE_FILES);
     CheckDlgButton(IDC_LENIENT, m_options.lenient);
-    Invalidate();
 }
 
 void CAdvancedDlg::OnFlagModeClicked(bool useCustomFlags)
@@ -126,14 +125,13 @@ void CAdvancedDlg::OnFlagModeClicked(bool useCustomFlags)
     // The refill drops what was changed but not confirmed: boxes, sizes and
     // the after-conversion choice come back from the record.
     m_options.useCustomFlags = useCustomFlags;
-    FillControls();
+    ChangeControlsTogether([this] { FillControls(); });
 }
 
 void CAdvancedDlg::OnTextureModeClicked(TextureSizeMode mode)
 {
-    EnableCustomSize(mode == TxCustom);
+    ChangeControlsTogether([&] { EnableCustomSize(mode == TxCustom); });
     m_options.txOpt = mode;
-    Invalidate();
 }
 
 void CAdvancedDlg::OnFlagBoxClicked(std::size_t row)

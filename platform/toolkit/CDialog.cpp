@@ -375,6 +375,13 @@ void CDialog::Invalidate()
         m_window->update();
 }
 
+// Qt paints a window from its own buffer after all the changes of an event,
+// which shows no step between them.
+void CDialog::ChangeControlsTogether(const std::function<void()>& change)
+{
+    change();
+}
+
 void CDialog::AppendSystemMenuSeparator()
 {
     m_systemMenu.push_back({0, {}});

@@ -79,6 +79,10 @@ public:
     void SetIcon(const Icon& icon, bool bigIcon);
     // Schedules a repaint of the whole dialog.
     void Invalidate();
+    // Runs change with the dialog's drawing held, then repaints the controls
+    // whose state or text it changed in one go, without erasing the dialog
+    // under them: many controls changed together never show a blank dialog.
+    void ChangeControlsTogether(const std::function<void()>& change);
     bool HasSystemMenu() const;
     // Adds to the dialog's system menu (opened with Alt+Space or a right
     // click on the dialog); a chosen item calls OnSysCommand(command).

@@ -11,6 +11,9 @@
 #include "platform/toolkit/win32/DialogTemplateWin32.h"
 #include "platform/toolkit/win32/StaticTextFit.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace tk {
 namespace {
 
@@ -31,6 +34,92 @@ MSG mouseMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     ClientToScreen(window, &mouse.pt);
     return mouse;
 }
+
+// What a control shows of its state: a change of any of it repaints it.
+struct ControlLook {
+    HWND control;
+    bool enabled;
+    bool visible;
+    LRESULT check;  // of a button; 0 for other controls
+    std::wstring text;
+    bool pendingRepaint;  // not part of the look
+    bool operator==(const ControlLook& other) const
+    {
+        return control == other.control && enabled == other.enabled && visible == other.visible &&
+               check == other.check && text == other.text;
+    }
+};
+
+std::vector<ControlLook> looksOf(HWND dialog)
+{
+    std::vector<ControlLook> looks;
+    for (HWND control = GetWindow(dialog, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
+        std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+        text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+        const LRESULT check = win32::isOfClass(control, L"Button") ? SendMessageW(control, BM_GETCHECK, 0, 0) : 0;
+        looks.push_back({control, IsWindowEnabled(control) != FALSE,
+                         (GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0, check, std::move(text),
+                         GetUpdateRect(control, nullptr, FALSE) != FALSE});
+    }
+    return looks;
+}
+
+// The dialog's client area that the controls of before and after whose look
+// differs cover, and those with a repaint still to come.
+RECT changedArea(HWND dialog, const std::vector<ControlLook>& before, const std::vector<ControlLook>& after)
+{
+    RECT area{};
+    for (const ControlLook& look : after) {
+        const auto was = std::find_if(before.begin(), before.end(),
+                                      [&](const ControlLook& old) { return old.control == look.control; });
+        if (was != before.end() && *was == look && !was->pendingRepaint)
+            continue;
+        RECT bounds{};
+        GetWindowRect(look.control, &bounds);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&bounds), 2);
+        UnionRect(&area, &area, &bounds);
+    }
+    return area;
+}
+
+// A window's update region, kept as a region of its own.
+class PendingRepaint {
+public:
+    explicit PendingRepaint(HWND window) : m_region(CreateRectRgn(0, 0, 0, 0))
+    {
+        m_pending = m_region && GetUpdateRgn(window, m_region, FALSE) > NULLREGION;
+    }
+    ~PendingRepaint()
+    {
+        if (m_region)
+            DeleteObject(m_region);
+    }
+    PendingRepaint(const PendingRepaint&) = delete;
+    PendingRepaint& operator=(const PendingRepaint&) = delete;
+
+    // Marks the region again, erased as a fresh update is.
+    void restore(HWND window) const
+    {
+        if (m_pending)
+            RedrawWindow(window, nullptr, m_region, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
+
+private:
+    HRGN m_region;
+    bool m_pending = false;
+};
+
+// Holds a window's drawing for its life, on every way out.
+class RedrawHeld {
+public:
+    explicit RedrawHeld(HWND window) : m_window(window) { SendMessageW(m_window, WM_SETREDRAW, FALSE, 0); }
+    ~RedrawHeld() { SendMessageW(m_window, WM_SETREDRAW, TRUE, 0); }
+    RedrawHeld(const RedrawHeld&) = delete;
+    RedrawHeld& operator=(const RedrawHeld&) = delete;
+
+private:
+    HWND m_window;
+};
 
 std::string textOf(HWND window)
 {
@@ -386,6 +475,29 @@ void CDialog::Invalidate()
 {
     if (m_window)
         InvalidateRect(m_window, nullptr, TRUE);
+}
+
+void CDialog::ChangeControlsTogether(const std::function<void()>& change)
+{
+    if (!m_window) {
+        change();
+        return;
+    }
+    const std::vector<ControlLook> before = looksOf(m_window);
+    const PendingRepaint pending(m_window);
+    {
+        const RedrawHeld held(m_window);
+        change();
+    }
+    // Holding the drawing drops the repaints that were due (the first one
+    // of a dialog just shown, too), and while it was held the controls could
+    // not mark themselves: what was due is marked again, and the changed
+    // controls' area with the controls in it, without an erase of the
+    // dialog's background under them.
+    pending.restore(m_window);
+    const RECT area = changedArea(m_window, before, looksOf(m_window));
+    if (!IsRectEmpty(&area))
+        RedrawWindow(m_window, &area, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 void CDialog::AppendSystemMenuSeparator()
