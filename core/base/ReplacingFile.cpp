@@ -89,9 +89,7 @@ bool ReplacingFile::commit()
     m_fd = -1;
     if (m_temporary.empty())
         return FileAccess::close(fd);
-    // On the storage before it takes the old file's place, so that a crash
-    // leaves the one text or the other, never an empty file.
-    if (storeAndClose(fd) && moveIntoPlace(m_temporary, m_target)) {
+    if (closeWritten(fd) && moveIntoPlace(m_temporary, m_target)) {
         m_temporary.clear();
         return true;
     }

@@ -37,8 +37,7 @@ public:
     // The descriptor to write the text to; valid between open and commit.
     int descriptor() const { return m_fd; }
 
-    // Makes the text reach the storage and puts it in place of the file at
-    // the path. False (errno set) when any step fails; the temporary file is
+    // Closes the text and puts it in place of the file at the path. False (errno set) when any step fails; the temporary file is
     // removed then, and the path holds what it held before open.
     bool commit();
 

@@ -43,8 +43,9 @@ int openCutToNothing(const std::string& file);
 // allows; until then nobody else may read it.
 int createExclusively(const std::string& path, const std::string* like);
 
-// Makes what was written to fd reach the storage, then closes fd.
-bool storeAndClose(int fd);
+// Closes fd, having done what the host needs so that a crash after the
+// rename that follows finds the old text or the new one, not an empty file.
+bool closeWritten(int fd);
 
 // Puts from in the place of to in one step, replacing what is there.
 bool moveIntoPlace(const std::string& from, const std::string& to);

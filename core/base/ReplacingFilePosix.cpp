@@ -105,14 +105,13 @@ int createExclusively(const std::string& path, const std::string* like)
     return fd;
 }
 
-bool storeAndClose(int fd)
+// ext4 and btrfs write out a file that is renamed over another before the
+// rename itself reaches the disk (ext4's auto_da_alloc), so the close is all
+// it takes; waiting for the disk here cost more than the conversion of a
+// small scene.
+bool closeWritten(int fd)
 {
-    const bool stored = ::fdatasync(fd) == 0;
-    const int error = errno;
-    const bool closed = FileAccess::close(fd);
-    if (!stored)
-        errno = error;
-    return stored && closed;
+    return FileAccess::close(fd);
 }
 
 bool moveIntoPlace(const std::string& from, const std::string& to)

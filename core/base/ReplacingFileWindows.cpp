@@ -124,7 +124,9 @@ int createExclusively(const std::string& path, const std::string* like)
     return fd;
 }
 
-bool storeAndClose(int fd)
+// NTFS makes no promise about the order of data and rename: the data goes
+// to the disk first.
+bool closeWritten(int fd)
 {
     const bool stored = ::_commit(fd) == 0;
     const int error = errno;
