@@ -61,6 +61,8 @@ BENCHMARK(BM_RedrawBrush)
     ->Args({100000, 640, 480})
     ->Args({100000, 1280, 960})
     ->Args({100000, 1920, 1080})
+    ->Args({1000000, 640, 480})
+    ->Args({1000000, 1280, 960})
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -3,30 +3,95 @@
 #include "core/base/SideBySide.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <numbers>
 
 namespace Preview {
 namespace {
 
-constexpr std::uint32_t kUntexturedColour = 0xFFA0A0A0;
+constexpr std::uint32_t kUntexturedColour = 0xFFB4B4B4;
 // Light comes from the viewer; a polygon seen edge-on keeps this much.
-constexpr double kAmbient = 0.35;
-constexpr double kEdgeDarkening = 0.5;
+constexpr double kAmbient = 0.6;
+constexpr double kEdgeDarkening = 0.55;
 // A pixel centre this close to a polygon's side, in pixels, draws the edge.
 constexpr double kEdgeWidth = 0.75;
+// Edges darken in full on polygons whose inner radius on the screen is at
+// least kFullEdgeRadius pixels and fade out towards kEdgelessRadius: on a
+// smaller polygon they would cover nearly all of it, and a dense mesh would
+// show as a dark mat of edges.
+constexpr double kEdgelessRadius = 1.0;
+constexpr double kFullEdgeRadius = 4.0;
+// The least contrast ratio of a polygon's fill to the background.
+constexpr double kLeastContrast = 3.0;
 constexpr unsigned kMostThreads = 8;
+// Rows of a triangle this many columns wide or wider are narrowed to its
+// sides before its pixels are tested.
+constexpr int kNarrowestClippedSpan = 4;
+
+double channelOf(std::uint32_t colour, int shift)
+{
+    return static_cast<double>((colour >> shift) & 0xFF);
+}
+
+// A channel that is not a number gives 0: the conversion to an integer
+// only ever sees 0 to 255.
+std::uint32_t fromChannels(double r, double g, double b)
+{
+    const auto channel = [](double value, int shift) {
+        return static_cast<std::uint32_t>((value > 0 ? std::min(value, 255.0) : 0.0) + 0.5) << shift;
+    };
+    return 0xFF000000u | channel(r, 16) | channel(g, 8) | channel(b, 0);
+}
 
 // A factor that is not a number gives black: the conversion to an integer
 // only ever sees a channel from 0 to 255.
 std::uint32_t scaled(std::uint32_t colour, double factor)
 {
+    return fromChannels(channelOf(colour, 16) * factor, channelOf(colour, 8) * factor, channelOf(colour, 0) * factor);
+}
+
+// from + (to - from) * share, channel by channel.
+std::uint32_t mixed(std::uint32_t from, std::uint32_t to, double share)
+{
     const auto channel = [&](int shift) {
-        const double value = static_cast<double>((colour >> shift) & 0xFF) * factor;
-        return static_cast<std::uint32_t>((value > 0 ? std::min(value, 255.0) : 0.0) + 0.5) << shift;
+        return channelOf(from, shift) + (channelOf(to, shift) - channelOf(from, shift)) * share;
     };
-    return 0xFF000000u | channel(16) | channel(8) | channel(0);
+    return fromChannels(channel(16), channel(8), channel(0));
+}
+
+// The relative luminance of an sRGB colour, 0 for black to 1 for white.
+double luminance(std::uint32_t colour)
+{
+    static const std::array<double, 256> linear = [] {
+        std::array<double, 256> table{};
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            const double c = static_cast<double>(i) / 255;
+            table[i] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return table;
+    }();
+    return 0.2126 * linear[(colour >> 16) & 0xFF] + 0.7152 * linear[(colour >> 8) & 0xFF] +
+           0.0722 * linear[colour & 0xFF];
+}
+
+// colour mixed with as little white as makes its darkest shade keep the
+// least contrast to the background.
+std::uint32_t withContrast(std::uint32_t colour)
+{
+    const double least = kLeastContrast * (luminance(kBackground) + 0.05) - 0.05;
+    const auto enough = [&](std::uint32_t c) { return luminance(scaled(c, kAmbient)) >= least; };
+    if (enough(colour))
+        return colour;
+    double low = 0, high = 1;
+    for (int step = 0; step < 16; ++step) {
+        const double middle = (low + high) / 2;
+        (enough(mixed(colour, 0xFFFFFFFF, middle)) ? high : low) = middle;
+    }
+    return mixed(colour, 0xFFFFFFFF, high);
 }
 
 // The view's turn, worked out once for all the points of a picture.
@@ -97,33 +162,61 @@ EdgeFunction edgeFunction(const ScreenPoint& from, const ScreenPoint& to, double
     return {atX, atY, -(atX * from.x + atY * from.y), atX != 0 ? 1 / atX : 0.0};
 }
 
+// The pixel centres, at i + 0.5, between low and high: the indexes first to
+// last, limited to [0, count - 1]; first > last when there is none.
+struct CentreSpan {
+    int first, last;
+    bool empty() const { return first > last; }
+};
+
+CentreSpan centresBetween(double low, double high, int count)
+{
+    if (!(high >= 0.5 && low <= count - 0.5))
+        return {1, 0};
+    return {ceilWithin(low - 0.5, 0, count - 1), floorWithin(high - 0.5, 0, count - 1)};
+}
+
+// The rectangle of pixels whose centres lie in the bounding box of points.
+struct CentreBox {
+    CentreSpan columns, rows;
+    bool empty() const { return columns.empty() || rows.empty(); }
+};
+
+CentreBox centresAround(const ScreenPoint* points, std::size_t count, int width, int height)
+{
+    double left = points[0].x, right = left, top = points[0].y, bottom = top;
+    for (std::size_t i = 1; i < count; ++i) {
+        left = std::min(left, points[i].x);
+        right = std::max(right, points[i].x);
+        top = std::min(top, points[i].y);
+        bottom = std::max(bottom, points[i].y);
+    }
+    return {centresBetween(left, right, width), centresBetween(top, bottom, height)};
+}
+
 // Draws into the rows top to bottom - 1 of a picture only, so that bands of
 // one picture can be drawn side by side.
 class Rasterizer {
 public:
     Rasterizer(Picture& picture, int top, int bottom) : m_picture(picture), m_top(top), m_bottom(bottom) {}
 
-    // Whether any of the rows from low to high (pixels) is this band's.
-    bool reaches(double low, double high) const { return high >= m_top && low < m_bottom; }
-
     // One triangle of a polygon's fan; realEdges[k] says whether the side
-    // from corner k to corner k+1 is a side of the polygon.
+    // from corner k to corner k+1 is a side of the polygon. With edge equal
+    // to fill no side is measured.
     void triangle(const ScreenPoint& a, const ScreenPoint& b, const ScreenPoint& c, std::uint32_t fill,
-                  std::uint32_t edge, const bool (&realEdges)[3])
+                  std::uint32_t edge, const bool (&sides)[3])
     {
+        const ScreenPoint corners[3] = {a, b, c};
+        CentreBox box = centresAround(corners, 3, m_picture.width, m_picture.height);
+        box.rows.first = std::max(box.rows.first, m_top);
+        box.rows.last = std::min(box.rows.last, m_bottom - 1);
+        if (box.empty())
+            return;
         const double area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
         if (!(std::fabs(area) > 1e-9))
             return;
-        const double top = std::min({a.y, b.y, c.y}), bottom = std::max({a.y, b.y, c.y});
-        if (!(bottom >= m_top && top < m_bottom))
-            return;
-        const int y0 = floorWithin(top, m_top, m_bottom - 1);
-        const int y1 = ceilWithin(bottom, m_top, m_bottom - 1);
-        const int lastColumn = m_picture.width - 1;
-        const int left = floorWithin(std::min({a.x, b.x, c.x}), 0, lastColumn);
-        const int right = ceilWithin(std::max({a.x, b.x, c.x}), 0, lastColumn);
-        if (std::max({a.x, b.x, c.x}) < 0 || std::min({a.x, b.x, c.x}) > lastColumn + 1)
-            return;
+        const bool withEdges = edge != fill;
+        const bool realEdges[3] = {withEdges && sides[0], withEdges && sides[1], withEdges && sides[2]};
         const double orientation = area > 0 ? 1.0 : -1.0;
         const EdgeFunction edges[3] = {edgeFunction(a, b, orientation, realEdges[0]),
                                        edgeFunction(b, c, orientation, realEdges[1]),
@@ -133,12 +226,15 @@ public:
         const double depthAtX = ((b.depth - a.depth) * (c.y - a.y) - (c.depth - a.depth) * (b.y - a.y)) * inverseArea;
         const double depthAtY = ((c.depth - a.depth) * (b.x - a.x) - (b.depth - a.depth) * (c.x - a.x)) * inverseArea;
         const double depthConstant = a.depth - depthAtX * a.x - depthAtY * a.y;
-        for (int y = y0; y <= y1; ++y) {
+        for (int y = box.rows.first; y <= box.rows.last; ++y) {
             const double py = y + 0.5;
-            // The span of the row inside all three sides.
-            int x0 = left, x1 = right;
-            for (const EdgeFunction& e : edges)
-                clipSpan(e, py, x0, x1);
+            // The span of the row inside all three sides; in a box a few
+            // columns wide the test of each pixel is quicker.
+            int x0 = box.columns.first, x1 = box.columns.last;
+            if (x1 - x0 >= kNarrowestClippedSpan) {
+                for (const EdgeFunction& e : edges)
+                    clipSpan(e, py, x0, x1);
+            }
             if (x0 > x1)
                 continue;
             double w[3];
@@ -187,6 +283,53 @@ private:
     int m_bottom;
 };
 
+// Whether the triangle a, b, c may hold one of the pixel centres of box:
+// false only when each lies clearly outside one of its sides, so that
+// rounding never drops a pixel that the drawing would fill.
+bool mayHoldACentre(const ScreenPoint& a, const ScreenPoint& b, const ScreenPoint& c, const CentreBox& box)
+{
+    const double area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    const double orientation = area > 0 ? 1.0 : -1.0;
+    struct Side {
+        double atX, atY, constant, slack;
+    } sides[3];
+    const ScreenPoint* corners[4] = {&a, &b, &c, &a};
+    for (int k = 0; k < 3; ++k) {
+        const ScreenPoint& from = *corners[k];
+        const double dx = corners[k + 1]->x - from.x, dy = corners[k + 1]->y - from.y;
+        sides[k] = {-dy * orientation, dx * orientation, (dy * from.x - dx * from.y) * orientation,
+                    -1e-6 * (std::fabs(dx) + std::fabs(dy))};
+    }
+    for (int y = box.rows.first; y <= box.rows.last; ++y) {
+        for (int x = box.columns.first; x <= box.columns.last; ++x) {
+            const auto inside = [&](const Side& e) {
+                return e.atX * (x + 0.5) + e.atY * (y + 0.5) + e.constant >= e.slack;
+            };
+            if (inside(sides[0]) && inside(sides[1]) && inside(sides[2]))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether a polygon whose bounding box holds the centres of box may cover one
+// of them. Most polygons of a dense mesh are smaller than a pixel and cover
+// none: testing the few centres of a small box here spares them the setup
+// of the drawing. A larger box is taken as covered.
+bool mayCoverACentre(const ScreenPoint* corners, std::size_t count, const CentreBox& box)
+{
+    constexpr int kMostCentresTested = 16;
+    const int columns = box.columns.last - box.columns.first + 1;
+    const int rows = box.rows.last - box.rows.first + 1;
+    if (columns * rows > kMostCentresTested)
+        return true;
+    for (std::size_t i = 1; i + 1 < count; ++i) {
+        if (mayHoldACentre(corners[0], corners[i], corners[i + 1], box))
+            return true;
+    }
+    return false;
+}
+
 // The fill of a polygon: its texture's colour, shaded by the facing of its
 // first corners; corners too far apart for their normal to be worked out
 // are taken as seen edge-on.
@@ -203,33 +346,136 @@ std::uint32_t shadedFill(const ScreenPoint* first, std::uint32_t colour)
     return scaled(colour, kAmbient + (1 - kAmbient) * facing);
 }
 
-// Draws every polygon's part in the rows top to bottom - 1, cleared first.
-void drawBand(const BrushPolygons& brush, const std::vector<std::uint32_t>& colours, int top, int bottom,
-              Picture& picture)
+// The colour of a polygon's edges: darker than its fill by as much as the
+// polygon's size on the screen allows. The size is the inner radius of a
+// triangle, twice its area over its perimeter, in pixels.
+std::uint32_t edgeColour(const ScreenPoint* corners, std::size_t count, std::uint32_t fill)
 {
-    const std::size_t first = static_cast<std::size_t>(top) * picture.width;
-    const std::size_t end = static_cast<std::size_t>(bottom) * picture.width;
-    std::fill(picture.pixels.begin() + first, picture.pixels.begin() + end, kBackground);
-    std::fill(picture.depth.begin() + first, picture.depth.begin() + end, std::numeric_limits<float>::infinity());
-    Rasterizer rasterizer(picture, top, bottom);
-    for (const BrushPolygon& polygon : brush.polygons) {
-        const ScreenPoint* corners = picture.corners.data() + polygon.firstVertex;
-        double low = corners[0].y, high = low;
-        for (std::uint32_t i = 1; i < polygon.vertexCount; ++i) {
-            low = std::min(low, corners[i].y);
-            high = std::max(high, corners[i].y);
-        }
-        if (!rasterizer.reaches(low, high))
-            continue;
-        const std::uint32_t fill = shadedFill(corners, colours[polygon.texture]);
-        const std::uint32_t edge = scaled(fill, kEdgeDarkening);
-        const std::uint32_t last = polygon.vertexCount - 1;
-        for (std::uint32_t i = 1; i < last; ++i) {
-            const bool realEdges[3] = {i == 1, true, i + 1 == last};
-            rasterizer.triangle(corners[0], corners[i], corners[i + 1], fill, edge, realEdges);
+    double twiceArea = 0, perimeter = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const ScreenPoint& from = corners[i];
+        const ScreenPoint& to = corners[(i + 1) % count];
+        twiceArea += from.x * to.y - to.x * from.y;
+        const double dx = to.x - from.x, dy = to.y - from.y;
+        perimeter += std::sqrt(dx * dx + dy * dy);
+    }
+    const double radius = perimeter > 0 ? std::fabs(twiceArea) / perimeter : 0.0;
+    const double strength = std::clamp((radius - kEdgelessRadius) / (kFullEdgeRadius - kEdgelessRadius), 0.0, 1.0);
+    return strength > 0 ? mixed(fill, scaled(fill, kEdgeDarkening), strength) : fill;
+}
+
+// The rows of the picture cut into bands of nearly equal height, one for
+// each share of the drawing.
+class Bands {
+public:
+    Bands(int height, std::size_t count) : m_height(height), m_count(count) {}
+
+    std::size_t count() const { return m_count; }
+    int top(std::size_t band) const { return static_cast<int>(m_height * band / m_count); }
+    // The band that holds row. Precondition: 0 <= row < height.
+    std::size_t of(int row) const
+    {
+        std::size_t band = static_cast<std::size_t>(row) * m_count / static_cast<std::size_t>(m_height);
+        while (band + 1 < m_count && top(band + 1) <= row)
+            ++band;
+        return band;
+    }
+
+private:
+    std::size_t m_height;
+    std::size_t m_count;
+};
+
+// What every share of the drawing shares: the brush, its view and where the
+// drawing goes.
+struct Drawing {
+    const BrushPolygons& brush;
+    const Projector& projector;
+    double scale;  // of the view, which turns depths into pixels
+    const std::vector<std::uint32_t>& colours;
+    const Bands& bands;
+    Picture& picture;
+    std::atomic<bool>& outOfMemory;  // a list or scratch could not grow
+
+    void project(const BrushPolygon& polygon, std::vector<ScreenPoint>& corners) const
+    {
+        corners.resize(polygon.vertexCount);
+        for (std::uint32_t i = 0; i < polygon.vertexCount; ++i) {
+            corners[i] = projector(brush.vertices[polygon.firstVertex + i]);
+            corners[i].depth *= scale;
         }
     }
-}
+
+    std::vector<DrawnPolygon>& polygonsOf(std::size_t slice, std::size_t band) const
+    {
+        return picture.polygonsOfBands[slice * bands.count() + band];
+    }
+
+    // Lists each polygon of the slice that covers a pixel centre, with its
+    // colours, under every band its rows reach.
+    void sortIntoBands(std::size_t slice) const noexcept
+    {
+        try {
+            sortSliceIntoBands(slice);
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
+        }
+    }
+
+    void drawBand(std::size_t band) const noexcept
+    {
+        try {
+            drawPolygonsOfBand(band);
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
+        }
+    }
+
+private:
+    void sortSliceIntoBands(std::size_t slice) const
+    {
+        const std::size_t count = brush.polygons.size();
+        const std::size_t end = count * (slice + 1) / bands.count();
+        std::vector<ScreenPoint> corners;
+        for (std::size_t i = count * slice / bands.count(); i < end; ++i) {
+            const BrushPolygon& polygon = brush.polygons[i];
+            project(polygon, corners);
+            const CentreBox box = centresAround(corners.data(), corners.size(), picture.width, picture.height);
+            if (box.empty() || !mayCoverACentre(corners.data(), corners.size(), box))
+                continue;
+            const std::uint32_t fill = shadedFill(corners.data(), colours[polygon.texture]);
+            const DrawnPolygon drawn{static_cast<std::uint32_t>(i), fill,
+                                     edgeColour(corners.data(), corners.size(), fill)};
+            const std::size_t lastBand = bands.of(box.rows.last);
+            for (std::size_t band = bands.of(box.rows.first); band <= lastBand; ++band)
+                polygonsOf(slice, band).push_back(drawn);
+        }
+    }
+
+    // Draws the polygons that reach the band, cleared first, in the order of
+    // the brush.
+    void drawPolygonsOfBand(std::size_t band) const
+    {
+        const int top = bands.top(band), bottom = bands.top(band + 1);
+        const std::size_t first = static_cast<std::size_t>(top) * picture.width;
+        const std::size_t end = static_cast<std::size_t>(bottom) * picture.width;
+        std::fill(picture.pixels.begin() + first, picture.pixels.begin() + end, kBackground);
+        std::fill(picture.depth.begin() + first, picture.depth.begin() + end, std::numeric_limits<float>::infinity());
+        Rasterizer rasterizer(picture, top, bottom);
+        std::vector<ScreenPoint> corners;
+        for (std::size_t slice = 0; slice < bands.count(); ++slice) {
+            for (const DrawnPolygon& drawn : polygonsOf(slice, band)) {
+                const BrushPolygon& polygon = brush.polygons[drawn.polygon];
+                project(polygon, corners);
+                const std::uint32_t last = polygon.vertexCount - 1;
+                for (std::uint32_t i = 1; i < last; ++i) {
+                    const bool sides[3] = {i == 1, true, i + 1 == last};
+                    rasterizer.triangle(corners[0], corners[i], corners[i + 1], drawn.fill, drawn.edge, sides);
+                }
+            }
+        }
+    }
+};
 
 // The middle of the box around the brush's vertices and the radius of the
 // sphere around the box; every coordinate is halved before two are added, so
@@ -346,9 +592,9 @@ View zoomedAbout(const View& view, const BrushPolygons& brush, double factor, do
 std::uint32_t textureColour(std::string_view name)
 {
     if (name.empty())
-        return kUntexturedColour;
+        return withContrast(kUntexturedColour);
     // FNV-1a spreads similar names apart; the hash picks a hue at fixed
-    // saturation and value so every texture stays light enough to shade.
+    // saturation and value, lightened where the hue is a dark one.
     std::uint32_t hash = 2166136261u;
     for (const char c : name)
         hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
@@ -378,8 +624,7 @@ std::uint32_t textureColour(std::string_view name)
         r = chroma, b = second;
         break;
     }
-    const auto channel = [](double v) { return static_cast<std::uint32_t>(std::lround(v * 255)); };
-    return 0xFF000000u | channel(r + low) << 16 | channel(g + low) << 8 | channel(b + low);
+    return withContrast(fromChannels((r + low) * 255, (g + low) * 255, (b + low) * 255));
 }
 
 void renderBrush(const BrushPolygons& brush, const View& view, Picture& picture)
@@ -397,26 +642,25 @@ void renderBrush(const BrushPolygons& brush, const View& view, Picture& picture)
     for (std::size_t i = 0; i < colours.size(); ++i)
         colours[i] = textureColour(brush.textures[i]);
 
-    // The corners first, in slices side by side, their depth in pixels like
-    // the rest, which keeps it within what the float depth test holds for a
-    // brush of any size; then horizontal bands side by side, each walking
-    // every polygon that reaches it.
+    // Slices of the polygons side by side sort them into horizontal bands;
+    // then the bands are drawn side by side, each from the lists of every
+    // slice. The corners are projected anew where needed, their depth in
+    // pixels like the rest, which keeps it within what the float depth test
+    // holds for a brush of any size: that is cheaper than writing and
+    // reading back a projected copy of every vertex.
     const std::size_t shares = workerCount(kMostThreads);
+    const Bands bands(picture.height, shares);
+    picture.polygonsOfBands.resize(shares * shares);
+    for (std::vector<DrawnPolygon>& polygons : picture.polygonsOfBands)
+        polygons.clear();
     const Projector projector(view);
-    picture.corners.resize(brush.vertices.size());
-    runSideBySide(shares, [&](std::size_t share) {
-        const std::size_t count = brush.vertices.size();
-        const std::size_t end = count * (share + 1) / shares;
-        for (std::size_t i = count * share / shares; i < end; ++i) {
-            picture.corners[i] = projector(brush.vertices[i]);
-            picture.corners[i].depth *= view.scale;
-        }
-    });
-    runSideBySide(shares, [&](std::size_t share) {
-        const int top = static_cast<int>(picture.height * share / shares);
-        const int bottom = static_cast<int>(picture.height * (share + 1) / shares);
-        drawBand(brush, colours, top, bottom, picture);
-    });
+    std::atomic<bool> outOfMemory = false;
+    const Drawing drawing{brush, projector, view.scale, colours, bands, picture, outOfMemory};
+    runSideBySide(shares, [&](std::size_t slice) { drawing.sortIntoBands(slice); });
+    if (!outOfMemory)
+        runSideBySide(shares, [&](std::size_t band) { drawing.drawBand(band); });
+    if (outOfMemory)
+        std::fill(picture.pixels.begin(), picture.pixels.end(), kBackground);
 }
 
 }  // namespace Preview

@@ -8,8 +8,9 @@
 
 // A picture of a brush's polygons: an orthographic view that turns about the
 // brush's centre, each polygon filled with its texture's colour, shaded by
-// how squarely it faces the viewer, with its edges drawn darker, hidden
-// surfaces removed per pixel. Qt-free: pixels are 0xAARRGGBB words.
+// how squarely it faces the viewer, with its edges drawn darker where it is
+// large enough on the screen for them to show, hidden surfaces removed per
+// pixel. Qt-free: pixels are 0xAARRGGBB words.
 namespace Preview {
 
 struct View {
@@ -61,22 +62,36 @@ View panned(const View& view, const BrushPolygons& brush, double dx, double dy);
 View zoomedAbout(const View& view, const BrushPolygons& brush, double factor, double x, double y);
 
 // A colour for a texture name, the same for the same name in every run;
-// "" (no texture) is grey.
+// "" (no texture) is grey. Every colour, at the shade of a polygon seen
+// edge-on, keeps a contrast ratio of at least 3 to the background.
 std::uint32_t textureColour(std::string_view name);
 
-inline constexpr std::uint32_t kBackground = 0xFF2B2D30;
+inline constexpr std::uint32_t kBackground = 0xFF202226;
+
+// A polygon that reaches a band of the picture, with its colours for this
+// picture.
+struct DrawnPolygon {
+    std::uint32_t polygon = 0;  // into BrushPolygons::polygons
+    std::uint32_t fill = 0;
+    std::uint32_t edge = 0;
+};
 
 struct Picture {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;  // row by row, top row first
-    std::vector<float> depth;           // scratch of the hidden-surface test
-    std::vector<ScreenPoint> corners;   // scratch: the brush's vertices projected, depth in pixels
+    // Scratch kept between redraws, so that a redraw of the same size
+    // allocates little: the hidden-surface test's depths, and for each
+    // slice of the polygons and band of rows the polygons of the slice that
+    // reach the band.
+    std::vector<float> depth;
+    std::vector<std::vector<DrawnPolygon>> polygonsOfBands;
 };
 
 // Draws brush into picture, resized to the view's size, on up to eight
 // threads. A brush whose polygons name vertices or textures it does not hold
-// draws as a plain background.
+// draws as a plain background, and so does a picture whose scratch cannot
+// grow for want of memory.
 void renderBrush(const BrushPolygons& brush, const View& view, Picture& picture);
 
 }  // namespace Preview

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <string>
 
 namespace {
 
@@ -353,6 +354,135 @@ TEST(BrushPicture, ViewsAndCoordinatesBeyondTheLimitsDrawWithoutUndefinedBehavio
         Preview::renderBrush(largest, Preview::turned(view, 0.3, 0.2), picture);
         EXPECT_TRUE(opaque(picture));
     }
+}
+
+// The WCAG contrast ratio of two sRGB colours.
+double contrast(std::uint32_t a, std::uint32_t b)
+{
+    const auto luminance = [](std::uint32_t colour) {
+        const auto linear = [&](int shift) {
+            const double c = static_cast<double>((colour >> shift) & 0xFF) / 255;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(16) + 0.7152 * linear(8) + 0.0722 * linear(0);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+std::uint32_t pixelAt(const Preview::Picture& picture, int x, int y)
+{
+    return picture.pixels[static_cast<std::size_t>(y) * picture.width + x];
+}
+
+// A square of side units in the plane y = 0, facing the default viewer at
+// yaw and pitch 0, as two triangles of texture 1.
+void addSquare(Preview::BrushPolygons& brush, double x, double z, double side)
+{
+    const Point3 corners[4] = {{x, 0, z}, {x + side, 0, z}, {x + side, 0, z + side}, {x, 0, z + side}};
+    constexpr std::array<std::array<int, 3>, 2> kTriangles{{{0, 1, 2}, {0, 2, 3}}};
+    for (const std::array<int, 3>& triangle : kTriangles) {
+        brush.polygons.push_back({static_cast<std::uint32_t>(brush.vertices.size()), 3, 1});
+        for (int corner : triangle)
+            brush.vertices.push_back(corners[corner]);
+    }
+}
+
+TEST(BrushPicture, EveryTextureStandsOutFromTheBackgroundAlsoSeenAtAGrazingAngle)
+{
+    // One large square turned until it faces the viewer at 85 degrees: the
+    // darkest shade a polygon gets, near enough.
+    Preview::BrushPolygons brush;
+    brush.textures.push_back("");
+    addSquare(brush, -50, -50, 100);
+    View view = straightView(85 * std::numbers::pi / 180, 0);
+    view.scale = 1;
+    view.width = view.height = 120;
+    for (int n = 0; n <= 200; ++n) {
+        brush.textures[1] = n == 200 ? std::string() : "texture_" + std::to_string(n);
+        Preview::Picture picture;
+        Preview::renderBrush(brush, view, picture);
+        // Left of the diagonal, clear of the sides.
+        const std::uint32_t fill = pixelAt(picture, 57, 30);
+        ASSERT_TRUE(isShadeOf(fill, Preview::textureColour(brush.textures[1]))) << brush.textures[1];
+        EXPECT_GE(contrast(fill, Preview::kBackground), 3.0) << brush.textures[1];
+    }
+}
+
+TEST(BrushPicture, EdgesShowOnLargePolygonsAndFadeOnPolygonsOfAFewPixels)
+{
+    struct Case {
+        double pixelsPerSquare;
+        double leastShareOfFill, mostShareOfFill;
+    } cases[] = {
+        // Squares of 3 pixels are nearly all edge when every side draws a
+        // dark line.
+        {3, 0.97, 1.0},
+        {60, 0.8, 0.97},
+    };
+    for (const Case& c : cases) {
+        Preview::BrushPolygons brush;
+        brush.textures.push_back("stone");
+        for (int row = 0; row < 10; ++row)
+            for (int column = 0; column < 10; ++column)
+                addSquare(brush, column * 10.0 - 50, row * 10.0 - 50, 10);
+        View view = straightView(0, 0);
+        view.scale = c.pixelsPerSquare / 10;
+        view.width = view.height = static_cast<int>(c.pixelsPerSquare * 10);
+        Preview::Picture picture;
+        Preview::renderBrush(brush, view, picture);
+        // The squares face the viewer squarely: their fill is the texture's
+        // colour itself.
+        const auto fills = std::count(picture.pixels.begin(), picture.pixels.end(), Preview::textureColour("stone"));
+        const double share = static_cast<double>(fills) / static_cast<double>(picture.pixels.size());
+        EXPECT_GE(share, c.leastShareOfFill) << c.pixelsPerSquare;
+        EXPECT_LE(share, c.mostShareOfFill) << c.pixelsPerSquare;
+    }
+}
+
+TEST(BrushPicture, ADenseMeshOfPolygonsSmallerThanAPixelCoversWhatItsTrianglesCover)
+{
+    // Slivers and specks, each far smaller than a pixel, strewn over a
+    // picture of 32 x 24: every pixel centre clearly inside one of them is
+    // drawn, every one clearly outside all of them is background.
+    Preview::BrushPolygons brush;
+    std::uint32_t seed = 12345;
+    const auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<double>(seed >> 8) / (1 << 24);
+    };
+    for (int i = 0; i < 4000; ++i) {
+        const double x = next() * 32 - 16, z = next() * 24 - 12;
+        const double dx = next() * 0.8, dz = next() * 0.8, ex = next() * 0.8;
+        brush.polygons.push_back({static_cast<std::uint32_t>(brush.vertices.size()), 3, 0});
+        brush.vertices.push_back({x, next(), z});
+        brush.vertices.push_back({x + dx, next(), z + 0.05});
+        brush.vertices.push_back({x + ex, next(), z + dz});
+    }
+    View view = straightView(0, 0);
+    view.scale = 1;
+    view.width = 32;
+    view.height = 24;
+    Preview::Picture picture;
+    Preview::renderBrush(brush, view, picture);
+    int checked = 0, wrong = 0;
+    for (int y = 0; y < view.height; ++y) {
+        for (int x = 0; x < view.width; ++x) {
+            double margin = -1, depth = 0;
+            for (const Preview::BrushPolygon& p : brush.polygons) {
+                const Triangle t{Preview::project(view, brush.vertices[p.firstVertex]),
+                                 Preview::project(view, brush.vertices[p.firstVertex + 1]),
+                                 Preview::project(view, brush.vertices[p.firstVertex + 2]), 0};
+                margin = std::max(margin, insideBy(t, x + 0.5, y + 0.5, depth));
+            }
+            if (std::fabs(margin) < 1e-3)
+                continue;
+            ++checked;
+            wrong += (margin > 0) != (pixelAt(picture, x, y) != Preview::kBackground);
+        }
+    }
+    EXPECT_GT(checked, view.width * view.height / 2);
+    EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
