@@ -2,7 +2,7 @@
 #   build/          the plain debug build;
 #   build-asan/     the same tests built with AddressSanitizer (LeakSanitizer
 #                   included) and UndefinedBehaviorSanitizer; any report fails;
-#   build-tsan/     the suites that run work side by side (reader, writer,
+#   build-tsan/     the suites that run work side by side (reader, writer, preview,
 #                   differential, hostile) under ThreadSanitizer, without the
 #                   window toolkit; any data race fails;
 #   build-windows/  the Windows build and its tests under Wine (scripts/windows.sh);
@@ -89,7 +89,7 @@ run_tests build &
 plain_tests=$!
 run_tests build-asan &
 asan_tests=$!
-run_tests build-tsan ase t3d differential hostile &
+run_tests build-tsan ase t3d preview differential hostile &
 tsan_tests=$!
 wait_for "the tests" "$plain_tests" build/ctest.log || failed=1
 wait_for "the tests under the sanitizers" "$asan_tests" build-asan/ctest.log || failed=1

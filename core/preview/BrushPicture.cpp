@@ -589,6 +589,15 @@ View zoomedAbout(const View& view, const BrushPolygons& brush, double factor, do
     return panned(result, brush, -(x - view.width / 2.0) * growth, -(y - view.height / 2.0) * growth);
 }
 
+View atPixelRatio(const View& view, double ratio)
+{
+    View result = view;
+    result.width = static_cast<int>(std::lround(view.width * ratio));
+    result.height = static_cast<int>(std::lround(view.height * ratio));
+    result.scale = view.scale * ratio;
+    return result;
+}
+
 std::uint32_t textureColour(std::string_view name)
 {
     if (name.empty())

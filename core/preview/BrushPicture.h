@@ -20,6 +20,7 @@ struct View {
     Point3 centre;        // the point shown in the middle of the picture
     int width = 1;
     int height = 1;
+    friend bool operator==(const View&, const View&) = default;
 };
 
 struct ScreenPoint {
@@ -60,6 +61,10 @@ View panned(const View& view, const BrushPolygons& brush, double dx, double dy);
 // point of the brush under pixel (x, y) still under it, as far as the centre
 // may move. A factor that is not a number leaves the scale as it was.
 View zoomedAbout(const View& view, const BrushPolygons& brush, double factor, double x, double y);
+
+// The same picture at ratio times as many pixels each way, for a screen
+// whose pixels are smaller than the window's units.
+View atPixelRatio(const View& view, double ratio);
 
 // A colour for a texture name, the same for the same name in every run;
 // "" (no texture) is grey. Every colour, at the shade of a polygon seen

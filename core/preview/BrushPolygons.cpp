@@ -1,13 +1,17 @@
 #include "core/preview/BrushPolygons.h"
 
+#include "core/base/FileDescriptor.h"
+#include "core/base/MappedFile.h"
 #include "core/base/Utf8Path.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <new>
+#include <system_error>
 #include <unordered_map>
+#include <utility>
 
 namespace Preview {
 namespace {
@@ -69,7 +73,7 @@ std::string_view textureOf(std::string_view line)
 
 class Reader {
 public:
-    explicit Reader(BrushPolygons& brush) : m_brush(brush) {}
+    Reader(BrushPolygons& brush, std::stop_token stop) : m_brush(brush), m_stop(std::move(stop)) {}
 
     ReadResult read(std::string_view text)
     {
@@ -82,9 +86,11 @@ public:
                 inBrush = true;
             else if (!inBrush)
                 continue;
-            else if (startsWith(line, "Begin Polygon"))
+            else if (startsWith(line, "Begin Polygon")) {
+                if (m_stop.stop_requested())
+                    return ReadResult::Stopped;
                 beginPolygon(line);
-            else if (startsWith(line, "Vertex"))
+            } else if (startsWith(line, "Vertex"))
                 addVertex(trimmed(line.substr(6)));
             else if (startsWith(line, "End Polygon"))
                 endPolygon();
@@ -140,20 +146,49 @@ private:
     }
 
     BrushPolygons& m_brush;
+    std::stop_token m_stop;
     std::unordered_map<std::string, std::uint32_t> m_textureNumbers;
     BrushPolygon m_current;
     bool m_open = false;
     bool m_valid = false;
 };
 
+enum class WholeFile { Read, CannotRead, OutOfMemory, Stopped };
+
+// The bytes of the file at path, read piece by piece so that a request on
+// stop ends the read between pieces.
+WholeFile readWholeFile(const std::string& path, std::string& text, const std::stop_token& stop)
+{
+    constexpr std::size_t kPiece = std::size_t(1) << 20;
+    try {
+        const FileDescriptor file(FileAccess::openForReading(path));
+        if (file.get() < 0)
+            return WholeFile::CannotRead;
+        for (;;) {
+            if (stop.stop_requested())
+                return WholeFile::Stopped;
+            const std::size_t held = text.size();
+            text.resize(held + kPiece);
+            const long long got = FileAccess::readSome(file.get(), text.data() + held, kPiece);
+            text.resize(held + static_cast<std::size_t>(std::max(got, 0LL)));
+            if (got < 0)
+                return WholeFile::CannotRead;
+            if (got == 0)
+                return WholeFile::Read;
+        }
+    } catch (const std::bad_alloc&) {
+        return WholeFile::OutOfMemory;
+    }
+}
+
 }  // namespace
 
-ReadResult readBrushPolygons(std::string_view text, BrushPolygons& brush)
+ReadResult readBrushPolygons(std::string_view text, BrushPolygons& brush, std::stop_token stop)
 {
     brush = BrushPolygons();
     ReadResult result = ReadResult::OutOfMemory;
     try {
-        result = Reader(brush).read(text);
+        result = Reader(brush, std::move(stop)).read(text);
     } catch (const std::bad_alloc&) {
         // result still says so
     }
@@ -162,24 +197,36 @@ ReadResult readBrushPolygons(std::string_view text, BrushPolygons& brush)
     return result;
 }
 
-ReadResult readBrushPolygonsFile(const std::string& path, BrushPolygons& brush)
+ReadResult readBrushPolygonsFile(const std::string& path, BrushPolygons& brush, std::stop_token stop)
 {
     brush = BrushPolygons();
-    std::string text;
-    try {
-        std::ifstream in(Utf8Path::toPath(path), std::ios::binary);
-        if (!in)
-            return ReadResult::CannotOpen;
-        // A read error (a folder, a failing disk) throws from the stream.
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad())
-            return ReadResult::CannotOpen;
-    } catch (const std::bad_alloc&) {
-        return ReadResult::OutOfMemory;
-    } catch (...) {
+    std::error_code error;
+    // Opening a pipe would wait for a writer, and reading it would take what
+    // was written for another reader.
+    if (!std::filesystem::is_regular_file(Utf8Path::toPath(path), error))
         return ReadResult::CannotOpen;
+    {
+        MappedFile mapped;
+        if (mapped.map(path)) {
+            const ReadResult result = readBrushPolygons(mapped.text(), brush, stop);
+            if (!mapped.changed())
+                return result;
+        }
     }
-    return readBrushPolygons(text, brush);
+    // Where the file cannot be mapped, or changed while it was read, its
+    // bytes are read into memory: one version of it.
+    std::string text;
+    switch (readWholeFile(path, text, stop)) {
+    case WholeFile::Read:
+        return readBrushPolygons(text, brush, std::move(stop));
+    case WholeFile::CannotRead:
+        return ReadResult::CannotOpen;
+    case WholeFile::OutOfMemory:
+        return ReadResult::OutOfMemory;
+    case WholeFile::Stopped:
+        break;
+    }
+    return ReadResult::Stopped;
 }
 
 }  // namespace Preview

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@ namespace Preview {
 
 struct Point3 {
     double x = 0, y = 0, z = 0;
+    friend bool operator==(const Point3&, const Point3&) = default;
 };
 
 struct BrushPolygon {
@@ -32,14 +34,17 @@ enum class ReadResult {
     CannotOpen,   // the file cannot be opened or read
     NotABrush,    // no "Begin Brush" line before the polygons
     OutOfMemory,  // the polygons do not fit into memory
+    Stopped,      // stop was requested before the read ended
 };
 
 // Reads the polygons of the text of one brush. A polygon whose Vertex lines
-// give fewer than three finite points is skipped and counted. On failure
-// brush is left empty. Never throws.
-ReadResult readBrushPolygons(std::string_view text, BrushPolygons& brush);
+// give fewer than three finite points is skipped and counted. A request on
+// stop ends the read soon. On failure brush is left empty. Never throws.
+ReadResult readBrushPolygons(std::string_view text, BrushPolygons& brush, std::stop_token stop = {});
 
-// Reads the file at path; on failure brush is left empty. Never throws.
-ReadResult readBrushPolygonsFile(const std::string& path, BrushPolygons& brush);
+// Reads the regular file at path; anything else (a folder, a pipe that a
+// conversion wrote into) cannot be opened. On failure brush is left empty.
+// Never throws.
+ReadResult readBrushPolygonsFile(const std::string& path, BrushPolygons& brush, std::stop_token stop = {});
 
 }  // namespace Preview

@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -46,6 +47,17 @@ BrushCanvas::BrushCanvas(const Preview::BrushPolygons& brush, QWidget* parent)
     setMinimumSize(160, 120);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::WaitCursor);
+    m_pictureView.width = 0;
+}
+
+void BrushCanvas::showBrush(Preview::Picture picture, const Preview::View& pictureView)
+{
+    m_picture = std::move(picture);
+    m_pictureView = pictureView;
+    m_waiting = false;
+    unsetCursor();
+    showWholeBrush();
 }
 
 void BrushCanvas::setView(const Preview::View& view)
@@ -75,13 +87,19 @@ void BrushCanvas::paintEvent(QPaintEvent*)
 
 void BrushCanvas::paintPicture(QPainter& painter)
 {
+    if (m_waiting) {
+        painter.fillRect(rect(), colourOf(Preview::kBackground));
+        painter.setPen(QColor(220, 220, 220));
+        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("Reading the brush..."));
+        return;
+    }
     // Drawn at the screen's own pixels, so a scaled screen shows no blocks.
     const double ratio = painter.device()->devicePixelRatioF();
-    Preview::View devicePixels = m_view;
-    devicePixels.width = static_cast<int>(std::lround(m_view.width * ratio));
-    devicePixels.height = static_cast<int>(std::lround(m_view.height * ratio));
-    devicePixels.scale = m_view.scale * ratio;
-    Preview::renderBrush(m_brush, devicePixels, m_picture);
+    const Preview::View devicePixels = Preview::atPixelRatio(m_view, ratio);
+    if (!(devicePixels == m_pictureView)) {
+        Preview::renderBrush(m_brush, devicePixels, m_picture);
+        m_pictureView = devicePixels;
+    }
     QImage pixels(reinterpret_cast<const uchar*>(m_picture.pixels.data()), m_picture.width, m_picture.height,
                   m_picture.width * 4, QImage::Format_RGB32);
     pixels.setDevicePixelRatio(ratio);

@@ -8,7 +8,9 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMetaObject>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -42,27 +44,75 @@ bool savePictureAsPng(const QImage& picture, const std::string& path)
 
 }  // namespace
 
-BrushPreviewWindow::BrushPreviewWindow(Preview::BrushPolygons brush, const std::string& brushName, QWidget* owner)
-    : QDialog(owner), m_brush(std::move(brush)), m_brushName(brushName), m_canvas(new BrushCanvas(m_brush, this))
+BrushPreviewWindow::BrushPreviewWindow(std::string t3dPath, const std::string& brushName, QWidget* owner,
+                                       Preview::BrushReading::ReadFile read)
+    : QDialog(owner), m_t3dPath(std::move(t3dPath)), m_brushName(brushName), m_read(std::move(read)),
+      m_canvas(new BrushCanvas(m_brush, this)), m_summary(new QLabel(this)),
+      m_save(new QPushButton(QStringLiteral("Save picture"), this))
 {
     setWindowTitle(brushName.empty()
                        ? QStringLiteral("Preview")
                        : QString::fromLocal8Bit(escapeForMessage(brushName)) + QStringLiteral(" - Preview"));
-    auto* save = new QPushButton(QStringLiteral("Save picture"), this);
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     close->setDefault(true);
-    connect(save, &QPushButton::clicked, this, &BrushPreviewWindow::savePicture);
+    m_save->setEnabled(false);
+    connect(m_save, &QPushButton::clicked, this, &BrushPreviewWindow::savePicture);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(new QLabel(summaryOf(m_brush), this), 1);
-    buttons->addWidget(save);
+    buttons->addWidget(m_summary, 1);
+    buttons->addWidget(m_save);
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_canvas, 1);
     layout->addLayout(buttons);
     resize(640, 520);
     m_canvas->setFocus();
+}
+
+// The reading's thread posts its end to the window, which outlives it: the
+// reading is stopped and its thread joined here, while the window can still
+// take events, and what was posted to it then is dropped with it.
+BrushPreviewWindow::~BrushPreviewWindow()
+{
+    m_reading.reset();
+}
+
+void BrushPreviewWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_reading && reading())
+        startReading();
+}
+
+// Started once the window is laid out, so that the first picture is drawn at
+// the canvas's size.
+void BrushPreviewWindow::startReading()
+{
+    m_firstSize = {m_canvas->width(), m_canvas->height(), m_canvas->devicePixelRatioF()};
+    m_reading = std::make_unique<Preview::BrushReading>(
+        m_t3dPath, m_firstSize,
+        [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { takeReadBrush(); }, Qt::QueuedConnection);
+        },
+        m_read);
+}
+
+void BrushPreviewWindow::takeReadBrush()
+{
+    m_readResult = m_reading->result();
+    if (*m_readResult != Preview::ReadResult::Ok) {
+        m_reading.reset();
+        reject();
+        return;
+    }
+    m_brush = std::move(m_reading->brush());
+    m_canvas->showBrush(std::move(m_reading->firstPicture()),
+                        Preview::atPixelRatio(m_reading->firstView(), m_firstSize.pixelRatio));
+    m_reading.reset();
+    m_summary->setText(summaryOf(m_brush));
+    m_save->setEnabled(true);
 }
 
 void BrushPreviewWindow::savePicture()

@@ -3,15 +3,14 @@
 #include "dialogs/preview/BrushPreviewWindow.h"
 #include "platform/toolkit/CDialog.h"
 
-#include <utility>
-
 bool brushPreviewAvailable()
 {
     return true;
 }
 
-void showBrushPreview(Preview::BrushPolygons brush, const std::string& brushName, tk::CDialog& owner)
+bool showBrushPreview(const std::string& t3dPath, const std::string& brushName, tk::CDialog& owner)
 {
-    BrushPreviewWindow window(std::move(brush), brushName, owner.GetSafeHwnd());
+    BrushPreviewWindow window(t3dPath, brushName, owner.GetSafeHwnd());
     window.exec();
+    return window.readResult().value_or(Preview::ReadResult::Ok) == Preview::ReadResult::Ok;
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/preview/BrushPolygons.h"
-
 #include <string>
 
 namespace tk {
@@ -11,6 +9,8 @@ class CDialog;
 // Whether this build can show the brush preview window.
 bool brushPreviewAvailable();
 
-// Shows brush in the modal preview window over owner until the user closes
-// it. Precondition: owner is open.
-void showBrushPreview(Preview::BrushPolygons brush, const std::string& brushName, tk::CDialog& owner);
+// Shows the brush of the T3D file at t3dPath in the modal preview window over
+// owner until the user closes it; the window reads the file meanwhile. False
+// when the file could not be read as a brush, which the window does not
+// report: it has closed by itself then. Precondition: owner is open.
+bool showBrushPreview(const std::string& t3dPath, const std::string& brushName, tk::CDialog& owner);

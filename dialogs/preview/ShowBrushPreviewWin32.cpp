@@ -2,6 +2,7 @@
 
 #include "dialogs/preview/BrushPreviewWin32.h"
 #include "platform/toolkit/CDialog.h"
+#include "platform/toolkit/Cursors.h"
 
 #include <utility>
 
@@ -10,8 +11,17 @@ bool brushPreviewAvailable()
     return true;
 }
 
-void showBrushPreview(Preview::BrushPolygons brush, const std::string& brushName, tk::CDialog& owner)
+// The Windows window gets the brush read before it opens, under the wait
+// cursor, which goes before a box or the window opens.
+bool showBrushPreview(const std::string& t3dPath, const std::string& brushName, tk::CDialog& owner)
 {
+    Preview::BrushPolygons brush;
+    {
+        const tk::CWaitCursor wait;
+        if (Preview::readBrushPolygonsFile(t3dPath, brush) != Preview::ReadResult::Ok)
+            return false;
+    }
     BrushPreviewWin32 window(std::move(brush), brushName, owner.GetSafeHwnd());
     window.run();
+    return true;
 }

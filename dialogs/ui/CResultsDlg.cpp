@@ -1,25 +1,11 @@
 #include "dialogs/ui/CResultsDlg.h"
 
 #include "core/base/MessageEscape.h"
-#include "core/preview/BrushPolygons.h"
 #include "dialogs/preview/ShowBrushPreview.h"
 #include "dialogs/resources/ResourceIds.h"
-#include "platform/toolkit/Cursors.h"
 #include "platform/toolkit/MessageBox.h"
 
 #include <string>
-#include <utility>
-
-namespace {
-
-// Under the wait cursor, which goes before a box or the preview opens.
-Preview::ReadResult readBrushBack(const std::string& path, Preview::BrushPolygons& brush)
-{
-    const tk::CWaitCursor wait;
-    return Preview::readBrushPolygonsFile(path, brush);
-}
-
-}  // namespace
 
 CResultsDlg::CResultsDlg(tk::CDialog* parent) : CDialog(Res::IDD_RESULTS, parent)
 {
@@ -40,11 +26,7 @@ bool CResultsDlg::OnInitDialog()
 
 void CResultsDlg::OnPreview()
 {
-    Preview::BrushPolygons brush;
-    if (readBrushBack(t3dPath, brush) != Preview::ReadResult::Ok) {
+    if (!showBrushPreview(t3dPath, brushName, *this))
         tk::MessageBox(GetSafeHwnd(), "Unable to read the brush back from the T3D file.", "Preview",
                        tk::MB_OK | tk::MB_ICONWARNING);
-        return;
-    }
-    showBrushPreview(std::move(brush), brushName, *this);
 }

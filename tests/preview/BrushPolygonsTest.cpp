@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <stop_token>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -115,7 +120,7 @@ TEST(BrushPolygons, APolygonWithoutThreeFinitePointsIsSkippedAndCounted)
     }
 }
 
-TEST(BrushPolygons, TextWithoutABrushAndAMissingFileAreRefused)
+TEST(BrushPolygons, TextWithoutABrushAMissingFileAFolderAndAPipeAreRefused)
 {
     BrushPolygons brush;
     EXPECT_EQ(Preview::readBrushPolygons("*3DSMAX_ASCIIEXPORT 200\r\n", brush), ReadResult::NotABrush);
@@ -124,6 +129,28 @@ TEST(BrushPolygons, TextWithoutABrushAndAMissingFileAreRefused)
     testing_support::TemporaryFolder folder("kestrane-preview");
     EXPECT_EQ(Preview::readBrushPolygonsFile((folder / "missing.t3d").string(), brush), ReadResult::CannotOpen);
     EXPECT_EQ(Preview::readBrushPolygonsFile(folder.string(), brush), ReadResult::CannotOpen);
+#ifndef _WIN32
+    // A pipe that a conversion wrote into is not opened: that would wait for
+    // a writer, and take what another reader is owed.
+    const std::string pipe = (folder / "pipe.t3d").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(Preview::readBrushPolygonsFile(pipe, brush), ReadResult::CannotOpen);
+#endif
+}
+
+TEST(BrushPolygons, AReadAskedToStopEndsStoppedWithNothingRead)
+{
+    testing_support::TemporaryFolder folder("kestrane-preview");
+    const std::string path = (folder / "room.t3d").string();
+    writeSampleBrush(path);
+    std::stop_source stop;
+    stop.request_stop();
+    BrushPolygons brush;
+    EXPECT_EQ(Preview::readBrushPolygonsFile(path, brush, stop.get_token()), ReadResult::Stopped);
+    EXPECT_TRUE(brush.polygons.empty());
+    EXPECT_TRUE(brush.vertices.empty());
+    EXPECT_EQ(Preview::readBrushPolygons(kTwoPolygons, brush, stop.get_token()), ReadResult::Stopped);
+    EXPECT_TRUE(brush.polygons.empty());
 }
 
 TEST(BrushPolygons, TheWrittenSampleSceneReadsBackWholly)

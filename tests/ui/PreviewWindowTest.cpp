@@ -1,4 +1,5 @@
 #include "core/preview/BrushPicture.h"
+#include "core/preview/BrushReading.h"
 #include "dialogs/preview/BrushCanvas.h"
 #include "dialogs/preview/BrushPreviewWindow.h"
 #include "dialogs/resources/ResourceIds.h"
@@ -18,27 +19,35 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
+#include <stop_token>
 
 namespace {
 
 using tk::testing::click;
 
 // Presses Preview in the Results dialog and lets act play the person in the
-// preview window once it is up; the window is closed afterwards.
+// preview window once it shows the brush; the window is closed afterwards.
+// A window that closes by itself, unable to read the brush, is not acted on.
 void previewFromResults(CResultsDlg& results, const std::function<void(BrushPreviewWindow&)>& act)
 {
     tk::testing::DialogScript script;
     script.then([&](tk::CDialog& open) {
-        QTimer::singleShot(0, [&] {
+        QTimer waitForTheBrush;
+        QObject::connect(&waitForTheBrush, &QTimer::timeout, [&] {
             auto* window = dynamic_cast<BrushPreviewWindow*>(QApplication::activeModalWidget());
-            if (window != nullptr) {
-                act(*window);
-                window->close();
-            }
+            if (window == nullptr || window->reading())
+                return;
+            waitForTheBrush.stop();
+            act(*window);
+            window->close();
         });
+        waitForTheBrush.start(1);
         click(open, Res::IDC_PREVIEW);
         click(open, tk::IDOK);
     });
@@ -217,21 +226,135 @@ TEST_F(PreviewWindowTest, SavePictureWritesThePngWithoutMovingTheCurrentDirector
     EXPECT_TRUE(m_prompts.boxes().empty());
 }
 
-TEST_F(PreviewWindowTest, AFileThatIsNoLongerABrushIsReportedAndNoWindowOpens)
+TEST_F(PreviewWindowTest, AFileThatIsNoLongerABrushIsReportedOnceTheWindowHasClosedItself)
 {
     const std::string cases[] = {(m_folder / "missing.t3d").string(), (m_folder / "text.t3d").string()};
     std::ofstream(cases[1]) << "not a brush\r\n";
     for (const std::string& path : cases) {
         tk::testing::ScriptedPrompts prompts;
         m_results.t3dPath = path;
-        bool opened = false;
-        previewFromResults(m_results, [&](BrushPreviewWindow&) { opened = true; });
-        EXPECT_FALSE(opened) << path;
+        bool shown = false;
+        previewFromResults(m_results, [&](BrushPreviewWindow&) { shown = true; });
+        EXPECT_FALSE(shown) << path;
         ASSERT_EQ(prompts.boxes().size(), 1u) << path;
         EXPECT_EQ(prompts.boxes()[0].text, "Unable to read the brush back from the T3D file.");
         EXPECT_EQ(prompts.boxes()[0].caption, "Preview");
-        EXPECT_TRUE(prompts.boxes()[0].hasOwner);
+        EXPECT_EQ(prompts.boxes()[0].ownerTitle, "Results");
     }
+}
+
+// A read of the brush that waits until the test lets it go on, or until
+// it is asked to stop.
+class HeldRead {
+public:
+    Preview::BrushReading::ReadFile read()
+    {
+        return [this](const std::string& path, Preview::BrushPolygons& brush, std::stop_token stop) {
+            {
+                std::unique_lock lock(m_mutex);
+                m_waiting.wait(lock, stop, [this] { return m_released; });
+            }
+            if (stop.stop_requested()) {
+                m_stopped = true;
+                return Preview::ReadResult::Stopped;
+            }
+            return Preview::readBrushPolygonsFile(path, brush);
+        };
+    }
+
+    void release()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_released = true;
+        }
+        m_waiting.notify_all();
+    }
+
+    bool stopped() const { return m_stopped; }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable_any m_waiting;
+    bool m_released = false;
+    std::atomic<bool> m_stopped = false;
+};
+
+// Runs act inside the window's own event loop once it is up.
+void insideTheWindow(BrushPreviewWindow& window, const std::function<void()>& act)
+{
+    QTimer::singleShot(0, &window, act);
+    window.exec();
+}
+
+void processEventsUntil(const std::function<bool()>& done)
+{
+    while (!done())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+TEST_F(PreviewWindowTest, TheWindowTakesEventsUnderTheWaitCursorWhileTheBrushIsRead)
+{
+    HeldRead held;
+    BrushPreviewWindow window(m_t3dPath, "room", nullptr, held.read());
+    insideTheWindow(window, [&] {
+        // The read waits for the test, and the window's loop runs.
+        EXPECT_TRUE(window.reading());
+        EXPECT_TRUE(window.isVisible());
+        BrushCanvas& canvas = window.canvas();
+        EXPECT_TRUE(canvas.waiting());
+        EXPECT_EQ(canvas.cursor().shape(), Qt::WaitCursor);
+        const QSize before = canvas.size();
+        window.resize(window.width() + 40, window.height() + 20);
+        bool timerRan = false;
+        QTimer::singleShot(0, [&] { timerRan = true; });
+        processEventsUntil([&] { return timerRan; });
+        EXPECT_EQ(canvas.size(), before + QSize(40, 20));
+        EXPECT_TRUE(window.reading());
+
+        held.release();
+        processEventsUntil([&] { return !window.reading(); });
+        EXPECT_EQ(window.readResult(), Preview::ReadResult::Ok);
+        EXPECT_EQ(window.brush().polygons.size(), 12u);
+        EXPECT_FALSE(canvas.waiting());
+        EXPECT_EQ(canvas.cursor().shape(), Qt::ArrowCursor);
+        // The brush is fitted into the canvas as it is now, whatever size the
+        // first picture was drawn at.
+        EXPECT_EQ(canvas.view().scale, Preview::fitView(window.brush(), canvas.width(), canvas.height()).scale);
+        Preview::Picture expected;
+        Preview::renderBrush(window.brush(), canvas.view(), expected);
+        const QImage expectedImage(reinterpret_cast<const uchar*>(expected.pixels.data()), expected.width,
+                                   expected.height, expected.width * 4, QImage::Format_RGB32);
+        EXPECT_EQ(differencesOutsideTheAxes(canvas.picture(), expectedImage), 0);
+        window.close();
+    });
+    EXPECT_FALSE(held.stopped());
+}
+
+TEST_F(PreviewWindowTest, ClosingTheWindowDuringTheReadStopsTheRead)
+{
+    HeldRead held;
+    {
+        BrushPreviewWindow window(m_t3dPath, "room", nullptr, held.read());
+        insideTheWindow(window, [&] { window.close(); });
+        EXPECT_TRUE(window.reading());
+        EXPECT_FALSE(window.readResult().has_value());
+    }
+    EXPECT_TRUE(held.stopped());
+}
+
+TEST_F(PreviewWindowTest, AReadThatEndsAfterTheWindowClosedLeavesItClosed)
+{
+    HeldRead held;
+    BrushPreviewWindow window(m_t3dPath, "room", nullptr, held.read());
+    insideTheWindow(window, [&] { window.close(); });
+    // The read ends while the closed window still stands, and what it posts
+    // to the window is taken there.
+    held.release();
+    processEventsUntil([&] { return !window.reading(); });
+    EXPECT_EQ(window.readResult(), Preview::ReadResult::Ok);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(held.stopped());
 }
 
 }  // namespace
