@@ -9,6 +9,7 @@
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/OpenDialogs.h"
 #include "platform/toolkit/RadioGroup.h"
+#include "platform/toolkit/WindowTitle.h"
 #include "platform/toolkit/WrappedToolTip.h"
 
 #include <QAbstractButton>
@@ -191,6 +192,7 @@ void CDialog::buildWindow(QWidget* owner)
 {
     m_window = std::make_unique<DialogWindow>(*this, owner, windowFlagsOf(*m_template));
     m_window->setModal(true);
+    m_title = m_template->caption;
     m_window->setWindowTitle(toQt(m_template->caption));
     QFont font(toQt(m_template->fontName), m_template->fontPointSize);
     m_window->setFont(font);
@@ -352,13 +354,16 @@ bool CDialog::IsDlgButtonChecked(int id) const
 
 void CDialog::SetWindowText(std::string_view title)
 {
-    if (m_window)
-        m_window->setWindowTitle(toQt(title));
+    if (!m_window)
+        return;
+    m_title = title;
+    const QFontMetrics metrics(titleFontOf(*m_window));
+    m_window->setWindowTitle(titleForRoom(toQt(title), metrics, m_window->width() - titleBarFurniture(metrics)));
 }
 
 std::string CDialog::GetWindowText() const
 {
-    return m_window ? fromQt(m_window->windowTitle()) : std::string();
+    return m_window ? m_title : std::string();
 }
 
 void CDialog::SetIcon(const Icon& icon, bool)

@@ -74,6 +74,9 @@ public:
     void CheckRadioButton(int firstId, int lastId, int checkId);
 
     // --- the window
+    // A title too long for the title bar is shortened there, on Qt as
+    // tk::titleForRoom says, on Win32 by the system; GetWindowText gives it
+    // whole.
     void SetWindowText(std::string_view title);
     std::string GetWindowText() const;
     void SetIcon(const Icon& icon, bool bigIcon);
@@ -156,6 +159,7 @@ private:
     void showSystemMenu(const QPoint& globalPos);
 
     std::unique_ptr<DialogWindow> m_window;
+    std::string m_title;  // whole, where the title bar may show less
     std::map<int, QWidget*> m_controls;
     std::vector<QButtonGroup*> m_radioGroups;
     struct SystemMenuItem {

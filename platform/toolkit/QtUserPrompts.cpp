@@ -4,10 +4,10 @@
 #include "platform/toolkit/FileDialogFolder.h"
 #include "platform/toolkit/FileFilter.h"
 #include "platform/toolkit/MessageBox.h"
+#include "platform/toolkit/WindowTitle.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
-#include <QFont>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
@@ -73,9 +73,7 @@ void makeRoomForCaption(QMessageBox& box)
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (grid == nullptr)
         return;
-    QFont titleFont = box.font();
-    titleFont.setBold(true);
-    const int width = messageBoxWidthForCaption(QFontMetrics(titleFont), box.windowTitle());
+    const int width = messageBoxWidthForCaption(QFontMetrics(titleFontOf(box)), box.windowTitle());
     grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                   grid->columnCount());
 }
@@ -125,10 +123,7 @@ private:
 
 int messageBoxWidthForCaption(const QFontMetrics& metrics, const QString& caption)
 {
-    // The window icon and three title buttons, each about as wide as two
-    // lines of text are high.
-    constexpr int titleBarSquares = 4;
-    return metrics.horizontalAdvance(caption) + titleBarSquares * 2 * metrics.height();
+    return metrics.horizontalAdvance(caption) + titleBarFurniture(metrics);
 }
 
 int QtUserPrompts::showMessageBox(const MessageBoxRequest& request)

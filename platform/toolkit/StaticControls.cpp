@@ -10,6 +10,25 @@
 
 namespace tk {
 
+int GroupFrame::titleGap() const
+{
+    return qMax(1, fontMetrics().averageCharWidth() / 3);
+}
+
+QRect GroupFrame::titleRect(const QString& shown) const
+{
+    const QFontMetrics metrics(font());
+    const int indent = metrics.averageCharWidth();
+    const int widest = qMax(0, width() - 2 * indent);
+    return {indent, 0, qMin(metrics.horizontalAdvance(shown) + 2 * titleGap(), widest), metrics.height()};
+}
+
+QString GroupFrame::shownTitle() const
+{
+    const int room = qMax(0, width() - 2 * fontMetrics().averageCharWidth() - 2 * titleGap());
+    return elideWithDots(title(), fontMetrics(), room);
+}
+
 void GroupFrame::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -23,14 +42,25 @@ void GroupFrame::paintEvent(QPaintEvent*)
     painter.drawRect(frame.adjusted(0, 0, -1, -1));
     if (title().isEmpty())
         return;
-    const int indent = metrics.averageCharWidth();
-    const int gap = qMax(1, indent / 3);
-    const int widest = qMax(0, width() - 2 * indent);
-    const QRect titleRect(indent, 0, qMin(metrics.horizontalAdvance(title()) + 2 * gap, widest), metrics.height());
-    painter.fillRect(titleRect, palette().window());
-    style()->drawItemText(&painter, titleRect.adjusted(gap, 0, 0, 0),
-                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, palette(), isEnabled(), title(),
+    const QString shown = shownTitle();
+    const QRect where = titleRect(shown);
+    painter.fillRect(where, palette().window());
+    style()->drawItemText(&painter, where.adjusted(titleGap(), 0, 0, 0),
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, palette(), isEnabled(), shown,
                           QPalette::WindowText);
+}
+
+bool GroupFrame::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QString shown = shownTitle();
+        if (shown != title() && titleRect(shown).contains(help->pos())) {
+            QToolTip::showText(help->globalPos(), wrappedToolTip(title()), this);
+            return true;
+        }
+    }
+    return QGroupBox::event(event);
 }
 
 QString EllipsisLabel::shownText() const

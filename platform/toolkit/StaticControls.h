@@ -12,13 +12,23 @@ namespace tk {
 // line runs through the middle of the title, which sits at the box's top
 // edge, so a control placed a line below the box's top clears both, and a
 // box nested just below another box's top edge keeps its title off the
-// outer frame.
+// outer frame. A title wider than the frame ends in "...", and the tooltip
+// over it then shows it whole; title() stays whole.
 class GroupFrame final : public QGroupBox {
 public:
     using QGroupBox::QGroupBox;
 
+    // The title as drawn.
+    QString shownTitle() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    // Where the title goes: a little in from the frame's left and right ends.
+    QRect titleRect(const QString& shown) const;
+    int titleGap() const;
 };
 
 // A one-line static text that ends in "..." when it is wider than the

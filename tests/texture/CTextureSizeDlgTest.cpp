@@ -7,10 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <QFont>
+#include <QFontMetrics>
+#include <QWidget>
+#endif
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -94,6 +101,36 @@ TEST_F(TextureSizeDialog, OpensWithTheLastConfirmedSizeUnderTheCallersCaption)
               tk::IDOK);
     EXPECT_TRUE(m_prompts.boxes().empty());
 }
+
+// On Win32 the system draws the caption, cut to its room.
+#ifndef _WIN32
+TEST_F(TextureSizeDialog, ACaptionTooLongForTheTitleBarLeavesItsRoomToTheTextureName)
+{
+    struct Case {
+        std::string caption, shown;
+    } cases[] = {
+        {"wall.pcx", "wall.pcx"},
+        {"regal1_3dirt_diff.pcx", "regal1_3dirt_diff"},
+    };
+    for (const Case& c : cases) {
+        m_dialog.caption = c.caption;
+        open([&](tk::CDialog& d) {
+            EXPECT_EQ(d.GetWindowText(), c.caption);
+            const QWidget* window = d.GetSafeHwnd();
+            QFont titleFont = window->font();
+            titleFont.setBold(true);
+            const QFontMetrics metrics(titleFont);
+            // Whether the caption fits beside a window icon and three
+            // buttons, about two lines high each.
+            const bool fits =
+                metrics.horizontalAdvance(QString::fromStdString(c.caption)) <= window->width() - 8 * metrics.height();
+            EXPECT_EQ(fits, c.shown == c.caption) << c.caption;
+            EXPECT_EQ(window->windowTitle().toStdString(), c.shown);
+            click(d, tk::IDOK);
+        });
+    }
+}
+#endif
 
 TEST_F(TextureSizeDialog, OkRefusesSizesOutsideTheRangeHeightFirst)
 {

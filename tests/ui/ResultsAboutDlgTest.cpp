@@ -3,9 +3,11 @@
 
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/StaticControls.h"
+#include "platform/toolkit/WrappedToolTip.h"
 #include "platform/toolkit/testing/DialogScript.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -66,37 +68,55 @@ TEST(ResultsDialog, ShowsEveryFieldInPlaceOfTheTemplateTexts)
     }
 }
 
-TEST(ResultsDialog, ALongBrushNameEndsInDotsAndShowsWholeAsItsToolTip)
+// What a static shows of whole in room pixels: whole, or its start with
+// "..." and then whole as the tooltip over hoverAt, wrapped as every
+// tooltip is.
+void expectCutWithDotsAndWholeInToolTip(QWidget& control, const QString& shown, int room, QPoint hoverAt,
+                                        const std::string& whole, bool cut)
+{
+    EXPECT_LE(control.fontMetrics().horizontalAdvance(shown), room) << whole;
+    if (cut) {
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("..."))) << whole;
+        EXPECT_TRUE(QString::fromStdString(whole).startsWith(shown.chopped(3))) << whole;
+        EXPECT_GT(shown.size(), 10) << whole;
+    } else {
+        EXPECT_EQ(shown.toStdString(), whole);
+    }
+    QToolTip::hideText();
+    QHelpEvent hover(QEvent::ToolTip, hoverAt, control.mapToGlobal(hoverAt));
+    QApplication::sendEvent(&control, &hover);
+    EXPECT_EQ(QToolTip::text(), cut ? tk::wrappedToolTip(QString::fromStdString(whole)) : QString()) << whole;
+    QToolTip::hideText();
+}
+
+TEST(ResultsDialog, ALongBrushOrFileNameEndsInDotsAndShowsWholeAsItsToolTip)
 {
     struct Case {
-        std::string brushName;
-        bool elided;
+        std::string brushName, fileName;
+        bool cut;
     } cases[] = {
-        {"room", false},
-        {"SubtractiveCathedralNaveWithSideAislesAndCrypt", true},
+        {"room", "out.t3d", false},
+        {"SubtractiveCathedralNaveWithSideAislesAndCrypt", "SubtractiveCathedralNaveWithSideAislesAndCrypt.t3d", true},
     };
     for (const Case& c : cases) {
         CResultsDlg dialog;
         dialog.brushName = c.brushName;
+        dialog.fileName = c.fileName;
         tk::testing::DialogScript script;
         script.then([&](tk::CDialog& d) {
             auto* label = dynamic_cast<tk::EllipsisLabel*>(d.GetDlgItem(1040));
             ASSERT_NE(label, nullptr);
             EXPECT_EQ(d.GetDlgItemText(1040), c.brushName);
-            const QString shown = label->shownText();
-            EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width()) << c.brushName;
-            if (c.elided) {
-                EXPECT_TRUE(shown.endsWith(QStringLiteral("...")));
-                EXPECT_TRUE(QString::fromStdString(c.brushName).startsWith(shown.chopped(3)));
-            } else {
-                EXPECT_EQ(shown.toStdString(), c.brushName);
-            }
-            QToolTip::hideText();
-            const QPoint inside = label->rect().center();
-            QHelpEvent hover(QEvent::ToolTip, inside, label->mapToGlobal(inside));
-            QApplication::sendEvent(label, &hover);
-            EXPECT_EQ(QToolTip::text().toStdString(), c.elided ? c.brushName : std::string()) << c.brushName;
-            QToolTip::hideText();
+            expectCutWithDotsAndWholeInToolTip(*label, label->shownText(), label->contentsRect().width(),
+                                               label->rect().center(), c.brushName, c.cut);
+            // The group title keeps an indent from either end of the frame.
+            auto* box = dynamic_cast<tk::GroupFrame*>(d.GetDlgItem(1046));
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(d.GetDlgItemText(1046), c.fileName);
+            const QFontMetrics metrics(box->font());
+            expectCutWithDotsAndWholeInToolTip(*box, box->shownTitle(), box->width() - 2 * metrics.averageCharWidth(),
+                                               QPoint(metrics.averageCharWidth() * 3, metrics.height() / 2), c.fileName,
+                                               c.cut);
             click(d, tk::IDOK);
         });
         dialog.DoModal();
