@@ -146,7 +146,7 @@ int ceilWithin(double v, int low, int high)
 // distance in pixels.
 struct EdgeFunction {
     double atX, atY, constant;
-    double inverseAtX;  // 0 when atX is 0
+    double inverseAtX = 0;  // for clipSpan: 1 / atX, or 0 when atX is 0
     double at(double x, double y) const { return atX * x + atY * y + constant; }
 };
 
@@ -159,7 +159,7 @@ EdgeFunction edgeFunction(const ScreenPoint& from, const ScreenPoint& to, double
         atX /= length;
         atY /= length;
     }
-    return {atX, atY, -(atX * from.x + atY * from.y), atX != 0 ? 1 / atX : 0.0};
+    return {atX, atY, -(atX * from.x + atY * from.y)};
 }
 
 // The pixel centres, at i + 0.5, between low and high: the indexes first to
@@ -218,9 +218,16 @@ public:
         const bool withEdges = edge != fill;
         const bool realEdges[3] = {withEdges && sides[0], withEdges && sides[1], withEdges && sides[2]};
         const double orientation = area > 0 ? 1.0 : -1.0;
-        const EdgeFunction edges[3] = {edgeFunction(a, b, orientation, realEdges[0]),
-                                       edgeFunction(b, c, orientation, realEdges[1]),
-                                       edgeFunction(c, a, orientation, realEdges[2])};
+        EdgeFunction edges[3] = {edgeFunction(a, b, orientation, realEdges[0]),
+                                 edgeFunction(b, c, orientation, realEdges[1]),
+                                 edgeFunction(c, a, orientation, realEdges[2])};
+        // Rows of a box a few columns wide are not narrowed: the test of
+        // each pixel is quicker.
+        const bool clipped = box.columns.last - box.columns.first >= kNarrowestClippedSpan;
+        if (clipped) {
+            for (EdgeFunction& e : edges)
+                e.inverseAtX = e.atX != 0 ? 1 / e.atX : 0.0;
+        }
         // Depth is a plane over the picture.
         const double inverseArea = 1 / area;
         const double depthAtX = ((b.depth - a.depth) * (c.y - a.y) - (c.depth - a.depth) * (b.y - a.y)) * inverseArea;
@@ -228,10 +235,9 @@ public:
         const double depthConstant = a.depth - depthAtX * a.x - depthAtY * a.y;
         for (int y = box.rows.first; y <= box.rows.last; ++y) {
             const double py = y + 0.5;
-            // The span of the row inside all three sides; in a box a few
-            // columns wide the test of each pixel is quicker.
+            // The span of the row inside all three sides.
             int x0 = box.columns.first, x1 = box.columns.last;
-            if (x1 - x0 >= kNarrowestClippedSpan) {
+            if (clipped) {
                 for (const EdgeFunction& e : edges)
                     clipSpan(e, py, x0, x1);
             }
@@ -349,8 +355,13 @@ std::uint32_t shadedFill(const ScreenPoint* first, std::uint32_t colour)
 // The colour of a polygon's edges: darker than its fill by as much as the
 // polygon's size on the screen allows. The size is the inner radius of a
 // triangle, twice its area over its perimeter, in pixels.
-std::uint32_t edgeColour(const ScreenPoint* corners, std::size_t count, std::uint32_t fill)
+std::uint32_t edgeColour(const ScreenPoint* corners, std::size_t count, const CentreBox& box, std::uint32_t fill)
 {
+    // A polygon whose box holds one row or column of pixel centres is less
+    // than two pixels across, and its inner radius less than one.
+    static_assert(kEdgelessRadius >= 1.0);
+    if (std::min(box.columns.last - box.columns.first, box.rows.last - box.rows.first) < 1)
+        return fill;
     double twiceArea = 0, perimeter = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const ScreenPoint& from = corners[i];
@@ -445,7 +456,7 @@ private:
                 continue;
             const std::uint32_t fill = shadedFill(corners.data(), colours[polygon.texture]);
             const DrawnPolygon drawn{static_cast<std::uint32_t>(i), fill,
-                                     edgeColour(corners.data(), corners.size(), fill)};
+                                     edgeColour(corners.data(), corners.size(), box, fill)};
             const std::size_t lastBand = bands.of(box.rows.last);
             for (std::size_t band = bands.of(box.rows.first); band <= lastBand; ++band)
                 polygonsOf(slice, band).push_back(drawn);
