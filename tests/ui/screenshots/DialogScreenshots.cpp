@@ -28,9 +28,12 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <mutex>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -101,15 +104,41 @@ void shootSamplePreview()
     if (!shots::convertSample(t3dPath, results))
         return;
     shoot(results, "137-results-sample", [](tk::CDialog& open) {
-        QTimer::singleShot(300, [] {
-            QWidget* window = QApplication::activeModalWidget();
-            save(dynamic_cast<BrushPreviewWindow*>(window), "preview-room");
-            if (window)
+        // Shot once the window has read the brush and drawn it.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&poll] {
+            auto* window = dynamic_cast<BrushPreviewWindow*>(QApplication::activeModalWidget());
+            if (window == nullptr || window->reading())
+                return;
+            poll.stop();
+            QTimer::singleShot(100, window, [window] {
+                save(window, "preview-room");
                 window->close();
+            });
         });
+        poll.start(10);
         tk::testing::click(open, Res::IDC_PREVIEW);
     });
     std::filesystem::remove(t3dPath);
+}
+
+// The preview window while it reads a brush: a read that waits until the
+// window closes.
+void shootPreviewWhileReading()
+{
+    std::mutex mutex;
+    std::condition_variable_any never;
+    BrushPreviewWindow window("room.t3d", "room", nullptr,
+                              [&](const std::string&, Preview::BrushPolygons&, std::stop_token stop) {
+                                  std::unique_lock lock(mutex);
+                                  never.wait(lock, stop, [] { return false; });
+                                  return Preview::ReadResult::Stopped;
+                              });
+    QTimer::singleShot(300, &window, [&window] {
+        save(&window, "preview-reading");
+        window.close();
+    });
+    window.exec();
 }
 
 }  // namespace
@@ -146,7 +175,10 @@ int main(int argc, char** argv)
     shoot(results, "137-results");
     results.brushName = "SubtractiveCathedralNaveWithSideAisles";
     shoot(results, "137-results-long-name");
+    results.fileName = "SubtractiveCathedralNaveWithSideAisles.t3d";
+    shoot(results, "137-results-long-file-name");
     shootSamplePreview();
+    shootPreviewWhileReading();
     CTextureSizeDlg texture;
     texture.caption = "wall.pcx";
     shoot(texture, "140-texture-size");
