@@ -28,6 +28,7 @@ constexpr double kFullEdgeRadius = 4.0;
 // The least contrast ratio of a polygon's fill to the background.
 constexpr double kLeastContrast = 3.0;
 constexpr unsigned kMostThreads = 8;
+constexpr std::size_t kBandsPerShare = 4;
 // Rows of a triangle this many columns wide or wider are narrowed to its
 // sides before its pixels are tested.
 constexpr int kNarrowestClippedSpan = 4;
@@ -404,6 +405,7 @@ struct Drawing {
     const Projector& projector;
     double scale;  // of the view, which turns depths into pixels
     const std::vector<std::uint32_t>& colours;
+    std::size_t slices;  // of the polygons, one for each share
     const Bands& bands;
     Picture& picture;
     std::atomic<bool>& outOfMemory;  // a list or scratch could not grow
@@ -420,6 +422,13 @@ struct Drawing {
     std::vector<DrawnPolygon>& polygonsOf(std::size_t slice, std::size_t band) const
     {
         return picture.polygonsOfBands[slice * bands.count() + band];
+    }
+
+    // The projected corners of polygonsOf(slice, band), one polygon's after
+    // the other's.
+    std::vector<ScreenPoint>& cornersOf(std::size_t slice, std::size_t band) const
+    {
+        return picture.cornersOfBands[slice * bands.count() + band];
     }
 
     // Lists each polygon of the slice that covers a pixel centre, with its
@@ -446,9 +455,9 @@ private:
     void sortSliceIntoBands(std::size_t slice) const
     {
         const std::size_t count = brush.polygons.size();
-        const std::size_t end = count * (slice + 1) / bands.count();
+        const std::size_t end = count * (slice + 1) / slices;
         std::vector<ScreenPoint> corners;
-        for (std::size_t i = count * slice / bands.count(); i < end; ++i) {
+        for (std::size_t i = count * slice / slices; i < end; ++i) {
             const BrushPolygon& polygon = brush.polygons[i];
             project(polygon, corners);
             const CentreBox box = centresAround(corners.data(), corners.size(), picture.width, picture.height);
@@ -458,8 +467,11 @@ private:
             const DrawnPolygon drawn{static_cast<std::uint32_t>(i), fill,
                                      edgeColour(corners.data(), corners.size(), box, fill)};
             const std::size_t lastBand = bands.of(box.rows.last);
-            for (std::size_t band = bands.of(box.rows.first); band <= lastBand; ++band)
+            for (std::size_t band = bands.of(box.rows.first); band <= lastBand; ++band) {
                 polygonsOf(slice, band).push_back(drawn);
+                std::vector<ScreenPoint>& cornersOfBand = cornersOf(slice, band);
+                cornersOfBand.insert(cornersOfBand.end(), corners.begin(), corners.end());
+            }
         }
     }
 
@@ -473,17 +485,23 @@ private:
         std::fill(picture.pixels.begin() + first, picture.pixels.begin() + end, kBackground);
         std::fill(picture.depth.begin() + first, picture.depth.begin() + end, std::numeric_limits<float>::infinity());
         Rasterizer rasterizer(picture, top, bottom);
-        std::vector<ScreenPoint> corners;
-        for (std::size_t slice = 0; slice < bands.count(); ++slice) {
+        for (std::size_t slice = 0; slice < slices; ++slice) {
+            const ScreenPoint* corners = cornersOf(slice, band).data();
             for (const DrawnPolygon& drawn : polygonsOf(slice, band)) {
-                const BrushPolygon& polygon = brush.polygons[drawn.polygon];
-                project(polygon, corners);
-                const std::uint32_t last = polygon.vertexCount - 1;
-                for (std::uint32_t i = 1; i < last; ++i) {
-                    const bool sides[3] = {i == 1, true, i + 1 == last};
-                    rasterizer.triangle(corners[0], corners[i], corners[i + 1], drawn.fill, drawn.edge, sides);
-                }
+                const std::uint32_t count = brush.polygons[drawn.polygon].vertexCount;
+                drawPolygon(rasterizer, corners, count, drawn);
+                corners += count;
             }
+        }
+    }
+
+    static void drawPolygon(Rasterizer& rasterizer, const ScreenPoint* corners, std::uint32_t count,
+                            const DrawnPolygon& drawn)
+    {
+        const std::uint32_t last = count - 1;
+        for (std::uint32_t i = 1; i < last; ++i) {
+            const bool sides[3] = {i == 1, true, i + 1 == last};
+            rasterizer.triangle(corners[0], corners[i], corners[i + 1], drawn.fill, drawn.edge, sides);
         }
     }
 };
@@ -664,21 +682,30 @@ void renderBrush(const BrushPolygons& brush, const View& view, Picture& picture)
 
     // Slices of the polygons side by side sort them into horizontal bands;
     // then the bands are drawn side by side, each from the lists of every
-    // slice. The corners are projected anew where needed, their depth in
-    // pixels like the rest, which keeps it within what the float depth test
-    // holds for a brush of any size: that is cheaper than writing and
-    // reading back a projected copy of every vertex.
+    // slice, a share taking the next band left as it is done: a brush may
+    // fill a few bands of the picture only. The corners of the polygons that
+    // are drawn are kept with the lists, one after the other in the order
+    // the bands draw them, their depth in pixels like the rest, which keeps
+    // it within what the float depth test holds for a brush of any size.
     const std::size_t shares = workerCount(kMostThreads);
-    const Bands bands(picture.height, shares);
-    picture.polygonsOfBands.resize(shares * shares);
+    const Bands bands(picture.height, shares * kBandsPerShare);
+    picture.polygonsOfBands.resize(shares * bands.count());
+    picture.cornersOfBands.resize(shares * bands.count());
     for (std::vector<DrawnPolygon>& polygons : picture.polygonsOfBands)
         polygons.clear();
+    for (std::vector<ScreenPoint>& corners : picture.cornersOfBands)
+        corners.clear();
     const Projector projector(view);
     std::atomic<bool> outOfMemory = false;
-    const Drawing drawing{brush, projector, view.scale, colours, bands, picture, outOfMemory};
+    const Drawing drawing{brush, projector, view.scale, colours, shares, bands, picture, outOfMemory};
     runSideBySide(shares, [&](std::size_t slice) { drawing.sortIntoBands(slice); });
-    if (!outOfMemory)
-        runSideBySide(shares, [&](std::size_t band) { drawing.drawBand(band); });
+    std::atomic<std::size_t> nextBand = 0;
+    if (!outOfMemory) {
+        runSideBySide(shares, [&](std::size_t) {
+            for (std::size_t band = nextBand++; band < bands.count(); band = nextBand++)
+                drawing.drawBand(band);
+        });
+    }
     if (outOfMemory)
         std::fill(picture.pixels.begin(), picture.pixels.end(), kBackground);
 }

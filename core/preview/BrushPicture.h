@@ -88,9 +88,10 @@ struct Picture {
     // Scratch kept between redraws, so that a redraw of the same size
     // allocates little: the hidden-surface test's depths, and for each
     // slice of the polygons and band of rows the polygons of the slice that
-    // reach the band.
+    // reach the band, and their corners projected.
     std::vector<float> depth;
     std::vector<std::vector<DrawnPolygon>> polygonsOfBands;
+    std::vector<std::vector<ScreenPoint>> cornersOfBands;
 };
 
 // Draws brush into picture, resized to the view's size, on up to eight
