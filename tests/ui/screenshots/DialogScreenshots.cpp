@@ -122,6 +122,29 @@ void shootSamplePreview()
     std::filesystem::remove(t3dPath);
 }
 
+// The failure box of a conversion that only the lenient reading reads, with
+// its hint, as the main window shows it after Convert.
+void shootLenientHint()
+{
+    CConvertorDlg main;
+    shoot(main, "102-main-lenient-hint", [](tk::CDialog& open) {
+        {
+            tk::testing::ScriptedPrompts files;
+            files.answerNextFile(KESTRANE_SOURCE_DIR "/tests/data/ase/corpus/Cafu__regal_dirt.ase");
+            tk::testing::click(open, Res::IDC_BROWSE_ASE);
+            files.answerNextFile(shots::folder() + "/regal_dirt.t3d");
+            tk::testing::click(open, Res::IDC_BROWSE_T3D);
+        }
+        QTimer::singleShot(500, [] {
+            QWidget* box = QApplication::activeModalWidget();
+            save(box, "ase-read-error-lenient-hint");
+            if (box)
+                box->close();
+        });
+        tk::testing::click(open, Res::IDC_CONVERT);
+    });
+}
+
 // The preview window while it reads a brush: a read that waits until the
 // window closes.
 void shootPreviewWhileReading()
@@ -147,11 +170,14 @@ int main(int argc, char** argv)
 {
     if (!shots::start(argc, argv))
         return 2;
+    // The file dialogs of the main window move the current directory.
+    shots::folder() = std::filesystem::absolute(shots::folder()).string();
     tk::CWinApp app(argc, argv, Res::kProgramName);
 
     CConvertorDlg main;
     shoot(main, "102-main");
     shootMainWithFilesAndMenu();
+    shootLenientHint();
     CAdvancedDlg advanced;
     advanced.Options().useCustomFlags = true;
     advanced.Options().polyFlags = 0x47;
