@@ -28,6 +28,9 @@ constexpr double kFullEdgeRadius = 4.0;
 // The least contrast ratio of a polygon's fill to the background.
 constexpr double kLeastContrast = 3.0;
 constexpr unsigned kMostThreads = 8;
+// Bands of the picture for each share of the drawing: a share that is done
+// takes the next band left, so that shares whose bands the brush leaves
+// empty help with the others.
 constexpr std::size_t kBandsPerShare = 4;
 // Rows of a triangle this many columns wide or wider are narrowed to its
 // sides before its pixels are tested.
@@ -201,9 +204,9 @@ class Rasterizer {
 public:
     Rasterizer(Picture& picture, int top, int bottom) : m_picture(picture), m_top(top), m_bottom(bottom) {}
 
-    // One triangle of a polygon's fan; realEdges[k] says whether the side
-    // from corner k to corner k+1 is a side of the polygon. With edge equal
-    // to fill no side is measured.
+    // One triangle of a polygon's fan; sides[k] says whether the side from
+    // corner k to corner k+1 is a side of the polygon, drawn in edge. With
+    // edge equal to fill no side is drawn or measured.
     void triangle(const ScreenPoint& a, const ScreenPoint& b, const ScreenPoint& c, std::uint32_t fill,
                   std::uint32_t edge, const bool (&sides)[3])
     {
@@ -376,8 +379,7 @@ std::uint32_t edgeColour(const ScreenPoint* corners, std::size_t count, const Ce
     return strength > 0 ? mixed(fill, scaled(fill, kEdgeDarkening), strength) : fill;
 }
 
-// The rows of the picture cut into bands of nearly equal height, one for
-// each share of the drawing.
+// The rows of the picture cut into bands of nearly equal height.
 class Bands {
 public:
     Bands(int height, std::size_t count) : m_height(height), m_count(count) {}
