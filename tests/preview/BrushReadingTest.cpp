@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <stop_token>
@@ -63,15 +64,25 @@ TEST_F(BrushReadingTest, AFailedReadFinishesWithItsResultAndNoBrush)
 TEST_F(BrushReadingTest, EndingTheReadingStopsTheReadAndFinishedNeverRuns)
 {
     std::mutex mutex;
-    std::condition_variable_any stopped;
+    std::condition_variable woken;
+    bool stopped = false;
     std::promise<void> started;
     std::atomic<bool> sawStop = false;
     {
         BrushReading reading(m_t3dPath, {240, 180, 1}, onFinished(),
                              [&](const std::string&, Preview::BrushPolygons&, std::stop_token stop) {
+                                 // Made before the lock is taken: it runs at once, on this
+                                 // thread, when the stop was asked for already.
+                                 const std::stop_callback wake(stop, [&] {
+                                     {
+                                         const std::lock_guard lock(mutex);
+                                         stopped = true;
+                                     }
+                                     woken.notify_all();
+                                 });
                                  started.set_value();
                                  std::unique_lock lock(mutex);
-                                 stopped.wait(lock, stop, [] { return false; });
+                                 woken.wait(lock, [&] { return stopped; });
                                  sawStop = stop.stop_requested();
                                  return ReadResult::Stopped;
                              });
