@@ -14,6 +14,7 @@
 #include "platform/toolkit/testing/DialogScript.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
 #include "platform/toolkit/win32/ControlHitTest.h"
+#include "platform/toolkit/win32/PictureScaling.h"
 #include "platform/toolkit/win32/StaticTextFit.h"
 
 #include <gtest/gtest.h>
@@ -330,6 +331,65 @@ TEST(Win32Dialogs, TheResultsLabelsShowTheirWholeTextBesideTheirValues)
         GetWindowRect(open.GetDlgItem(1048), &count);
         EXPECT_EQ(warnings.right, count.left);
     });
+}
+
+// The dots per inch the test run gave the display, 0 when it gave none.
+int dotsPerInchOfTheRun()
+{
+    const char* dots = std::getenv("KESTRANE_TEST_DPI");
+    return dots ? std::atoi(dots) : 0;
+}
+
+SIZE resourceBitmapSize(int imageId)
+{
+    BITMAP bitmap{};
+    const HANDLE image = LoadImageW(tk::win32::resourceModule(), MAKEINTRESOURCEW(imageId), IMAGE_BITMAP, 0, 0, 0);
+    if (image) {
+        GetObjectW(image, sizeof bitmap, &bitmap);
+        DeleteObject(image);
+    }
+    return {bitmap.bmWidth, bitmap.bmHeight};
+}
+
+HWND firstPictureOf(HWND dialog)
+{
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP)
+            return child;
+    }
+    return nullptr;
+}
+
+TEST(Win32Dialogs, ThePicturesAreDrawnAtTheDisplaysDotsPerInchInsideTheirFrames)
+{
+    struct Picture {
+        int templateId;
+        int imageId;
+    };
+    for (const Picture picture :
+         {Picture{Res::IDD_ABOUTBOX, Res::IDB_ABOUT}, Picture{Res::IDD_CONVERTOR, Res::IDB_BANNER}}) {
+        SCOPED_TRACE(picture.imageId);
+        const SIZE at96Dpi = resourceBitmapSize(picture.imageId);
+        ASSERT_GT(at96Dpi.cx, 0);
+        runInside(picture.templateId, [&](tk::CDialog& open) {
+            const int dots = tk::win32::dotsPerInch(open.GetSafeHwnd());
+            if (dotsPerInchOfTheRun() != 0)
+                EXPECT_EQ(dots, dotsPerInchOfTheRun());
+            HWND shown = firstPictureOf(open.GetSafeHwnd());
+            ASSERT_NE(shown, nullptr);
+            const SIZE drawn = tk::win32::pictureSizeOf(shown);
+            EXPECT_EQ(drawn.cx, MulDiv(at96Dpi.cx, dots, USER_DEFAULT_SCREEN_DPI));
+            EXPECT_EQ(drawn.cy, MulDiv(at96Dpi.cy, dots, USER_DEFAULT_SCREEN_DPI));
+            if (dots == 144) {
+                EXPECT_NEAR(drawn.cx, at96Dpi.cx * 1.5, 0.5);
+                EXPECT_NEAR(drawn.cy, at96Dpi.cy * 1.5, 0.5);
+            }
+            RECT frame{};
+            GetClientRect(shown, &frame);
+            EXPECT_LE(drawn.cx, frame.right);
+            EXPECT_LE(drawn.cy, frame.bottom);
+        });
+    }
 }
 
 TEST(Win32Dialogs, AChildDialogOpensCentredOnItsOwner)

@@ -9,6 +9,7 @@
 #include "platform/toolkit/ToolTipWidth.h"
 #include "platform/toolkit/win32/ControlHitTest.h"
 #include "platform/toolkit/win32/DialogTemplateWin32.h"
+#include "platform/toolkit/win32/PictureScaling.h"
 #include "platform/toolkit/win32/StaticTextFit.h"
 
 #include <algorithm>
@@ -236,6 +237,7 @@ private:
         SetWindowLongPtrW(window, DWLP_USER, reinterpret_cast<LONG_PTR>(&dialog));
         dialog.m_window = window;
         win32::widenStaticsToTheirText(window);
+        win32::scalePicturesToDisplay(window);
         dialog.attachControls();
         // TRUE lets the dialog manager focus the first Tab stop.
         const BOOL focusFirst = dialog.OnInitDialog() ? TRUE : FALSE;
