@@ -362,32 +362,40 @@ HWND firstPictureOf(HWND dialog)
 
 TEST(Win32Dialogs, ThePicturesAreDrawnAtTheDisplaysDotsPerInchInsideTheirFrames)
 {
+    // At 144 dots per inch the about picture (77 x 76) is drawn at 1.5 x;
+    // the banner (111 x 111) would be 167 pixels high, 3 more than its
+    // sunken frame shows with Wine's dialog font at that size, so it is
+    // drawn at the frame's height.
     struct Picture {
         int templateId;
         int imageId;
+        SIZE at144Dpi;
     };
-    for (const Picture picture :
-         {Picture{Res::IDD_ABOUTBOX, Res::IDB_ABOUT}, Picture{Res::IDD_CONVERTOR, Res::IDB_BANNER}}) {
+    for (const Picture picture : {Picture{Res::IDD_ABOUTBOX, Res::IDB_ABOUT, {116, 114}},
+                                  Picture{Res::IDD_CONVERTOR, Res::IDB_BANNER, {164, 164}}}) {
         SCOPED_TRACE(picture.imageId);
         const SIZE at96Dpi = resourceBitmapSize(picture.imageId);
         ASSERT_GT(at96Dpi.cx, 0);
         runInside(picture.templateId, [&](tk::CDialog& open) {
             const int dots = tk::win32::dotsPerInch(open.GetSafeHwnd());
-            if (dotsPerInchOfTheRun() != 0)
+            if (dotsPerInchOfTheRun() != 0) {
                 EXPECT_EQ(dots, dotsPerInchOfTheRun());
+            }
             HWND shown = firstPictureOf(open.GetSafeHwnd());
             ASSERT_NE(shown, nullptr);
             const SIZE drawn = tk::win32::pictureSizeOf(shown);
-            EXPECT_EQ(drawn.cx, MulDiv(at96Dpi.cx, dots, USER_DEFAULT_SCREEN_DPI));
-            EXPECT_EQ(drawn.cy, MulDiv(at96Dpi.cy, dots, USER_DEFAULT_SCREEN_DPI));
-            if (dots == 144) {
-                EXPECT_NEAR(drawn.cx, at96Dpi.cx * 1.5, 0.5);
-                EXPECT_NEAR(drawn.cy, at96Dpi.cy * 1.5, 0.5);
-            }
             RECT frame{};
             GetClientRect(shown, &frame);
             EXPECT_LE(drawn.cx, frame.right);
             EXPECT_LE(drawn.cy, frame.bottom);
+            if (dots == 96) {
+                EXPECT_EQ(drawn.cx, at96Dpi.cx);
+                EXPECT_EQ(drawn.cy, at96Dpi.cy);
+            }
+            if (dots == 144) {
+                EXPECT_EQ(drawn.cx, picture.at144Dpi.cx);
+                EXPECT_EQ(drawn.cy, picture.at144Dpi.cy);
+            }
         });
     }
 }

@@ -1,5 +1,8 @@
 #include "platform/toolkit/win32/PictureScaling.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tk::win32 {
 namespace {
 
@@ -57,11 +60,26 @@ HBITMAP stretched(HBITMAP source, SIZE from, SIZE to)
     return target;
 }
 
+// The bitmap's size at the display's dots per inch, made smaller, its
+// proportions kept, where the frame would cut it: the frame grows with the
+// dialog's font, which does not grow exactly with the dots per inch.
+SIZE sizeOnDisplay(HWND picture, SIZE at96Dpi)
+{
+    RECT frame{};
+    GetClientRect(picture, &frame);
+    const double factor =
+        std::min({static_cast<double>(dotsPerInch(picture)) / USER_DEFAULT_SCREEN_DPI,
+                  static_cast<double>(frame.right) / at96Dpi.cx, static_cast<double>(frame.bottom) / at96Dpi.cy});
+    return {std::max(1L, std::lround(at96Dpi.cx * factor)), std::max(1L, std::lround(at96Dpi.cy * factor))};
+}
+
 void scalePicture(HWND picture)
 {
     const HBITMAP source = imageOf(picture);
     const SIZE from = pictureSizeOf(picture);
-    const SIZE to{scaledToDisplay(from.cx, picture), scaledToDisplay(from.cy, picture)};
+    if (from.cx <= 0 || from.cy <= 0)
+        return;
+    const SIZE to = sizeOnDisplay(picture, from);
     if (source == nullptr || (to.cx == from.cx && to.cy == from.cy))
         return;
     const HBITMAP scaled = stretched(source, from, to);
