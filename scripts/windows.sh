@@ -81,7 +81,7 @@ quietly "$build/ctest.log" xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     mkdir -p "$0/screenshots"
     wine "$0/tests/win32/kestrane_win32_dialog_screenshots.exe" "Z:$PWD/$0/screenshots" || status=1
   fi
-  # The toolkit's tests once more at 150 %: Wine reads the dots per inch
+  # The toolkit tests once more at 150 %: Wine reads the dots per inch
   # when it starts, and the tests check that the run got them.
   wine reg add "HKCU\Control Panel\Desktop" /v LogPixels /t REG_DWORD /d 144 /f
   wineserver -k
@@ -89,7 +89,7 @@ quietly "$build/ctest.log" xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   wineserver -p
   wineboot
   echo "The Win32 toolkit at 144 dots per inch:"
-  KESTRANE_TEST_DPI=144 ctest --test-dir "$0" --output-on-failure --timeout "$1" -R "^kestrane_win32_toolkit_tests$" || status=1
+  KESTRANE_TEST_DPI=144 ctest --test-dir "$0" --output-on-failure --timeout "$1" -R kestrane_win32_toolkit_tests || status=1
   if [ -n "${KESTRANE_WINDOWS_SCREENSHOTS:-}" ]; then
     mkdir -p "$0/screenshots/144dpi"
     wine "$0/tests/win32/kestrane_win32_dialog_screenshots.exe" "Z:$PWD/$0/screenshots/144dpi" || status=1
