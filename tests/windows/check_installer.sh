@@ -7,11 +7,20 @@
 # stays as it was.
 # Usage: check_installer.sh MSI VERSION NEWER_MSI NEWER_VERSION
 set -euo pipefail
+trap 'echo "check_installer: line $LINENO failed: $BASH_COMMAND" >&2' ERR
 : "${WINEPREFIX:?the throwaway Wine prefix to install into}"
 
-msi=$(winepath -w "$1")
+# The Windows name of a file here: Wine's drive Z: is the root, so the name
+# is worked out without starting a Wine process for it.
+windows_path() {
+  local file
+  file=$(realpath "$1")
+  echo "Z:${file//\//\\}"
+}
+
+msi=$(windows_path "$1")
 version=$2
-newer_msi=$(winepath -w "$3")
+newer_msi=$(windows_path "$3")
 newer_version=$4
 folder=$WINEPREFIX/drive_c/Program\ Files/Kestrane
 uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
