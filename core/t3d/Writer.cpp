@@ -65,10 +65,6 @@ int writeFile(const ASE::Scene& scene, const std::string& path, const std::vecto
             out.flush();
             report(failure, error.objectName, error.face, error.what());
             return WRITE_UNEXPECTED;
-        } catch (ASE::ERRORCODE code) {
-            out.flush();
-            report(failure, {}, -1, "failed while writing");
-            return code;
         } catch (...) {
             out.flush();
             report(failure, {}, -1, "unexpected failure while writing");

@@ -201,7 +201,11 @@ void CConvertorDlg::ShowSubstitutions(const std::vector<ASE::LoadWarning>& warni
     // A blank line before each entry: a long one wraps, and must still be
     // told from the next.
     std::string text = message.text;
-    for (const ASE::LoadWarning& warning : warnings)
-        text += (text == message.text ? "\n" : "\n\n") + warningText(m_strAseName, warning);
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a
+    // literal plus a temporary string in an optimised build.
+    for (const ASE::LoadWarning& warning : warnings) {
+        text += text == message.text ? "\n" : "\n\n";
+        text += warningText(m_strAseName, warning);
+    }
     tk::MessageBox(GetSafeHwnd(), text, message.caption, tk::MB_OK | tk::MB_ICONINFORMATION);
 }
