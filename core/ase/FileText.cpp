@@ -18,7 +18,6 @@ namespace {
 // than they save. Above it the pieces fault their pages in side by side,
 // which is what the copy into fresh memory spends its time on.
 constexpr std::size_t PIECE_THRESHOLD = std::size_t{8} << 20;
-constexpr unsigned MAX_PIECES = 8;
 constexpr std::size_t GROWTH_STEP = std::size_t{1} << 16;
 // Memory this large is first touched a large page at a time, where it can be.
 constexpr std::size_t LARGE_PAGES_BYTES = std::size_t{4} << 20;
@@ -50,7 +49,7 @@ Piece readAt(int fd, char* where, std::size_t count, std::size_t offset) noexcep
 // bytes from the start, or nothing when a read failed.
 std::optional<std::size_t> readPieces(int fd, char* where, std::size_t size)
 {
-    const std::size_t pieces = workerCount(MAX_PIECES);
+    const std::size_t pieces = workerCount();
     const std::size_t pieceSize = (size + pieces - 1) / pieces;
     const auto startOf = [&](std::size_t i) { return std::min(size, i * pieceSize); };
     const auto sizeOf = [&](std::size_t i) { return std::min(pieceSize, size - startOf(i)); };

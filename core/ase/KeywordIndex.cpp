@@ -39,7 +39,6 @@ constexpr std::size_t FEWEST_CENSUS_BUCKETS = std::size_t{1} << 12;
 constexpr std::size_t TEXT_BYTES_PER_BUCKET = 64;
 // A census of a text this large is taken in stretches side by side.
 constexpr std::size_t PARALLEL_CENSUS_BYTES = std::size_t{8} << 20;
-constexpr unsigned MAX_CENSUS_THREADS = 8;
 
 std::size_t censusBuckets(std::size_t textSize)
 {
@@ -93,7 +92,7 @@ KeywordIndex::Position KeywordIndex::Census::bound(std::string_view token) const
 // stretches' buckets leaves the index as it was.
 void KeywordIndex::takeCensus()
 {
-    const unsigned threads = text_.size() < PARALLEL_CENSUS_BYTES ? 1 : workerCount(MAX_CENSUS_THREADS);
+    const unsigned threads = text_.size() < PARALLEL_CENSUS_BYTES ? 1 : workerCount();
     const std::size_t length = (text_.size() + threads - 1) / threads;
     const auto startOf = [&](std::size_t i) { return std::min(text_.size(), i * length); };
     std::vector<Census> stretches;

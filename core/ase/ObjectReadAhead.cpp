@@ -18,7 +18,6 @@ namespace {
 
 // Below this much text the objects are read by the walk alone.
 constexpr std::size_t READ_AHEAD_BYTES = std::size_t{1} << 20;
-constexpr unsigned MAX_THREADS = 8;
 constexpr std::size_t STRETCHES_PER_THREAD = 4;
 // Objects are read ahead only when their records take at most this part of
 // the text: a text of little but *GEOMOBJECT tokens is left to the walk,
@@ -51,13 +50,13 @@ std::vector<Cursor::Position> objectStarts(std::string_view text, std::size_t fi
     return starts;
 }
 
-// Runs work(0) to work(count - 1), each once, on up to MAX_THREADS threads,
+// Runs work(0) to work(count - 1), each once, on up to MAX_WORKERS threads,
 // the calling one among them, each taking the next stretch not yet taken.
 // Precondition: work does not throw.
 void runStretches(std::size_t count, const std::function<void(std::size_t)>& work)
 {
     std::atomic<std::size_t> next{0};
-    runSideBySide(workerCount(MAX_THREADS), [&](std::size_t) {
+    runSideBySide(workerCount(), [&](std::size_t) {
         for (std::size_t i = next++; i < count; i = next++)
             work(i);
     });
@@ -68,7 +67,7 @@ void runStretches(std::size_t count, const std::function<void(std::size_t)>& wor
 ObjectReadAhead::ObjectReadAhead(Cursor& walk, const MappedFile* mapped) noexcept
 {
     const std::size_t size = walk.text().size();
-    if (walk.position() >= size || size - walk.position() < READ_AHEAD_BYTES || workerCount(MAX_THREADS) == 1)
+    if (walk.position() >= size || size - walk.position() < READ_AHEAD_BYTES || workerCount() == 1)
         return;
     try {
         readAll(walk, mapped);
@@ -86,7 +85,7 @@ void ObjectReadAhead::readAll(Cursor& walk, const MappedFile* mapped)
     const std::string_view text = walk.text();
     const Cursor::Position from = walk.position();
     const Cursor sharing(walk, from);  // every cursor from here on shares walk's index
-    const std::size_t stretches = workerCount(MAX_THREADS) * STRETCHES_PER_THREAD;
+    const std::size_t stretches = workerCount() * STRETCHES_PER_THREAD;
     const std::size_t length = (text.size() - from + stretches - 1) / stretches;
     std::vector<std::vector<Cursor::Position>> starts(stretches);
     std::vector<char> complete(stretches, 0);

@@ -1,6 +1,7 @@
 #include "core/base/SideBySide.h"
 
 #include <algorithm>
+#include <atomic>
 
 #ifdef __linux__
 #include <sched.h>
@@ -22,12 +23,20 @@ unsigned coresToRunOn()
     return std::thread::hardware_concurrency();
 }
 
+std::atomic<unsigned> assumedCores{0};
+
 }  // namespace
 
-unsigned workerCount(unsigned most)
+unsigned workerCount()
 {
     static const unsigned cores = coresToRunOn();
-    return std::clamp(cores, 1u, std::max(most, 1u));
+    const unsigned assumed = assumedCores.load(std::memory_order_relaxed);
+    return std::clamp(assumed != 0 ? assumed : cores, 1u, MAX_WORKERS);
+}
+
+void assumeCores(unsigned cores)
+{
+    assumedCores.store(cores, std::memory_order_relaxed);
 }
 
 SideBySide::SideBySide(std::size_t first, std::size_t count, const Share& share) noexcept

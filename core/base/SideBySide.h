@@ -5,9 +5,19 @@
 #include <thread>
 #include <vector>
 
+// The most threads one piece of work (the file read, the keyword census, the
+// objects read ahead, the writing, a picture) is spread over, however many
+// cores the machine has.
+inline constexpr unsigned MAX_WORKERS = 8;
+
 // How many threads to spread a piece of work over: one per core this process
-// may run on, at least one and at most most.
-unsigned workerCount(unsigned most);
+// may run on, at least one and at most MAX_WORKERS.
+unsigned workerCount();
+
+// Makes workerCount count as if the process could run on cores cores; 0
+// goes back to the cores it may run on. Tests take the side-by-side paths
+// with it on a machine of one core. Precondition: no work runs side by side.
+void assumeCores(unsigned cores);
 
 // Shares of one piece of work, each on a thread of its own. A thread that
 // cannot be started (no thread left, no memory) is not retried: its share,

@@ -27,7 +27,6 @@ constexpr double kEdgelessRadius = 1.0;
 constexpr double kFullEdgeRadius = 4.0;
 // The least contrast ratio of a polygon's fill to the background.
 constexpr double kLeastContrast = 3.0;
-constexpr unsigned kMostThreads = 8;
 // Bands of the picture for each share of the drawing: a share that is done
 // takes the next band left, so that shares whose bands the brush leaves
 // empty help with the others.
@@ -689,7 +688,7 @@ void renderBrush(const BrushPolygons& brush, const View& view, Picture& picture)
     // are drawn are kept with the lists, one after the other in the order
     // the bands draw them, their depth in pixels like the rest, which keeps
     // it within what the float depth test holds for a brush of any size.
-    const std::size_t shares = workerCount(kMostThreads);
+    const std::size_t shares = workerCount();
     const Bands bands(picture.height, shares * kBandsPerShare);
     picture.polygonsOfBands.resize(shares * bands.count());
     picture.cornersOfBands.resize(shares * bands.count());

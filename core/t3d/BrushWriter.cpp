@@ -169,7 +169,6 @@ void writeFaces(const Brush& brush, long long first, long long end, TextOut& out
 constexpr long long CHUNK_FACES = 1024;
 // Fewer faces than this are written on the calling thread alone.
 constexpr long long PARALLEL_FACES = 4 * CHUNK_FACES;
-constexpr unsigned MAX_THREADS = 8;
 // Chunks held at a time beyond one a thread: enough that no thread waits for
 // the writing of the chunk before its own; each held chunk is memory.
 constexpr std::size_t SPARE_CHUNKS = 2;
@@ -178,7 +177,7 @@ void writeFacesSideBySide(const Brush& brush, TextOut& out)
 {
     const long long faces = brush.faceCount();
     const auto chunks = static_cast<std::size_t>((faces + CHUNK_FACES - 1) / CHUNK_FACES);
-    const unsigned threads = workerCount(MAX_THREADS);
+    const unsigned threads = workerCount();
     formatInOrder(
         chunks, threads, threads + SPARE_CHUNKS,
         [&](std::size_t chunk, TextOut& lines) {

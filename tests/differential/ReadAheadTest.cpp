@@ -16,6 +16,19 @@
 
 namespace {
 
+// Objects are read ahead only when more than one core can run: on a machine
+// of one core the tests count two, so that reading ahead is held to the
+// reference there too.
+class ReadAhead : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (workerCount() == 1)
+            assumeCores(2);
+    }
+    void TearDown() override { assumeCores(0); }
+};
+
 // Over the 1 MiB of objects above which objects are read ahead, made of
 // many small objects so that the stretches read ahead cut through objects.
 std::string largeScene(Bench::SceneVariant variant, std::uint64_t seed)
@@ -53,7 +66,7 @@ std::int64_t lineAt(const std::string& text, std::size_t at)
     return 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
 }
 
-TEST(ReadAhead, LargeGeneratedScenesReadTheSame)
+TEST_F(ReadAhead, LargeGeneratedScenesReadTheSame)
 {
     for (const auto variant :
          {Bench::SceneVariant::Plain, Bench::SceneVariant::LastMaterialBare, Bench::SceneVariant::ManyMaterials,
@@ -66,10 +79,8 @@ TEST(ReadAhead, LargeGeneratedScenesReadTheSame)
 // Names full of the keyword's letters, and the keyword glued to them on
 // either side, where no object starts: every object is still read ahead,
 // and no other, so that the walk takes them all at once.
-TEST(ReadAhead, EveryObjectIsFoundAmongLookalikesOfItsKeyword)
+TEST_F(ReadAhead, EveryObjectIsFoundAmongLookalikesOfItsKeyword)
 {
-    if (workerCount(2) == 1)
-        GTEST_SKIP() << "objects are read ahead only when more than one core can run";
     std::string text = largeScene(Bench::SceneVariant::Plain, 7);
     const std::string lookalikes = "\"JJ*GEOMOBJECTJ J*GEOMOBJECT *GEOMOBJEC J\"";
     int objects = 0;
@@ -141,7 +152,7 @@ const Damage DAMAGES[] = {
      }},
 };
 
-TEST(ReadAhead, DamageThatMisleadsTheReadingAheadReadsTheSame)
+TEST_F(ReadAhead, DamageThatMisleadsTheReadingAheadReadsTheSame)
 {
     for (const Damage& damage : DAMAGES) {
         SCOPED_TRACE(damage.name);
@@ -149,7 +160,7 @@ TEST(ReadAhead, DamageThatMisleadsTheReadingAheadReadsTheSame)
     }
 }
 
-TEST(ReadAhead, RandomlyDamagedLargeScenesReadTheSame)
+TEST_F(ReadAhead, RandomlyDamagedLargeScenesReadTheSame)
 {
     const std::string base = largeScene(Bench::SceneVariant::Plain, 9);
     int reported = 0;
@@ -179,7 +190,7 @@ std::size_t emptyEvery(std::string& text, const std::string& line, std::size_t f
 // object, or of a stretch of them, as a scene with objects read ahead and
 // one read by the walk alone: the scene is the strict one of the whole text,
 // and each kind is reported once, at its first object, counting the others.
-TEST(ReadAhead, LenientReadingReportsEachKindOnceWhereverTheObjectsWereRead)
+TEST_F(ReadAhead, LenientReadingReportsEachKindOnceWhereverTheObjectsWereRead)
 {
     for (const bool walkReadsOne : {false, true}) {
         SCOPED_TRACE(walkReadsOne ? "object 60 read by the walk" : "every object read ahead");
@@ -218,7 +229,7 @@ TEST(ReadAhead, LenientReadingReportsEachKindOnceWhereverTheObjectsWereRead)
 
 // Vertex line 2 of object 70 is gone: the search for it finds vertex line 3
 // and the failure is noted there, naming the object.
-TEST(ReadAhead, AFailureFarIntoTheTextIsReportedWhereTheWalkMeetsIt)
+TEST_F(ReadAhead, AFailureFarIntoTheTextIsReportedWhereTheWalkMeetsIt)
 {
     std::string text = largeScene(Bench::SceneVariant::Plain, 5);
     const std::size_t object = nthObject(text, 70);
