@@ -10,8 +10,17 @@ namespace T3D {
 namespace {
 
 constexpr int DECIMALS = 6;
-constexpr int MIN_INTEGER_DIGITS = 5;  // so that the whole text is 13 wide
-constexpr std::uint64_t MICROS = 1000000;
+constexpr int MIN_INTEGER_DIGITS = 5;
+static_assert(1 + MIN_INTEGER_DIGITS + 1 + DECIMALS == SHORT_NUMBER_LENGTH, "sign, digits, point, decimals");
+
+constexpr std::uint64_t powerOfTen(int exponent)
+{
+    return exponent == 0 ? 1 : 10 * powerOfTen(exponent - 1);
+}
+
+constexpr std::uint64_t MICROS = powerOfTen(DECIMALS);
+// Values below this many millionths have MIN_INTEGER_DIGITS integer digits.
+constexpr std::uint64_t SHORT_MICROS = powerOfTen(MIN_INTEGER_DIGITS) * MICROS;
 
 char* writeZeroPaddedInteger(std::uint64_t value, char* out)
 {
@@ -64,11 +73,18 @@ static_assert(std::endian::native == std::endian::little);
     return ((twos - 10 * tens) << 8 | tens) | 0x3030303030303030ull;
 }
 
-// The usual case, five integer digits: the eleven digits are cut into groups
-// of three, four and four digits, the first two groups worked out in the
-// lanes of one word (0ddddddd), the last in another (dddd). The leading zero
-// is shifted out, the point put in after the fifth digit, and two stores
-// write all twelve chars.
+// The usual case, MIN_INTEGER_DIGITS integer digits: the eleven digits are
+// cut into groups of three, four and four digits, the first two groups
+// worked out in the lanes of one word (0ddddddd), the last in another
+// (dddd). The leading zero is shifted out, the point put in after the last
+// integer digit, and two stores write all twelve chars.
+constexpr int SHORT_FIRST_WORD_DIGITS = 3 + 4;
+constexpr int SHORT_SECOND_WORD_DIGITS = 4;
+static_assert(SHORT_MICROS == powerOfTen(SHORT_FIRST_WORD_DIGITS + SHORT_SECOND_WORD_DIGITS),
+              "the groups hold every digit of the short form");
+static_assert(MIN_INTEGER_DIGITS < SHORT_FIRST_WORD_DIGITS, "the point falls into the first word");
+constexpr int POINT_SHIFT = 8 * MIN_INTEGER_DIGITS;
+
 [[gnu::always_inline]] inline char* writeShortMicros(std::uint64_t micros, char* out)
 {
     const auto tenThousands = static_cast<std::uint32_t>(micros / 10000);  // below 10^7
@@ -77,12 +93,15 @@ static_assert(std::endian::native == std::endian::little);
     const std::uint32_t middle = tenThousands - first * 10000;
     const std::uint64_t leading = digitCharacters(splitHundreds(first | std::uint64_t{middle} << 32));
     const auto trailing = static_cast<std::uint32_t>(digitCharacters(splitHundreds(last)));
+    constexpr std::uint64_t integerBytes = (std::uint64_t{1} << POINT_SHIFT) - 1;
+    constexpr std::uint64_t decimalBytes = ~((std::uint64_t{1} << (POINT_SHIFT + 8)) - 1);
     const std::uint64_t toPoint =
-        (leading >> 8 & 0xFFFFFFFFFFull) | std::uint64_t{'.'} << 40 | (leading & 0xFFFF000000000000ull);
+        (leading >> 8 & integerBytes) | std::uint64_t{'.'} << POINT_SHIFT | (leading & decimalBytes);
     std::memcpy(out, &toPoint, sizeof toPoint);
-    std::memcpy(out + 8, &trailing, sizeof trailing);
-    return out + 12;
+    std::memcpy(out + sizeof toPoint, &trailing, sizeof trailing);
+    return out + sizeof toPoint + sizeof trailing;
 }
+static_assert(sizeof(std::uint64_t) + sizeof(std::uint32_t) == SHORT_NUMBER_LENGTH - 1, "all but the sign");
 
 // Six or more integer digits: numbers beyond the usual range of a scene.
 [[gnu::noinline]] char* writeLongMicros(std::uint64_t micros, char* out)
@@ -97,7 +116,7 @@ static_assert(std::endian::native == std::endian::little);
 
 [[gnu::always_inline]] inline char* writeMicros(std::uint64_t micros, char* out)
 {
-    if (micros < 100000 * MICROS)
+    if (micros < SHORT_MICROS)
         return writeShortMicros(micros, out);
     return writeLongMicros(micros, out);
 }

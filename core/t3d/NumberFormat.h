@@ -7,6 +7,9 @@ namespace T3D {
 
 // Enough for the longest number: sign, 309 integer digits, point, 6 decimals.
 inline constexpr std::size_t MAX_NUMBER_LENGTH = 320;
+// The length of every number below 10^5 in magnitude, the range of a scene:
+// the 13 of "%+013.6f".
+inline constexpr std::size_t SHORT_NUMBER_LENGTH = 13;
 
 // Writes value as "%+013.6f" would, with two fixed rules: a zero is always
 // written with '+' (a negative value that rounds to zero keeps its '-'), and

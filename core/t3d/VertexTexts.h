@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/ase/Scene.h"
+#include "core/t3d/NumberFormat.h"
 
 namespace T3D {
 
@@ -23,9 +24,10 @@ public:
     char* write(int index, const ASE::Vec3& p, char* out);
 
 private:
-    // Three numbers of five integer digits and two commas take 41 chars;
-    // longer texts are not kept.
+    // Room for three numbers of the short length and two commas; longer
+    // texts are not kept.
     static constexpr std::size_t TEXT_ROOM = 48;
+    static_assert(3 * SHORT_NUMBER_LENGTH + 2 <= TEXT_ROOM);
 
     struct Slot {
         int index = -1;
