@@ -1,21 +1,45 @@
 # Shared helpers of the dev.sh tasks. Sourced, not run.
 
-# Debian packages every task may need; kept in one list so a fresh machine
-# is set up by one apt-get run.
-KESTRANE_PACKAGES=(
-  cmake g++ make libgtest-dev libgmock-dev googletest libbenchmark-dev
-  qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core xvfb xauth
-  clang libclang-rt-14-dev clang-format assimp-utils
-  g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 zip wixl
-  dpkg-dev fakeroot file desktop-file-utils man-db lintian
-)
+# Debian packages by what they serve. Each task installs only the groups it
+# needs (task_packages), in one apt-get run.
+TOOL_PACKAGES=(cmake g++ make)
+TEST_PACKAGES=(libgtest-dev libgmock-dev)
+GUI_PACKAGES=(qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core)
+FORMAT_PACKAGES=(clang-format)
+PACKAGING_PACKAGES=(dpkg-dev fakeroot file desktop-file-utils man-db lintian)
+DISPLAY_PACKAGES=(xvfb xauth)
+# The generator of the Windows tests' large scene is built with the benchmarks.
+WINDOWS_PACKAGES=(googletest libbenchmark-dev g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 zip wixl)
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+BENCH_PACKAGES=(libbenchmark-dev assimp-utils)
 
+# task_packages TASK: the packages the task needs, one a line.
+task_packages() {
+  local groups=()
+  case $1 in
+    demo) groups=(TOOL TEST GUI) ;;
+    check) groups=(TOOL TEST GUI FORMAT PACKAGING) ;;
+    test) groups=(TOOL TEST GUI FORMAT PACKAGING DISPLAY WINDOWS FUZZ) ;;
+    bench) groups=(TOOL GUI BENCH) ;;
+    fuzz) groups=(TOOL FUZZ) ;;
+    package) groups=(TOOL GUI PACKAGING) ;;
+    screenshots | windows) groups=(TOOL TEST GUI DISPLAY WINDOWS) ;;
+    *) return 1 ;;
+  esac
+  local group
+  for group in "${groups[@]}"; do
+    local -n list="${group}_PACKAGES"
+    printf '%s\n' "${list[@]}"
+  done | sort -u
+}
+
+# ensure_packages TASK: installs what the task needs and the machine lacks.
 ensure_packages() {
   local missing=()
   local pkg
-  for pkg in "${KESTRANE_PACKAGES[@]}"; do
+  while read -r pkg; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
-  done
+  done < <(task_packages "$1")
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "dev.sh: installing ${missing[*]}" >&2
   local sudo=()
@@ -24,7 +48,9 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-jobs() { nproc 2>/dev/null || echo 2; }
+# Build and test jobs: one a core, or KESTRANE_JOBS on a machine shared with
+# others.
+jobs() { echo "${KESTRANE_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 
 # configure_and_build DIR BUILD_TYPE [extra cmake arguments...]
 configure_and_build() {

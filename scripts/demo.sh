@@ -7,8 +7,9 @@ name=${1:-room}
 input=examples/$name.ase
 [ -f "$input" ] || { echo "demo: no sample scene $input" >&2; exit 2; }
 
-echo "demo: building in build/" >&2
-configure_and_build build Debug >/dev/null
+echo "demo: building the program in build/" >&2
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build build -j "$(jobs)" --target kestrane >/dev/null
 mkdir -p build/demo
 output=build/demo/$name.t3d
 build/kestrane "$input" "$output"
