@@ -195,10 +195,4 @@ std::int64_t Cursor::lineOf(Position at) const
     return 1 + std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(end), '\n');
 }
 
-void Cursor::noteFailure(Position at, std::string reason)
-{
-    note_.at = at;
-    note_.reason = std::move(reason);
-}
-
 }  // namespace ASE

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -84,14 +83,6 @@ public:
     // 1-based line of the character at position at.
     std::int64_t lineOf(Position at) const;
 
-    // Why and where the read that is about to fail failed, for the user.
-    struct FailureNote {
-        Position at = 0;
-        std::string reason;
-    };
-    void noteFailure(Position at, std::string reason);
-    const FailureNote& failureNote() const { return note_; }
-
     // The rules of a lenient read, or nullptr under the strict ones.
     // Precondition: rules outlive the cursor and every cursor made from it.
     void readLeniently(const LenientRules* rules) { lenient_ = rules; }
@@ -110,7 +101,6 @@ private:
     Position pos_ = 0;
     bool failed_ = false;
     std::shared_ptr<KeywordIndex> index_;  // may be shared with other cursors
-    FailureNote note_;
     const LenientRules* lenient_ = nullptr;
     std::vector<Substitution> substitutions_;
 };

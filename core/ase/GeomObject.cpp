@@ -48,29 +48,15 @@ void readNumberLine(Cursor& in, NodeTM& tm, const NumberLine& line)
 
 }  // namespace
 
-bool GeomObject::isLeftOut() const
+void GeomObject::read(Cursor& in)
 {
-    return status == NO_FACES || status == NO_VERTICES;
+    readNode(in);
+    mesh.read(in);
 }
 
-bool GeomObject::read(Cursor& in)
+void GeomObject::readNode(Cursor& in)
 {
-    status = 0;
-    if (!readNode(in)) {
-        status = nodeError;
-        return false;
-    }
-    if (!mesh.read(in)) {
-        status = mesh.error;
-        return false;
-    }
-    return true;
-}
-
-bool GeomObject::readNode(Cursor& in)
-{
-    nodeError = 0;
-    try {
+    readRecord(in, [&] {
         requireKeyword(in, "*NODE_NAME", GEOMOBJECT, NO_NODE_NAME);
         name = readQuoted(in);
         for (const VectorLine& line : INHERIT_AND_ROWS)
@@ -79,11 +65,7 @@ bool GeomObject::readNode(Cursor& in)
         readVectorLine(in, tm, {"*TM_SCALE", NO_TM_SCALE, &NodeTM::scale, {1, 1, 1}});
         readVectorLine(in, tm, {"*TM_SCALEAXIS", NO_TM_SCALEAXIS, &NodeTM::scaleAxis, {0, 0, 0}});
         readNumberLine(in, tm, {"*TM_SCALEAXISANG", NO_TM_SCALEAXISANG, &NodeTM::scaleAxisAngle, 0});
-        return true;
-    } catch (...) {
-        nodeError = caughtReadCode(in);
-    }
-    return false;
+    });
 }
 
 }  // namespace ASE

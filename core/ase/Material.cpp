@@ -46,11 +46,10 @@ bool readField(Cursor& in, std::string_view keyword, Cursor::Position blockStart
 
 }  // namespace
 
-bool Material::read(Cursor& in)
+void Material::read(Cursor& in)
 {
-    try {
+    readRecord(in, [&] {
         flags = 0;
-        error = 0;
         in.clear();
         const Cursor::Position blockStart = in.save();
         const auto setIf = [this](bool found, std::uint32_t bit) {
@@ -75,7 +74,7 @@ bool Material::read(Cursor& in)
         // Until a map field is found, the later ones are searched from just
         // after *MAP_DIFFUSE; from then on from the start of the block.
         if (!findKeywordBefore(in, "*MAP_DIFFUSE", MATERIAL))
-            return true;
+            return;
         flags |= MAT_MAP_DIFFUSE;
         setIf(readField(in, "*MAP_NAME", blockStart, [&] { mapName = readQuoted(in); }), MAT_MAP_NAME);
         setIf(readField(in, "*BITMAP", blockStart,
@@ -90,11 +89,7 @@ bool Material::read(Cursor& in)
             uvwBlurOffset = in.readDouble();
             flags |= MAT_UVW_BLUR_OFFSET;
         }
-        return true;
-    } catch (...) {
-        error = caughtReadCode(in);
-    }
-    return false;
+    });
 }
 
 }  // namespace ASE

@@ -53,8 +53,7 @@ bool scanNumberedVector(Cursor& in, std::string_view keyword, std::optional<int>
 }
 
 // requireNumbered, then readVec3.
-template <class Code>
-Vec3 readNumberedVector(Cursor& in, std::string_view keyword, int expected, std::string_view what, Code code)
+Vec3 readNumberedVector(Cursor& in, std::string_view keyword, int expected, std::string_view what, int code)
 {
     Vec3 v;
     if (scanNumberedVector(in, keyword, expected, v))
@@ -235,7 +234,7 @@ Vec3 readVertexNormal(Cursor& in, int i)
     if (scanNumberedVector(in, keyword, std::nullopt, normal))
         return normal;
     if (!findKeywordBefore(in, keyword, "*MESH_FACENORMAL"))
-        raise(in, in.position(), "fewer than three *MESH_VERTEXNORMAL lines after face normal " + std::to_string(i),
+        raise(in.position(), "fewer than three *MESH_VERTEXNORMAL lines after face normal " + std::to_string(i),
               INVALID_VERTEX_NORMALS);
     in.readInt();
     return readVec3(in);
@@ -296,10 +295,9 @@ void applyLenientMaterialRules(Cursor& in, Mesh& mesh, const LenientNotes& notes
 
 }  // namespace
 
-bool Mesh::read(Cursor& in)
+void Mesh::read(Cursor& in)
 {
-    try {
-        error = 0;
+    readRecord(in, [&] {
         flags = 0;
         for (auto* list : {&vertices, &textureVertices, &faceNormals, &vertexNormals})
             list->clear();
@@ -313,11 +311,11 @@ bool Mesh::read(Cursor& in)
         requireKeyword(in, "*MESH_NUMVERTEX", GEOMOBJECT, NO_MESH_NUMVERTEX);
         numVertices = in.readInt();
         if (numVertices == 0)
-            throw NO_VERTICES;
+            raise(in.position(), {}, NO_VERTICES);
         requireKeyword(in, "*MESH_NUMFACES", GEOMOBJECT, NO_MESH_NUMFACES);
         numFaces = in.readInt();
         if (numFaces == 0)
-            throw NO_FACES;
+            raise(in.position(), {}, NO_FACES);
         requireKeyword(in, "*MESH_VERTEX_LIST", GEOMOBJECT, NO_MESH_VERTEX_LIST);
         readVertices(in, *this);
         readFaces(in, *this);
@@ -333,11 +331,7 @@ bool Mesh::read(Cursor& in)
         }
         if (in.lenient())
             applyLenientMaterialRules(in, *this, notes);
-        return true;
-    } catch (...) {
-        error = caughtReadCode(in);
-    }
-    return false;
+    });
 }
 
 }  // namespace ASE

@@ -119,15 +119,17 @@ void ObjectReadAhead::readAll(Cursor& walk, const MappedFile* mapped)
                 Outcome& outcome = outcomes_[k];
                 outcome.start = starts[i][j];
                 in.restore(outcome.start);
-                in.noteFailure(0, {});
                 in.substitutions().clear();
-                outcome.read = objects_[k].read(in);
+                try {
+                    objects_[k].read(in);
+                } catch (ReadFailure& failure) {
+                    outcome.failure.emplace(std::move(failure));
+                }
                 outcome.end = in.state();
-                outcome.note = in.failureNote();
                 outcome.substitutions = std::move(in.substitutions());
-                outcome.readAhead = objects_[k].status != READ_UNEXPECTED;
+                outcome.readAhead = !outcome.failure || outcome.failure->code != READ_UNEXPECTED;
                 behind.passed(outcome.end.at);
-                if (!outcome.read && !objects_[k].isLeftOut())
+                if (outcome.failure && !outcome.failure->leavesObjectOut())
                     break;
             }
         } catch (...) {
@@ -144,9 +146,8 @@ bool ObjectReadAhead::takeAll(const Cursor& in, std::vector<GeomObject>& objects
     for (const Outcome& outcome : outcomes_) {
         if (!findKeyword(probe, GEOMOBJECT) || probe.position() != outcome.start || !outcome.readAhead)
             return false;
-        if (!outcome.read) {
-            const auto index = static_cast<std::size_t>(&outcome - outcomes_.data());
-            if (!objects_[index].isLeftOut())
+        if (outcome.failure) {
+            if (!outcome.failure->leavesObjectOut())
                 return false;
             ++skips;
         }
@@ -154,11 +155,16 @@ bool ObjectReadAhead::takeAll(const Cursor& in, std::vector<GeomObject>& objects
     }
     if (findKeyword(probe, GEOMOBJECT))
         return false;
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < outcomes_.size(); ++i) {
-        if (outcomes_[i].read)
-            log.add(outcomes_[i].substitutions, objects_[i].name);
+        if (outcomes_[i].failure)
+            continue;
+        log.add(outcomes_[i].substitutions, objects_[i].name);
+        if (kept != i)
+            objects_[kept] = std::move(objects_[i]);
+        ++kept;
     }
-    std::erase_if(objects_, [](const GeomObject& object) { return object.isLeftOut(); });
+    objects_.resize(kept);
     if (objects.empty())
         objects = std::move(objects_);
     else
@@ -169,7 +175,7 @@ bool ObjectReadAhead::takeAll(const Cursor& in, std::vector<GeomObject>& objects
     return true;
 }
 
-bool ObjectReadAhead::read(Cursor& in, GeomObject& object)
+void ObjectReadAhead::read(Cursor& in, GeomObject& object)
 {
     const Cursor::Position start = in.position();
     while (next_ < outcomes_.size() && outcomes_[next_].start < start)
@@ -178,12 +184,12 @@ bool ObjectReadAhead::read(Cursor& in, GeomObject& object)
         Outcome& outcome = outcomes_[next_];
         object = std::move(objects_[next_++]);
         in.resume(outcome.end);
-        if (!outcome.note.reason.empty())
-            in.noteFailure(outcome.note.at, std::move(outcome.note.reason));
         in.substitutions() = std::move(outcome.substitutions);
-        return outcome.read;
+        if (outcome.failure)
+            throw std::move(*outcome.failure);
+        return;
     }
-    return object.read(in);
+    object.read(in);
 }
 
 }  // namespace ASE

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "core/ase/Cursor.h"
+#include "core/ase/ReadFailure.h"
 #include "core/ase/Scene.h"
 #include "core/ase/SubstitutionLog.h"
 #include "core/base/MappedFile.h"
@@ -36,17 +38,17 @@ public:
     bool takeAll(const Cursor& in, std::vector<GeomObject>& objects, int& skipped, SubstitutionLog& log);
 
     // Does what object.read(in) does, taking the object read ahead from in's
-    // position when there is one. Precondition: object is freshly
-    // constructed; in stands just after a *GEOMOBJECT token, in order of
-    // the text from one call to the next, and in.substitutions() is empty.
-    bool read(Cursor& in, GeomObject& object);
+    // position when there is one, its failure included. Precondition:
+    // object is freshly constructed; in stands just after a *GEOMOBJECT
+    // token, in order of the text from one call to the next, and
+    // in.substitutions() is empty.
+    void read(Cursor& in, GeomObject& object);
 
     struct Outcome {
         Cursor::Position start = 0;  // just after the keyword
         bool readAhead = false;      // the object was read from there
-        bool read = false;           // what GeomObject::read returned
         Cursor::State end;
-        Cursor::FailureNote note;  // an empty reason when none was noted
+        std::optional<ReadFailure> failure;  // what GeomObject::read raised
         std::vector<Substitution> substitutions;
     };
 

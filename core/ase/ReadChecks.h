@@ -5,37 +5,33 @@
 
 #include "core/ase/Cursor.h"
 #include "core/ase/FindKeyword.h"
+#include "core/ase/ReadFailure.h"
 #include "core/ase/Scene.h"
 
 // The checks the record readers share: each either moves the cursor on or
-// notes where and why it failed and raises its code (an ERRORCODE value or a
-// plain int), for the record's read operation to catch.
+// raises a ReadFailure with its code, where it failed and why.
 namespace ASE {
 
 inline constexpr std::string_view GEOMOBJECT = "*GEOMOBJECT";
 
-// Precondition: code is an ERRORCODE or an int.
-template <class Code>
-[[noreturn]] void raise(Cursor& in, Cursor::Position at, std::string reason, Code code)
+[[noreturn]] inline void raise(Cursor::Position at, std::string reason, int code)
 {
-    in.noteFailure(at, std::move(reason));
-    throw code;
+    throw ReadFailure{code, at, std::move(reason), {}};
 }
 
-// Finds keyword before stop, or raises code, noting the place where the search
+// Finds keyword before stop, or raises code at the place where the search
 // began: just after the last thing read.
-template <class Code>
-void requireKeyword(Cursor& in, std::string_view keyword, std::string_view stop, Code code)
+inline void requireKeyword(Cursor& in, std::string_view keyword, std::string_view stop, int code)
 {
     if (!findKeywordBefore(in, keyword, stop))
-        raise(in, in.position(), "no " + std::string(keyword) + " line", code);
+        raise(in.position(), "no " + std::string(keyword) + " line", code);
 }
 
 // Finds keyword before stop. When it is missing, a strict read raises code as
 // requireKeyword does, and a lenient one notes that fallback is taken for it
 // and returns false, the cursor back where the search began.
-template <class Code>
-bool findOrFallBack(Cursor& in, std::string_view keyword, std::string_view stop, Code code, const Fallback& fallback)
+inline bool findOrFallBack(Cursor& in, std::string_view keyword, std::string_view stop, int code,
+                           const Fallback& fallback)
 {
     if (!in.lenient()) {
         requireKeyword(in, keyword, stop, code);
@@ -65,15 +61,14 @@ inline Fallback fallbackOf(double value)
 // text) followed by the number expected, or raises code for a line that is
 // missing or numbered otherwise. what names the line for the user, e.g.
 // "vertex line".
-template <class Code>
-void requireNumbered(Cursor& in, std::string_view keyword, std::string_view stop, long long expected,
-                     std::string_view what, Code code)
+inline void requireNumbered(Cursor& in, std::string_view keyword, std::string_view stop, long long expected,
+                            std::string_view what, int code)
 {
     const bool found = stop.empty() ? findKeyword(in, keyword) : findKeywordBefore(in, keyword, stop);
     const Cursor::Position at = in.position();
     if (found && in.readInt() == expected)
         return;
-    raise(in, at, std::string(what) + " " + std::to_string(expected) + " missing or misnumbered", code);
+    raise(at, std::string(what) + " " + std::to_string(expected) + " missing or misnumbered", code);
 }
 
 inline Vec3 readVec3(Cursor& in)
@@ -85,13 +80,24 @@ inline Vec3 readVec3(Cursor& in)
     return v;
 }
 
-// Notes the exception being handled as the failure, at the cursor.
+// The exception being handled as a failure of the given code, at the
+// cursor: one that ran out of memory, or any other.
 // Precondition: called from inside a catch block.
-void noteUnexpected(Cursor& in) noexcept;
+ReadFailure unexpectedFailure(const Cursor& in, int code) noexcept;
 
-// The code a record keeps for the exception being handled: an ERRORCODE or a
-// plain int as raised, anything else READ_UNEXPECTED, noted at the cursor.
-// Precondition: called from inside a catch block.
-int caughtReadCode(Cursor& in) noexcept;
+// Runs read, the reading of one record (a material, a node part, a mesh):
+// a ReadFailure goes through as it is, any other exception becomes one of
+// READ_UNEXPECTED at the cursor.
+template <class Read>
+void readRecord(Cursor& in, Read read)
+{
+    try {
+        read();
+    } catch (const ReadFailure&) {
+        throw;
+    } catch (...) {
+        throw unexpectedFailure(in, READ_UNEXPECTED);
+    }
+}
 
 }  // namespace ASE

@@ -2,10 +2,10 @@
 
 #include <limits>
 
-// Result codes of reading an ASE file, all of them. The reader raises the
-// ERRORCODE values and the plain negative ints internally; ASE::Scene::load
-// hands every one of them to its caller as an int. The node and mesh ranges
-// overlap: the negative codes are diagnostics and no caller tells them apart.
+// Result codes of reading an ASE file, all of them. The reader raises each
+// inside a ReadFailure; ASE::Scene::load hands every one of them to its
+// caller as an int. The node and mesh ranges overlap: the negative codes are
+// diagnostics and no caller tells them apart.
 namespace ASE {
 
 enum ERRORCODE : int {

@@ -30,7 +30,7 @@ void readHeader(Cursor& in)
 {
     const std::string_view token = in.readToken();
     if (in.lenient() ? !equalsIgnoringCase(token, HEADER) : token != HEADER)
-        raise(in, in.nextTokenStart(0), "not an ASE file (first token is not *3DSMAX_ASCIIEXPORT)", NOT_ASE_FILE);
+        raise(in.nextTokenStart(0), "not an ASE file (first token is not *3DSMAX_ASCIIEXPORT)", NOT_ASE_FILE);
 }
 
 void readSceneColours(Cursor& in, Scene& scene)
@@ -49,16 +49,29 @@ void readMaterials(Cursor& in, Scene& scene)
     for (int i = 0; i < count; ++i) {
         requireNumbered(in, "*MATERIAL", "", i, "*MATERIAL", NOT_ASE_FILE);
         Material material;
-        if (!material.read(in))
-            throw material.error;
+        material.read(in);
         scene.materials.push_back(std::move(material));
     }
 }
 
-// failedObject receives the name of the object that ends the load; log,
-// for a lenient read, what was substituted in the objects kept. The pages
-// of a mapped text are let go behind the reads.
-void readObjects(Cursor& in, Scene& scene, std::string& failedObject, SubstitutionLog& log, const MappedFile* mapped)
+// Reads the object whose keyword the walk has just passed: true when it is
+// kept, false when it is left out. The failure of any other names it.
+bool readObject(Cursor& in, ObjectReadAhead& ahead, GeomObject& object)
+{
+    try {
+        ahead.read(in, object);
+        return true;
+    } catch (ReadFailure& failure) {
+        if (failure.leavesObjectOut())
+            return false;
+        failure.objectName = std::move(object.name);
+        throw;
+    }
+}
+
+// log receives, for a lenient read, what was substituted in the objects
+// kept. The pages of a mapped text are let go behind the reads.
+void readObjects(Cursor& in, Scene& scene, SubstitutionLog& log, const MappedFile* mapped)
 {
     ObjectReadAhead ahead(in, mapped);
     if (ahead.takeAll(in, scene.objects, scene.skippedObjects, log))
@@ -66,28 +79,24 @@ void readObjects(Cursor& in, Scene& scene, std::string& failedObject, Substituti
     ReleaseBehind behind(mapped, in.text());
     while (findKeyword(in, GEOMOBJECT)) {
         GeomObject object;
-        const bool kept = ahead.read(in, object);
+        const bool kept = readObject(in, ahead, object);
         if (kept)
             log.add(in.substitutions(), object.name);
         in.substitutions().clear();
-        if (kept) {
+        if (kept)
             scene.objects.push_back(std::move(object));
-        } else if (object.isLeftOut()) {
+        else
             ++scene.skippedObjects;
-        } else {
-            failedObject = std::move(object.name);
-            throw object.status;
-        }
         behind.passed(in.position());
     }
 }
 
-void describe(const Cursor& in, std::string objectName, LoadFailure& failure)
+// Moves what the failure record needs out of failed.
+void describe(const Cursor& in, ReadFailure& failed, LoadFailure& failure)
 {
-    const Cursor::FailureNote& note = in.failureNote();
-    failure.line = in.lineOf(note.reason.empty() ? in.position() : note.at);
-    failure.objectName = std::move(objectName);
-    failure.reason = note.reason;
+    failure.line = in.lineOf(failed.at);
+    failure.objectName = std::move(failed.objectName);
+    failure.reason = std::move(failed.reason);
 }
 
 std::string fileNameOf(const std::string& path)
@@ -115,8 +124,7 @@ int parseInto(Scene& scene, std::string_view text, const MappedFile* mapped, Loa
     LenientRules rules;
     SubstitutionLog log;
     Cursor in(text);
-    std::string failedObject;
-    int result = LOAD_OK;
+    std::optional<ReadFailure> failed;
     try {
         if (lenient) {
             decoded = utf16AsUtf8(text, mapped);
@@ -127,26 +135,18 @@ int parseInto(Scene& scene, std::string_view text, const MappedFile* mapped, Loa
         readSceneColours(in, scene);
         readMaterials(in, scene);
         rules.materialCount = scene.materials.size();
-        readObjects(in, scene, failedObject, log, decoded ? nullptr : mapped);
+        readObjects(in, scene, log, decoded ? nullptr : mapped);
         if (lenient)
             lenient->warnings = log.warnings(in);
         return LOAD_OK;
-    } catch (ERRORCODE e) {
-        result = e;
-    } catch (int e) {
-        result = e;
+    } catch (ReadFailure& raised) {
+        failed.emplace(std::move(raised));
     } catch (...) {
-        noteUnexpected(in);
-        result = PARSE_UNEXPECTED;
+        failed.emplace(unexpectedFailure(in, PARSE_UNEXPECTED));
     }
-    if (failure) {
-        try {
-            describe(in, std::move(failedObject), *failure);
-        } catch (...) {
-            failure->reason.clear();
-        }
-    }
-    return result;
+    if (failure)
+        describe(in, *failed, *failure);
+    return failed->code;
 }
 
 // The result of the file read through a mapping, or nothing when it cannot

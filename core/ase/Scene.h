@@ -68,12 +68,12 @@ struct Material {
     double uvwAngle = 0.0;
     double uvwBlur = 1.0;
     double uvwBlurOffset = 0.0;
-    int error = 0;
     std::uint32_t flags = 0;
 
-    // Reads one *MATERIAL block. Precondition: the cursor stands just after
-    // the material's number and the record is freshly constructed.
-    bool read(Cursor& in);
+    // Reads one *MATERIAL block; raises a ReadFailure when that fails.
+    // Precondition: the cursor stands just after the material's number and
+    // the record is freshly constructed.
+    void read(Cursor& in);
 
     // Whether its bitmap textures the polygons that use it: the file gave
     // both a *MAP_DIFFUSE block and a *BITMAP in it.
@@ -123,12 +123,12 @@ struct Mesh {
     bool castShadow = false;
     bool receiveShadow = false;
     int materialRef = -1;
-    int error = 0;
     std::uint32_t flags = 0;
 
-    // Reads the mesh, properties and material reference of one object.
-    // Precondition: the cursor stands just after the object's node transform.
-    bool read(Cursor& in);
+    // Reads the mesh, properties and material reference of one object;
+    // raises a ReadFailure when that fails. Precondition: the cursor stands
+    // just after the object's node transform.
+    void read(Cursor& in);
 
     friend bool operator==(const Mesh&, const Mesh&) = default;
 };
@@ -136,17 +136,14 @@ struct Mesh {
 struct GeomObject {
     std::string name;
     NodeTM tm;
-    int nodeError = 0;
     Mesh mesh;
-    int status = 0;
 
-    // Precondition: the cursor stands just after a *GEOMOBJECT token.
-    bool read(Cursor& in);
-    bool readNode(Cursor& in);
-
-    // Whether a read that failed only leaves this object out of the scene,
-    // with a warning: it has no vertices or no faces.
-    bool isLeftOut() const;
+    // Reads the node part and the mesh; raises a ReadFailure when either
+    // fails (ReadFailure::leavesObjectOut tells whether the object is only
+    // left out). Precondition: the cursor stands just after a *GEOMOBJECT
+    // token.
+    void read(Cursor& in);
+    void readNode(Cursor& in);
 
     friend bool operator==(const GeomObject&, const GeomObject&) = default;
 };

@@ -143,26 +143,26 @@ void readMapFields(std::istream& in, ASE::Material& m, std::streampos p0)
     }
 }
 
-bool readMaterial(std::istream& in, ASE::Material& m)
+// Each record read returns 0, or the code it caught: an ERRORCODE value or
+// a plain int as raised, READ_UNEXPECTED for anything else.
+int readMaterial(std::istream& in, ASE::Material& m)
 {
     m.flags = 0;
-    m.error = 0;
     try {
         std::streampos p0 = savePosition(in);
         readFirstGroup(in, m, p0);
         if (!findInMaterial(in, "*MAP_DIFFUSE"))
-            return true;
+            return 0;
         m.flags |= ASE::MAT_MAP_DIFFUSE;
         readMapFields(in, m, p0);
-        return true;
+        return 0;
     } catch (ASE::ERRORCODE e) {
-        m.error = e;
+        return e;
     } catch (int e) {
-        m.error = e;
+        return e;
     } catch (...) {
-        m.error = ASE::READ_UNEXPECTED;
+        return ASE::READ_UNEXPECTED;
     }
-    return false;
 }
 
 struct NodeField {
@@ -172,7 +172,7 @@ struct NodeField {
     double ASE::NodeTM::*number;
 };
 
-bool readNode(std::istream& in, ASE::GeomObject& object)
+int readNode(std::istream& in, ASE::GeomObject& object)
 {
     using T = ASE::NodeTM;
     static const NodeField fields[] = {
@@ -189,7 +189,6 @@ bool readNode(std::istream& in, ASE::GeomObject& object)
         {"*TM_SCALEAXIS", -12, &T::scaleAxis, nullptr},
         {"*TM_SCALEAXISANG", -13, nullptr, &T::scaleAxisAngle},
     };
-    object.nodeError = 0;
     try {
         if (!findInObject(in, "*NODE_NAME"))
             throw -1;
@@ -202,13 +201,12 @@ bool readNode(std::istream& in, ASE::GeomObject& object)
             else
                 object.tm.*f.number = readDouble(in);
         }
-        return true;
+        return 0;
     } catch (int e) {
-        object.nodeError = e;
+        return e;
     } catch (...) {
-        object.nodeError = ASE::READ_UNEXPECTED;
+        return ASE::READ_UNEXPECTED;
     }
-    return false;
 }
 
 void readVertices(std::istream& in, ASE::Mesh& mesh)
@@ -333,35 +331,27 @@ void readMeshBody(std::istream& in, ASE::Mesh& mesh)
     mesh.materialRef = findInObject(in, "*MATERIAL_REF") ? readInt(in) : -1;
 }
 
-bool readMesh(std::istream& in, ASE::Mesh& mesh)
+int readMesh(std::istream& in, ASE::Mesh& mesh)
 {
-    mesh.error = 0;
     mesh.flags = 0;
     try {
         readMeshBody(in, mesh);
-        return true;
+        return 0;
     } catch (ASE::ERRORCODE e) {
-        mesh.error = e;
+        return e;
     } catch (int e) {
-        mesh.error = e;
+        return e;
     } catch (...) {
-        mesh.error = ASE::READ_UNEXPECTED;
+        return ASE::READ_UNEXPECTED;
     }
-    return false;
 }
 
-bool readObject(std::istream& in, ASE::GeomObject& object)
+// The code of the node part, or else of the mesh.
+int readObject(std::istream& in, ASE::GeomObject& object)
 {
-    object.status = 0;
-    if (!readNode(in, object)) {
-        object.status = object.nodeError;
-        return false;
-    }
-    if (!readMesh(in, object.mesh)) {
-        object.status = object.mesh.error;
-        return false;
-    }
-    return true;
+    if (const int nodeError = readNode(in, object))
+        return nodeError;
+    return readMesh(in, object.mesh);
 }
 
 void readSceneColours(std::istream& in, ASE::Scene& scene)
@@ -381,8 +371,8 @@ void readMaterials(std::istream& in, ASE::Scene& scene)
         if (!findKeyword(in, MATERIAL) || readInt(in) != i)
             throw ASE::NOT_ASE_FILE;
         ASE::Material material;
-        if (!readMaterial(in, material))
-            throw material.error;
+        if (const int error = readMaterial(in, material))
+            throw error;
         scene.materials.push_back(material);
     }
 }
@@ -391,12 +381,13 @@ void readObjects(std::istream& in, ASE::Scene& scene)
 {
     while (findKeyword(in, OBJECT)) {
         ASE::GeomObject object;
-        if (readObject(in, object))
+        const int status = readObject(in, object);
+        if (status == 0)
             scene.objects.push_back(object);
-        else if (object.status == ASE::NO_FACES || object.status == ASE::NO_VERTICES)
+        else if (status == ASE::NO_FACES || status == ASE::NO_VERTICES)
             ++scene.skippedObjects;
         else
-            throw object.status;
+            throw status;
     }
 }
 

@@ -62,7 +62,6 @@ private:
 void material(Differ& d, const std::string& p, const ASE::Material& a, const ASE::Material& b)
 {
     d.value(p + ".flags", a.flags, b.flags);
-    d.value(p + ".error", a.error, b.error);
     d.value(p + ".name", a.name, b.name);
     d.value(p + ".ambient", a.ambient, b.ambient);
     d.value(p + ".diffuse", a.diffuse, b.diffuse);
@@ -103,7 +102,6 @@ void nodeTM(Differ& d, const std::string& p, const ASE::NodeTM& a, const ASE::No
 void mesh(Differ& d, const std::string& p, const ASE::Mesh& a, const ASE::Mesh& b)
 {
     d.value(p + ".flags", a.flags, b.flags);
-    d.value(p + ".error", a.error, b.error);
     d.value(p + ".timeValue", a.timeValue, b.timeValue);
     d.value(p + ".numFaces", a.numFaces, b.numFaces);
     d.value(p + ".numVertices", a.numVertices, b.numVertices);
@@ -123,8 +121,6 @@ void mesh(Differ& d, const std::string& p, const ASE::Mesh& a, const ASE::Mesh& 
 
 void object(Differ& d, const std::string& p, const ASE::GeomObject& a, const ASE::GeomObject& b)
 {
-    d.value(p + ".status", a.status, b.status);
-    d.value(p + ".nodeError", a.nodeError, b.nodeError);
     d.value(p + ".name", a.name, b.name);
     nodeTM(d, p + ".tm", a.tm, b.tm);
     mesh(d, p + ".mesh", a.mesh, b.mesh);
