@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,8 +8,8 @@
 
 // What one unattended conversion gave.
 struct ConversionOutcome {
-    int loadResult = -1;   // ASE::Scene::load's result; -1 when it did not run to its end
-    int writeResult = -1;  // T3D::writeFile's result; -1 when it did not run
+    std::optional<int> loadResult;   // ASE::Scene::load's result, once it has run
+    std::optional<int> writeResult;  // T3D::writeFile's result, once it has run
     int exitStatus = 0;
     std::string errorLine;  // one line for standard error, without line end; empty on success
     // After a failure that the lenient reading would not have had: what

@@ -69,13 +69,14 @@ void convert(const ConversionRequest& request, ConversionResult& result)
     ASE::Scene scene;
     ASE::LoadFailure loadFailure;
     ASE::LenientReading lenient;
-    result.loadResult = scene.load(request.asePath, &loadFailure, request.lenient ? &lenient : nullptr);
-    if (result.loadResult != ASE::LOAD_OK) {
+    const int loadResult = scene.load(request.asePath, &loadFailure, request.lenient ? &lenient : nullptr);
+    result.loadResult = loadResult;
+    if (loadResult != ASE::LOAD_OK) {
         result.status = ConversionStatus::LoadFailed;
-        result.failureText = loadFailureText(request.asePath, loadFailure, result.loadResult);
+        result.failureText = loadFailureText(request.asePath, loadFailure, loadResult);
         scene = ASE::Scene();
         result.lenientWouldRead =
-            !request.lenient && result.loadResult != ASE::LOAD_CANNOT_OPEN && readsLeniently(request.asePath);
+            !request.lenient && loadResult != ASE::LOAD_CANNOT_OPEN && readsLeniently(request.asePath);
         return;
     }
     result.sceneName = scene.name;
@@ -85,11 +86,12 @@ void convert(const ConversionRequest& request, ConversionResult& result)
 
     const std::vector<TextureSize> sizes = buildTextureSizeList(scene.materials, request.textureSizes);
     T3D::WriteFailure writeFailure;
-    result.writeResult =
+    const int writeResult =
         T3D::writeFile(scene, request.t3dPath, sizes, request.customFlags, request.deriveFlags, &writeFailure);
-    if (result.writeResult != T3D::WRITE_OK) {
+    result.writeResult = writeResult;
+    if (writeResult != T3D::WRITE_OK) {
         result.status = ConversionStatus::WriteFailed;
-        result.failureText = writeFailureText(request.t3dPath, writeFailure, result.writeResult);
+        result.failureText = writeFailureText(request.t3dPath, writeFailure, writeResult);
         return;
     }
     result.warnings = std::move(lenient.warnings);

@@ -5,6 +5,7 @@
 #include "core/t3d/PolyFlags.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,8 @@ enum class ConversionStatus {
 
 struct ConversionResult {
     ConversionStatus status = ConversionStatus::Unexpected;
-    int loadResult = -1;   // ASE::Scene::load's result; -1 when it did not run to its end
-    int writeResult = -1;  // T3D::writeFile's result; -1 when it did not run
+    std::optional<int> loadResult;   // ASE::Scene::load's result, once it has run
+    std::optional<int> writeResult;  // T3D::writeFile's result, once it has run
     // "<file>:<line>: object "<name>": <reason> (code N)", leaving out what
     // is not known, escaped for a message (escapeForMessage): one line,
     // whatever the paths and names hold; empty after a success.

@@ -151,7 +151,7 @@ void CConvertorDlg::OnConvert()
     const ConversionResult result = runConversion(request);
 
     if (result.status == ConversionStatus::LoadFailed) {
-        const ConvertMessage message = loadFailureMessage(result.loadResult);
+        const ConvertMessage message = loadFailureMessage(*result.loadResult);
         std::string text = message.text;
         if (result.lenientWouldRead)
             text = text + "\n\n" + lenientReadingHint();

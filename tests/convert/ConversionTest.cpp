@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -71,16 +72,16 @@ TEST_F(Conversion, EachFailureStopsAtItsStepAndSaysWhere)
         std::string aseText;
         std::string t3dPath;
         ConversionStatus status;
-        int loadResult, writeResult;
+        std::optional<int> loadResult, writeResult;
         std::string textStart, textPart, textEnd;  // of the failure text
         bool asked;
     };
     const std::string scene(fixture::SCENE);
     const Case cases[] = {
-        {"the T3D file is the ASE file", scene, link, ConversionStatus::SameFile, -1, -1, link + ": ",
-         "the T3D file is the ASE file itself", "; nothing was read or written", false},
+        {"the T3D file is the ASE file", scene, link, ConversionStatus::SameFile, std::nullopt, std::nullopt,
+         link + ": ", "the T3D file is the ASE file itself", "; nothing was read or written", false},
         {"a failed load", fixture::edited("*PROP_MOTIONBLUR 0", ""), t3dPath, ConversionStatus::LoadFailed,
-         ASE::NO_OBJECT_PROPERTIES, -1, asePath + ":", ": object \"Box 01\": ", " (code 8)", false},
+         ASE::NO_OBJECT_PROPERTIES, std::nullopt, asePath + ":", ": object \"Box 01\": ", " (code 8)", false},
         {"a failed write", scene, unwritable, ConversionStatus::WriteFailed, ASE::LOAD_OK, T3D::WRITE_CANNOT_OPEN,
          unwritable + ": ", "", " (code 12)", true},
     };
@@ -152,7 +153,7 @@ TEST_F(Conversion, AnExceptionFromThePromptEndsTheRunAsUnexpected)
         TextureSizePolicy::askPerBitmap([](const std::string&) -> TextureSize { throw std::runtime_error("closed"); });
     const ConversionResult result = runConversion(request);
     EXPECT_EQ(result.status, ConversionStatus::Unexpected);
-    EXPECT_EQ(result.writeResult, -1);
+    EXPECT_EQ(result.writeResult, std::nullopt);
     EXPECT_EQ(result.failureText, asePath + ": unexpected failure during the conversion");
     EXPECT_FALSE(std::filesystem::exists(t3dPath));
 }
