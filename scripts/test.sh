@@ -1,5 +1,9 @@
-# Builds the project and runs every test through CTest, five ways:
+# Builds the project and runs every test through CTest, six ways:
 #   build/          the plain debug build;
+#   build-plain/    the same without the window toolkit and with the reader's
+#                   and the writer's fast paths switched off
+#                   (KESTRANE_FAST_PATHS=OFF), so that the plain paths they
+#                   fall back on meet every test too;
 #   build-asan/     the same tests built with AddressSanitizer (LeakSanitizer
 #                   included) and UndefinedBehaviorSanitizer; any report fails;
 #   build-tsan/     the suites that run work side by side (reader, writer, preview,
@@ -7,7 +11,7 @@
 #                   window toolkit; any data race fails;
 #   build-windows/  the Windows build and its tests under Wine (scripts/windows.sh);
 #   build-fuzz/     each libFuzzer target for FUZZ_SECONDS (default 60) seconds.
-# The three test builds are made at the same time and their tests run side
+# The four test builds are made at the same time and their tests run side
 # by side; the Windows build and the fuzzers run afterwards, one after the
 # other, so that a busy machine cannot make an input look like a hang.
 set -euo pipefail
@@ -44,22 +48,25 @@ wait_for() {
 
 build_in build Debug &
 plain_build=$!
+build_in build-plain Debug -DKESTRANE_GUI=OFF -DKESTRANE_FAST_PATHS=OFF &
+plain_paths_build=$!
 build_in build-asan Debug -DKESTRANE_SANITIZE=address,undefined &
 asan_build=$!
 # Optimised: unoptimised code runs several times slower under ThreadSanitizer,
 # and the large side-by-side tests would then set the length of the whole run.
 # Its test programs list their cases when the tests start, not straight after
-# linking: a program under ThreadSanitizer starts slower, and with three builds
+# linking: a program under ThreadSanitizer starts slower, and with four builds
 # loading the machine it can miss the five seconds the listing is given.
 build_in build-tsan RelWithDebInfo -DKESTRANE_GUI=OFF -DKESTRANE_SANITIZE=thread \
   -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST &
 tsan_build=$!
 failed=0
 wait_for "the build" "$plain_build" build/build.log || failed=1
+wait_for "the build of the plain paths" "$plain_paths_build" build-plain/build.log || failed=1
 wait_for "the sanitizer build" "$asan_build" build-asan/build.log || failed=1
 wait_for "the thread sanitizer build" "$tsan_build" build-tsan/build.log || failed=1
 [ "$failed" -eq 0 ] || exit 1
-echo "test: built all three in $((SECONDS - start)) s"
+echo "test: built all four in $((SECONDS - start)) s"
 
 # run_tests DIR [SUITE...]: the tests of one build, or only those of the
 # named folders of DIR/tests, one after the other, with a temporary folder of
@@ -87,15 +94,18 @@ run_tests() {
 
 run_tests build &
 plain_tests=$!
+run_tests build-plain &
+plain_paths_tests=$!
 run_tests build-asan &
 asan_tests=$!
 run_tests build-tsan ase t3d preview differential hostile &
 tsan_tests=$!
 wait_for "the tests" "$plain_tests" build/ctest.log || failed=1
+wait_for "the tests of the plain paths" "$plain_paths_tests" build-plain/ctest.log || failed=1
 wait_for "the tests under the sanitizers" "$asan_tests" build-asan/ctest.log || failed=1
 wait_for "the tests under the thread sanitizer" "$tsan_tests" build-tsan/ctest.log || failed=1
 # One line a CTest run, named after the folder it ran in.
-for dir in build build-asan build-tsan; do
+for dir in build build-plain build-asan build-tsan; do
   awk -v root="$PWD/" '/^Test project /{ place = substr($3, length(root) + 1) }
     /tests passed|tests failed/{ print "test: " place ": " $0 }' "$dir/ctest.log"
 done

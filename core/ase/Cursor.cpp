@@ -7,6 +7,7 @@
 #include "core/ase/EightBytes.h"
 #include "core/ase/NumberScan.h"
 #include "core/ase/WhiteSpace.h"
+#include "core/base/FastPaths.h"
 
 namespace ASE {
 
@@ -122,7 +123,7 @@ double Cursor::readDouble()
     const RealScan scan = scanReal(text_.substr(pos_));
     const std::string_view number = text_.substr(pos_, scan.length);
     pos_ += scan.length;
-    if (scan.exact)
+    if (FAST_PATHS && scan.exact)
         return scan.value;
     return convertReal(withoutPlus(number));
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/base/FastPaths.h"
 #include "core/base/FileAccess.h"
 #include "core/base/FileDescriptor.h"
 #include "core/base/LargePages.h"
@@ -49,7 +50,7 @@ Piece readAt(int fd, char* where, std::size_t count, std::size_t offset) noexcep
 // bytes from the start, or nothing when a read failed.
 std::optional<std::size_t> readPieces(int fd, char* where, std::size_t size)
 {
-    const std::size_t pieces = workerCount();
+    const std::size_t pieces = FAST_PATHS ? workerCount() : 1;
     const std::size_t pieceSize = (size + pieces - 1) / pieces;
     const auto startOf = [&](std::size_t i) { return std::min(size, i * pieceSize); };
     const auto sizeOf = [&](std::size_t i) { return std::min(pieceSize, size - startOf(i)); };

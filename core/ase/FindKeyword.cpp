@@ -1,6 +1,7 @@
 #include "core/ase/FindKeyword.h"
 
 #include "core/ase/Cursor.h"
+#include "core/base/FastPaths.h"
 
 namespace ASE {
 
@@ -34,7 +35,7 @@ bool search(Cursor& in, std::string_view keyword, std::string_view stop)
 {
     in.clear();
     const Cursor::Position start = in.save();
-    for (int scanned = 0; scanned < SCAN_BUDGET; ++scanned) {
+    for (int scanned = 0; !FAST_PATHS || scanned < SCAN_BUDGET; ++scanned) {
         const std::string_view token = in.readToken();
         if (in.failed() || (!stop.empty() && token == stop)) {
             in.restore(start);

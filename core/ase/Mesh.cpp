@@ -6,6 +6,7 @@
 #include "core/ase/LineScan.h"
 #include "core/ase/ReadChecks.h"
 #include "core/ase/Scene.h"
+#include "core/base/FastPaths.h"
 
 namespace ASE {
 
@@ -38,12 +39,20 @@ constexpr std::size_t TEXTURE_VERTEX_LINE = lineBytes("*MESH_TVERT", 4);
 constexpr std::size_t TEXTURE_FACE_LINE = lineBytes("*MESH_TFACE", 4);
 constexpr std::size_t FACE_NORMAL_LINE = lineBytes("*MESH_FACENORMAL", 4);
 
+// The scan of the line at the cursor; without the fast paths, a scan of
+// nothing, which declines every step, so that every line is read the long
+// way.
+LineScan lineAt(const Cursor& in)
+{
+    return FAST_PATHS ? LineScan(in.text(), in.position()) : LineScan({}, 0);
+}
+
 // The line "keyword number x y z" in its common layout, with the number
 // expected when one is given, read in one pass; false, the cursor untouched,
 // where it is to be read the long way.
 bool scanNumberedVector(Cursor& in, std::string_view keyword, std::optional<int> expected, Vec3& v)
 {
-    LineScan line(in.text(), in.position());
+    LineScan line = lineAt(in);
     int number = 0;
     if (!line.keyword(keyword) || !line.integer(number) || (expected && number != *expected) || !line.real(v.x) ||
         !line.real(v.y) || !line.real(v.z))
@@ -86,7 +95,7 @@ struct FaceCorners {
 
 bool scanFaceCorners(Cursor& in, int expected, FaceCorners& face)
 {
-    LineScan line(in.text(), in.position());
+    LineScan line = lineAt(in);
     int number = 0;
     if (!line.keyword("*MESH_FACE") || !line.integer(number) || number != expected || !line.character())
         return false;
@@ -123,7 +132,7 @@ void readFaceMaterialId(Cursor& in, Mesh& mesh)
     constexpr std::string_view keyword = "*MESH_MTLID";
     constexpr std::string_view stop = "*MESH_FACE";
     const Cursor::Position start = in.position();
-    LineScan line(in.text(), start);
+    LineScan line = lineAt(in);
     switch (line.findOnLine(keyword, stop)) {
     case LineScan::Search::NotFound:
         in.restore(start);
@@ -178,7 +187,7 @@ bool outsideTextureVertices(const Mesh& mesh, std::size_t firstCorner)
 // its corners start.
 Cursor::Position readTextureFace(Cursor& in, Mesh& mesh, int count, int i)
 {
-    LineScan line(in.text(), in.position());
+    LineScan line = lineAt(in);
     int number = 0;
     int corners[3];
     if (line.keyword("*MESH_TFACE") && line.integer(number) && number == i) {

@@ -29,6 +29,8 @@ public:
     // pages of mapped, when given, are let go behind them. Never throws.
     // Precondition: walk reads mapped's text, or mapped is nullptr.
     ObjectReadAhead(Cursor& walk, const MappedFile* mapped) noexcept;
+    // Reads nothing ahead: the walk reads every object itself.
+    ObjectReadAhead() = default;
 
     // When the walk from in would take every object read ahead, one after
     // the other, would keep or skip each of them, and would find no other,

@@ -8,6 +8,7 @@
 #include "core/ase/ReleaseBehind.h"
 #include "core/ase/SubstitutionLog.h"
 #include "core/ase/TextEncoding.h"
+#include "core/base/FastPaths.h"
 #include "core/base/MappedFile.h"
 #include "core/base/StripDirectory.h"
 
@@ -73,7 +74,7 @@ bool readObject(Cursor& in, ObjectReadAhead& ahead, GeomObject& object)
 // kept. The pages of a mapped text are let go behind the reads.
 void readObjects(Cursor& in, Scene& scene, SubstitutionLog& log, const MappedFile* mapped)
 {
-    ObjectReadAhead ahead(in, mapped);
+    ObjectReadAhead ahead = FAST_PATHS ? ObjectReadAhead(in, mapped) : ObjectReadAhead();
     if (ahead.takeAll(in, scene.objects, scene.skippedObjects, log))
         return;
     ReleaseBehind behind(mapped, in.text());
@@ -176,7 +177,7 @@ int Scene::load(const std::string& path, LoadFailure* failure, LenientReading* l
 {
     FileText file;
     try {
-        if (const std::optional<int> result = loadMapped(*this, path, failure, lenient))
+        if (const std::optional<int> result = FAST_PATHS ? loadMapped(*this, path, failure, lenient) : std::nullopt)
             return *result;
         if (!file.read(path)) {
             if (failure)

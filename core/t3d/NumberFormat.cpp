@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/base/FastPaths.h"
+
 namespace T3D {
 namespace {
 
@@ -236,7 +238,7 @@ bool tryMicros(double magnitude, std::uint64_t& micros)
     *out++ = value < 0.0 ? '-' : '+';
     const double magnitude = std::fabs(value);
     std::uint64_t micros = 0;
-    if (tryMicros(magnitude, micros))
+    if (FAST_PATHS && tryMicros(magnitude, micros))
         return writeMicros(micros, out);
     return writeFromDecimalDigits(magnitude, out);
 }
@@ -255,7 +257,7 @@ constexpr int SHORT_EXPONENTS = 28;
 {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
     const auto k = static_cast<unsigned>(static_cast<int>(bits >> 52 & 0x7FF) - SHORT_EXPONENT_FIRST);
-    if (k < SHORT_EXPONENTS) {
+    if (FAST_PATHS && k < SHORT_EXPONENTS) {
         const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
         const u128 scaled = static_cast<u128>(mantissa) * (MICROS << k);
         const auto low = static_cast<std::uint64_t>(scaled);

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "core/base/FastPaths.h"
 #include "core/t3d/NumberFormat.h"
 
 namespace T3D {
@@ -21,6 +22,8 @@ VertexTexts::VertexTexts(std::size_t vertexCount)
 
 char* VertexTexts::write(int index, const ASE::Vec3& p, char* out)
 {
+    if (!FAST_PATHS)
+        return formatTriple(p.x, -p.y, p.z, out);
     Slot& slot = m_slots[static_cast<unsigned>(index) & (m_slots.size() - 1)];
     if (slot.index == index) {
         std::memcpy(out, slot.text, TEXT_ROOM);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/base/FastPaths.h"
 #include "core/base/ReplacingFile.h"
 #include "core/t3d/BrushWriter.h"
 #include "core/t3d/TextOut.h"
@@ -60,7 +61,8 @@ int writeFile(const ASE::Scene& scene, const std::string& path, const std::vecto
         }
         TextOut out(file.descriptor());
         try {
-            writeBrush(scene, textureSizes, customFlags, deriveFlags, out);
+            writeBrush(scene, textureSizes, customFlags, deriveFlags, out,
+                       FAST_PATHS ? Formatting::Any : Formatting::CallingThread);
         } catch (const FaceLookupError& error) {
             out.flush();
             report(failure, error.objectName, error.face, error.what());
