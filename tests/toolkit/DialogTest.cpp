@@ -4,7 +4,7 @@
 #include "platform/toolkit/DialogUnits.h"
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/ToolTipWidth.h"
-#include "platform/toolkit/WrappedToolTip.h"
+#include "platform/toolkit/qt/WrappedToolTip.h"
 #include "platform/toolkit/testing/DialogScript.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
 

@@ -2,7 +2,7 @@
 #include "platform/toolkit/FileDialogFolder.h"
 #include "platform/toolkit/FileFilter.h"
 #include "platform/toolkit/MessageBox.h"
-#include "platform/toolkit/QtUserPrompts.h"
+#include "platform/toolkit/qt/QtUserPrompts.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
 
 #include <QAbstractButton>

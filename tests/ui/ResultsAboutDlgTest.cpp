@@ -2,8 +2,8 @@
 #include "dialogs/ui/CResultsDlg.h"
 
 #include "platform/toolkit/MessageBox.h"
-#include "platform/toolkit/StaticControls.h"
-#include "platform/toolkit/WrappedToolTip.h"
+#include "platform/toolkit/qt/StaticControls.h"
+#include "platform/toolkit/qt/WrappedToolTip.h"
 #include "platform/toolkit/testing/DialogScript.h"
 
 #include <QApplication>

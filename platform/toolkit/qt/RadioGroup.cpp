@@ -1,4 +1,4 @@
-#include "platform/toolkit/RadioGroup.h"
+#include "platform/toolkit/qt/RadioGroup.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

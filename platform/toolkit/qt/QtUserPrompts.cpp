@@ -1,10 +1,10 @@
-#include "platform/toolkit/QtUserPrompts.h"
+#include "platform/toolkit/qt/QtUserPrompts.h"
 
 #include "platform/toolkit/Cursors.h"
 #include "platform/toolkit/FileDialogFolder.h"
 #include "platform/toolkit/FileFilter.h"
 #include "platform/toolkit/MessageBox.h"
-#include "platform/toolkit/WindowTitle.h"
+#include "platform/toolkit/qt/WindowTitle.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>

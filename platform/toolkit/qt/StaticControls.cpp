@@ -1,6 +1,6 @@
-#include "platform/toolkit/StaticControls.h"
+#include "platform/toolkit/qt/StaticControls.h"
 
-#include "platform/toolkit/WrappedToolTip.h"
+#include "platform/toolkit/qt/WrappedToolTip.h"
 
 #include <QFontMetrics>
 #include <QHelpEvent>

@@ -3,14 +3,14 @@
 #include "dialogs/resources/DialogTemplate.h"
 #include "dialogs/resources/StringTable.h"
 #include "platform/toolkit/CSpinButtonCtrl.h"
-#include "platform/toolkit/ControlFactory.h"
 #include "platform/toolkit/Cursors.h"
 #include "platform/toolkit/DataExchange.h"
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/OpenDialogs.h"
-#include "platform/toolkit/RadioGroup.h"
-#include "platform/toolkit/WindowTitle.h"
-#include "platform/toolkit/WrappedToolTip.h"
+#include "platform/toolkit/qt/ControlFactory.h"
+#include "platform/toolkit/qt/RadioGroup.h"
+#include "platform/toolkit/qt/WindowTitle.h"
+#include "platform/toolkit/qt/WrappedToolTip.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "platform/toolkit/ControlFactory.h"
+#include "platform/toolkit/qt/ControlFactory.h"
 
 #include "dialogs/resources/Images.h"
 #include "platform/toolkit/CSpinButtonCtrl.h"
-#include "platform/toolkit/StaticControls.h"
+#include "platform/toolkit/qt/StaticControls.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "platform/toolkit/WindowTitle.h"
+#include "platform/toolkit/qt/WindowTitle.h"
 
 #include <QFontMetrics>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "platform/toolkit/WrappedToolTip.h"
+#include "platform/toolkit/qt/WrappedToolTip.h"
 
 #include "platform/toolkit/ToolTipWidth.h"
 
