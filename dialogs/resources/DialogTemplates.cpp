@@ -1,4 +1,4 @@
-#include "dialogs/resources/DialogTemplate.h"
+#include "platform/toolkit/DialogTemplate.h"
 
 #include "dialogs/resources/ResourceIds.h"
 

@@ -2,10 +2,10 @@
 // data exchange, tool tip texts and the stack of open dialogs.
 #include "platform/toolkit/CDialog.h"
 
-#include "dialogs/resources/DialogTemplate.h"
 #include "dialogs/resources/StringTable.h"
 #include "platform/toolkit/CSpinButtonCtrl.h"
 #include "platform/toolkit/DataExchange.h"
+#include "platform/toolkit/DialogTemplate.h"
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/OpenDialogs.h"
 

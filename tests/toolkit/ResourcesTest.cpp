@@ -1,7 +1,7 @@
-#include "dialogs/resources/DialogTemplate.h"
 #include "dialogs/resources/Images.h"
 #include "dialogs/resources/ResourceIds.h"
 #include "dialogs/resources/StringTable.h"
+#include "platform/toolkit/DialogTemplate.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // what the platform-neutral dialog tests cannot see.
 #include "platform/toolkit/win32/Win32.h"
 
-#include "dialogs/resources/DialogTemplate.h"
 #include "dialogs/resources/ResourceIds.h"
 #include "platform/toolkit/CDialog.h"
 #include "platform/toolkit/CFileDialog.h"
 #include "platform/toolkit/CSpinButtonCtrl.h"
 #include "platform/toolkit/CWinApp.h"
 #include "platform/toolkit/Cursors.h"
+#include "platform/toolkit/DialogTemplate.h"
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/ToolTipWidth.h"
 #include "platform/toolkit/testing/DialogScript.h"

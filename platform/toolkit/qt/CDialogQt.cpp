@@ -1,10 +1,10 @@
 #include "platform/toolkit/CDialog.h"
 
-#include "dialogs/resources/DialogTemplate.h"
 #include "dialogs/resources/StringTable.h"
 #include "platform/toolkit/CSpinButtonCtrl.h"
 #include "platform/toolkit/Cursors.h"
 #include "platform/toolkit/DataExchange.h"
+#include "platform/toolkit/DialogTemplate.h"
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/OpenDialogs.h"
 #include "platform/toolkit/qt/ControlFactory.h"

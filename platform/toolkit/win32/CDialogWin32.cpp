@@ -1,9 +1,9 @@
 #include "platform/toolkit/win32/Win32.h"
 
-#include "dialogs/resources/DialogTemplate.h"
 #include "platform/toolkit/CDialog.h"
 #include "platform/toolkit/CSpinButtonCtrl.h"
 #include "platform/toolkit/Cursors.h"
+#include "platform/toolkit/DialogTemplate.h"
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/OpenDialogs.h"
 #include "platform/toolkit/ToolTipWidth.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/resources/DialogTemplate.h"
+#include "platform/toolkit/DialogTemplate.h"
 
 #include <cstdint>
 #include <vector>
