@@ -7,7 +7,7 @@
 #include "dialogs/resources/ResourceIds.h"
 #include "dialogs/ui/CConvertorDlg.h"
 #include "dialogs/ui/Uninstall.h"
-#include "platform/toolkit/CWinApp.h"
+#include "platform/toolkit/WindowSystem.h"
 
 static_assert(std::is_same_v<decltype(&kestrane_window_mode), DialogsModule::Entry>);
 static_assert(std::is_same_v<decltype(&kestrane_uninstall_with_window), DialogsModule::Entry>);
@@ -15,7 +15,7 @@ static_assert(std::is_same_v<decltype(&kestrane_uninstall_with_window), DialogsM
 int kestrane_window_mode(int argc, char** argv)
 {
     try {
-        tk::CWinApp app(argc, argv, Res::kProgramName);
+        tk::WindowSystem app(argc, argv, Res::kProgramName);
         CConvertorDlg dialog;
         dialog.DoModal();
         return EXIT_CONVERTED;
@@ -27,7 +27,7 @@ int kestrane_window_mode(int argc, char** argv)
 int kestrane_uninstall_with_window(int argc, char** argv)
 {
     try {
-        tk::CWinApp app(argc, argv, Res::kProgramName);
+        tk::WindowSystem app(argc, argv, Res::kProgramName);
         return removeSettingsAndShowBox();
     } catch (...) {
         return EXIT_CONVERSION_FAILED;

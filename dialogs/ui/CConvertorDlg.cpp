@@ -10,9 +10,9 @@
 #include "dialogs/ui/ControlToolTip.h"
 #include "dialogs/ui/ConvertCommand.h"
 #include "platform/toolkit/CFileDialog.h"
-#include "platform/toolkit/CWinApp.h"
 #include "platform/toolkit/Cursors.h"
 #include "platform/toolkit/MessageBox.h"
+#include "platform/toolkit/WindowSystem.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "platform/toolkit/MessageBox.h"
 
 #include "platform/toolkit/CDialog.h"
-#include "platform/toolkit/CWinApp.h"
 #include "platform/toolkit/UserPrompts.h"
+#include "platform/toolkit/WindowSystem.h"
 
 namespace tk {
 

@@ -15,9 +15,9 @@
 #include "dialogs/ui/ConvertCommand.h"
 #include "platform/toolkit/CDialog.h"
 #include "platform/toolkit/CFileDialog.h"
-#include "platform/toolkit/CWinApp.h"
 #include "platform/toolkit/DataExchange.h"
 #include "platform/toolkit/MessageBox.h"
+#include "platform/toolkit/WindowSystem.h"
 #include "platform/toolkit/testing/DialogScript.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
 #include "tests/support/DialogShots.h"
@@ -172,7 +172,7 @@ int main(int argc, char** argv)
         return 2;
     // The file dialogs of the main window move the current directory.
     shots::folder() = std::filesystem::absolute(shots::folder()).string();
-    tk::CWinApp app(argc, argv, Res::kProgramName);
+    tk::WindowSystem app(argc, argv, Res::kProgramName);
 
     CConvertorDlg main;
     shoot(main, "102-main");

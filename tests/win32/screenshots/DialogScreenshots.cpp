@@ -13,8 +13,8 @@
 #include "dialogs/ui/CConvertorDlg.h"
 #include "dialogs/ui/CResultsDlg.h"
 #include "platform/toolkit/CDialog.h"
-#include "platform/toolkit/CWinApp.h"
 #include "platform/toolkit/MessageBox.h"
+#include "platform/toolkit/WindowSystem.h"
 #include "platform/toolkit/testing/DialogScript.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
 #include "tests/support/DialogShots.h"
@@ -104,7 +104,7 @@ int main(int argc, char** argv)
 {
     if (!shots::start(argc, argv))
         return 2;
-    tk::CWinApp app(argc, argv, Res::kProgramName);
+    tk::WindowSystem app(argc, argv, Res::kProgramName);
 
     CConvertorDlg main;
     shoot(main, "102-main");

@@ -1,24 +1,24 @@
-#include "platform/toolkit/CWinApp.h"
+#include "platform/toolkit/WindowSystem.h"
 
 namespace tk {
 namespace {
 
-CWinApp* g_app = nullptr;
+WindowSystem* g_app = nullptr;
 
 }  // namespace
 
-CWinApp::CWinApp(int& argc, char** argv, std::string appName)
+WindowSystem::WindowSystem(int& argc, char** argv, std::string appName)
     : m_strAppName(std::move(appName)), m_platform(startPlatform(argc, argv, m_strAppName))
 {
     g_app = this;
 }
 
-CWinApp::~CWinApp()
+WindowSystem::~WindowSystem()
 {
     g_app = nullptr;
 }
 
-CWinApp* CWinApp::instance()
+WindowSystem* WindowSystem::instance()
 {
     return g_app;
 }

@@ -12,18 +12,18 @@ namespace tk {
 // the program's name, the caption of the toolkit's own warnings. Create it
 // only when a window is about to be shown: the command-line conversion must
 // never start a window system.
-class CWinApp {
+class WindowSystem {
 public:
-    // Preconditions: no other CWinApp exists; argc and argv outlive it.
-    CWinApp(int& argc, char** argv, std::string appName);
-    ~CWinApp();
-    CWinApp(const CWinApp&) = delete;
-    CWinApp& operator=(const CWinApp&) = delete;
+    // Preconditions: no other WindowSystem exists; argc and argv outlive it.
+    WindowSystem(int& argc, char** argv, std::string appName);
+    ~WindowSystem();
+    WindowSystem(const WindowSystem&) = delete;
+    WindowSystem& operator=(const WindowSystem&) = delete;
 
     const std::string& appName() const { return m_strAppName; }
 
     // The one application object, or nullptr while there is none.
-    static CWinApp* instance();
+    static WindowSystem* instance();
 
 private:
     // What the platform's windowing needs for the program's life.

@@ -1,14 +1,14 @@
 #include "platform/toolkit/win32/Win32.h"
 
-#include "platform/toolkit/CWinApp.h"
+#include "platform/toolkit/WindowSystem.h"
 
 namespace tk {
 
 // The common controls register their window classes (up-down, tool tips)
 // once, before the first dialog is created.
-struct CWinApp::Platform {};
+struct WindowSystem::Platform {};
 
-CWinApp::PlatformPtr CWinApp::startPlatform(int&, char**, const std::string&)
+WindowSystem::PlatformPtr WindowSystem::startPlatform(int&, char**, const std::string&)
 {
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof(controls);
@@ -17,7 +17,7 @@ CWinApp::PlatformPtr CWinApp::startPlatform(int&, char**, const std::string&)
     return PlatformPtr(new Platform);
 }
 
-void CWinApp::PlatformEnd::operator()(Platform* platform) const
+void WindowSystem::PlatformEnd::operator()(Platform* platform) const
 {
     delete platform;
 }

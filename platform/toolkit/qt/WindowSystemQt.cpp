@@ -1,4 +1,4 @@
-#include "platform/toolkit/CWinApp.h"
+#include "platform/toolkit/WindowSystem.h"
 
 #include "dialogs/resources/Images.h"
 
@@ -6,19 +6,19 @@
 
 namespace tk {
 
-struct CWinApp::Platform {
+struct WindowSystem::Platform {
     Platform(int& argc, char** argv) : app(argc, argv) {}
     QApplication app;
 };
 
-CWinApp::PlatformPtr CWinApp::startPlatform(int& argc, char** argv, const std::string& appName)
+WindowSystem::PlatformPtr WindowSystem::startPlatform(int& argc, char** argv, const std::string& appName)
 {
     PlatformPtr platform(new Platform(argc, argv));
     QApplication::setApplicationName(QString::fromLocal8Bit(appName));
     return platform;
 }
 
-void CWinApp::PlatformEnd::operator()(Platform* platform) const
+void WindowSystem::PlatformEnd::operator()(Platform* platform) const
 {
     delete platform;
 }
