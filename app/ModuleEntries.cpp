@@ -4,7 +4,7 @@
 
 #include "app/DialogsModule.h"
 #include "app/ExitStatus.h"
-#include "dialogs/resources/ResourceIds.h"
+#include "dialogs/resources/ProgramResources.h"
 #include "dialogs/ui/CConvertorDlg.h"
 #include "dialogs/ui/Uninstall.h"
 #include "platform/toolkit/WindowSystem.h"
@@ -15,7 +15,7 @@ static_assert(std::is_same_v<decltype(&kestrane_uninstall_with_window), DialogsM
 int kestrane_window_mode(int argc, char** argv)
 {
     try {
-        tk::WindowSystem app(argc, argv, Res::kProgramName);
+        tk::WindowSystem app(argc, argv, Res::programResources());
         CConvertorDlg dialog;
         dialog.DoModal();
         return EXIT_CONVERTED;
@@ -27,7 +27,7 @@ int kestrane_window_mode(int argc, char** argv)
 int kestrane_uninstall_with_window(int argc, char** argv)
 {
     try {
-        tk::WindowSystem app(argc, argv, Res::kProgramName);
+        tk::WindowSystem app(argc, argv, Res::programResources());
         return removeSettingsAndShowBox();
     } catch (...) {
         return EXIT_CONVERSION_FAILED;

@@ -1,4 +1,4 @@
-#include "platform/toolkit/DialogTemplate.h"
+#include "dialogs/resources/DialogTemplates.h"
 
 #include "dialogs/resources/ResourceIds.h"
 
@@ -6,6 +6,9 @@
 #include <array>
 
 namespace Res {
+
+using namespace tk;
+
 namespace {
 
 using K = ControlKind;

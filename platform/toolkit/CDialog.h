@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/toolkit/DialogUnits.h"
 #include "platform/toolkit/NativeHandles.h"
 
 #include <functional>
@@ -10,22 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#if defined(_WIN32)
-struct tagMSG;
-#else
-class QButtonGroup;
-class QPoint;
-#endif
-
-namespace Res {
-struct DialogTemplate;
-}
-
 namespace tk {
 
 class CDataExchange;
 class CSpinButtonCtrl;
-class DialogWindow;
+struct DialogTemplate;
 
 // A modal dialog built from a dialog template and addressed by control
 // numbers. The object outlives its window: DoModal creates the window from
@@ -37,7 +25,8 @@ class DialogWindow;
 // while the dialog is not open.
 class CDialog {
 public:
-    // Precondition: templateId names a template of resources/; parent, when
+    // Precondition: templateId names a template of the program's resources
+    // (ProgramResources.h); parent, when
     // given, outlives this object. Without a parent the innermost open dialog
     // owns the window, and without one the window has no owner.
     explicit CDialog(int templateId, CDialog* parent = nullptr);
@@ -51,7 +40,7 @@ public:
     // Closes the open dialog with this result. Precondition: it is open.
     void EndDialog(int result);
     // True from window creation until EndDialog.
-    bool IsOpen() const { return m_window != nullptr && !m_bEnded; }
+    bool IsOpen() const;
     // The window while the dialog is open, otherwise nullptr.
     WindowHandle GetSafeHwnd() const;
 
@@ -129,45 +118,19 @@ protected:
     void OnClicked(int id, std::function<void()> handler);
 
 private:
+    // The window of the open dialog and what the toolkit keeps beside it:
+    // qt/CDialogQt.cpp and win32/CDialogWin32.cpp define it.
+    struct Impl;
+
     void onCommand(int id);
 
-    const Res::DialogTemplate* m_template;
+    const DialogTemplate* m_template;
     CDialog* m_pParentWnd;
     std::map<int, std::function<void()>> m_clickHandlers;
     bool m_bToolTips = false;
     bool m_bEnded = false;
     int m_nResult = 0;
-
-#if defined(_WIN32)
-    friend class DialogProcedure;
-    void attachControls();
-    void relayToToolTip(const tagMSG& message);
-    std::wstring toolTipTextOf(HWND__* control);
-    void runModalLoop();
-
-    HWND__* m_window = nullptr;
-    HWND__* m_toolTip = nullptr;
-    std::wstring m_toolTipText;  // kept while the tool tip shows it
-    std::map<int, std::unique_ptr<CSpinButtonCtrl>> m_spinners;
-    bool m_bSysCommandDone = false;
-#else
-    friend class DialogWindow;
-    void buildWindow(QWidget* owner);
-    void createControls(DialogBaseUnits units);
-    void connectButton(int id, QWidget* widget);
-    void buildRadioGroups();
-    void showSystemMenu(const QPoint& globalPos);
-
-    std::unique_ptr<DialogWindow> m_window;
-    std::string m_title;  // whole, where the title bar may show less
-    std::map<int, QWidget*> m_controls;
-    std::vector<QButtonGroup*> m_radioGroups;
-    struct SystemMenuItem {
-        int command;  // 0: separator
-        std::string text;
-    };
-    std::vector<SystemMenuItem> m_systemMenu;
-#endif
+    std::unique_ptr<Impl> m_impl;
 };
 
 // The innermost open dialog, or nullptr.

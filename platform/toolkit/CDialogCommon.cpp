@@ -2,12 +2,12 @@
 // data exchange, tool tip texts and the stack of open dialogs.
 #include "platform/toolkit/CDialog.h"
 
-#include "dialogs/resources/StringTable.h"
 #include "platform/toolkit/CSpinButtonCtrl.h"
 #include "platform/toolkit/DataExchange.h"
 #include "platform/toolkit/DialogTemplate.h"
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/OpenDialogs.h"
+#include "platform/toolkit/ProgramResources.h"
 
 #include <vector>
 
@@ -35,14 +35,19 @@ void CDialog::CheckRadioButton(int firstId, int lastId, int checkId)
         CheckDlgButton(id, id == checkId);
 }
 
+bool CDialog::IsOpen() const
+{
+    return GetSafeHwnd() != nullptr && !m_bEnded;
+}
+
 bool CDialog::HasSystemMenu() const
 {
-    return m_template != nullptr && (m_template->style & Res::DialogSystemMenu) != 0;
+    return m_template != nullptr && (m_template->style & DialogSystemMenu) != 0;
 }
 
 bool CDialog::UpdateData(bool save)
 {
-    if (!m_window)
+    if (GetSafeHwnd() == nullptr)
         return false;
     CDataExchange dx(*this, save);
     try {
@@ -58,7 +63,7 @@ std::string CDialog::ToolTipText(int id)
     if (!m_bToolTips)
         return {};
     const int stringId = OnToolTipNeedText(id);
-    return stringId > 0 ? std::string(Res::loadString(stringId)) : std::string();
+    return stringId > 0 ? std::string(loadString(stringId)) : std::string();
 }
 
 bool CDialog::OnInitDialog()

@@ -4,10 +4,11 @@
 #include <span>
 
 // Dialog templates kept as data: what a dialog looks like before it is
-// created. Positions and sizes are in dialog units (see
-// platform/toolkit/DialogUnits.h); controls are listed in template order,
-// which is also the tab order and the order of the radio groups.
-namespace Res {
+// created. The program gives the toolkit its templates (ProgramResources.h).
+// Positions and sizes are in dialog units (see DialogUnits.h); controls are
+// listed in template order, which is also the tab order and the order of the
+// radio groups.
+namespace tk {
 
 enum class ControlKind {
     DefPushButton,
@@ -70,10 +71,4 @@ struct DialogTemplate {
     std::span<const ControlTemplate> controls;
 };
 
-// The template with this number, or nullptr when there is none.
-const DialogTemplate* findDialogTemplate(int id);
-
-// Every dialog template, in ascending number.
-std::span<const DialogTemplate* const> allDialogTemplates();
-
-}  // namespace Res
+}  // namespace tk

@@ -7,8 +7,8 @@ WindowSystem* g_app = nullptr;
 
 }  // namespace
 
-WindowSystem::WindowSystem(int& argc, char** argv, std::string appName)
-    : m_strAppName(std::move(appName)), m_platform(startPlatform(argc, argv, m_strAppName))
+WindowSystem::WindowSystem(int& argc, char** argv, const ProgramResources& resources)
+    : m_resources(resources), m_platform(startPlatform(argc, argv, std::string(resources.name)))
 {
     g_app = this;
 }
@@ -25,7 +25,17 @@ WindowSystem* WindowSystem::instance()
 
 std::string AfxGetAppName()
 {
-    return g_app ? g_app->appName() : std::string();
+    return g_app ? std::string(g_app->resources().name) : std::string();
+}
+
+const DialogTemplate* findDialogTemplate(int id)
+{
+    return g_app && g_app->resources().findDialogTemplate ? g_app->resources().findDialogTemplate(id) : nullptr;
+}
+
+std::string_view loadString(int id)
+{
+    return g_app && g_app->resources().loadString ? g_app->resources().loadString(id) : std::string_view();
 }
 
 }  // namespace tk

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/toolkit/NativeHandles.h"
+#include "platform/toolkit/ProgramResources.h"
 
 #include <memory>
 #include <string>
@@ -8,19 +9,18 @@
 namespace tk {
 
 // The application object of the window toolkit: it sets up the platform's
-// windowing (the Qt application, or the common controls on Windows) and knows
-// the program's name, the caption of the toolkit's own warnings. Create it
-// only when a window is about to be shown: the command-line conversion must
-// never start a window system.
+// windowing (the Qt application, or the common controls on Windows) and
+// holds the program's resources. Create it only when a window is about to
+// be shown: the command-line conversion must never start a window system.
 class WindowSystem {
 public:
     // Preconditions: no other WindowSystem exists; argc and argv outlive it.
-    WindowSystem(int& argc, char** argv, std::string appName);
+    WindowSystem(int& argc, char** argv, const ProgramResources& resources);
     ~WindowSystem();
     WindowSystem(const WindowSystem&) = delete;
     WindowSystem& operator=(const WindowSystem&) = delete;
 
-    const std::string& appName() const { return m_strAppName; }
+    const ProgramResources& resources() const { return m_resources; }
 
     // The one application object, or nullptr while there is none.
     static WindowSystem* instance();
@@ -34,7 +34,7 @@ private:
     using PlatformPtr = std::unique_ptr<Platform, PlatformEnd>;
     static PlatformPtr startPlatform(int& argc, char** argv, const std::string& appName);
 
-    std::string m_strAppName;
+    ProgramResources m_resources;
     PlatformPtr m_platform;
 };
 

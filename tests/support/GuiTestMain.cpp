@@ -1,6 +1,6 @@
 // GoogleTest entry of the dialog tests: the application object exists for
 // the whole run, named as the program is, so warnings carry its caption.
-#include "dialogs/resources/ResourceIds.h"
+#include "dialogs/resources/ProgramResources.h"
 #include "platform/toolkit/WindowSystem.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,6 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
 #endif
     testing::InitGoogleTest(&argc, argv);
-    tk::WindowSystem app(argc, argv, Res::kProgramName);
+    tk::WindowSystem app(argc, argv, Res::programResources());
     return RUN_ALL_TESTS();
 }

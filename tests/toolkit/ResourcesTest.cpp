@@ -1,7 +1,8 @@
-#include "dialogs/resources/Images.h"
+#include "dialogs/resources/DialogTemplates.h"
 #include "dialogs/resources/ResourceIds.h"
 #include "dialogs/resources/StringTable.h"
-#include "platform/toolkit/DialogTemplate.h"
+#include "platform/toolkit/WindowSystem.h"
+#include "platform/toolkit/qt/Pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,10 @@ namespace {
 TEST(Resources, EveryTemplateExistsWithUniqueControlsInsideItsFrame)
 {
     for (int id : {100, 102, 136, 137, 140}) {
-        const Res::DialogTemplate* dialog = Res::findDialogTemplate(id);
+        const tk::DialogTemplate* dialog = Res::findDialogTemplate(id);
         ASSERT_NE(dialog, nullptr) << id;
         std::set<int> numbers;
-        for (const Res::ControlTemplate& control : dialog->controls) {
+        for (const tk::ControlTemplate& control : dialog->controls) {
             if (control.id > 0) {
                 EXPECT_TRUE(numbers.insert(control.id).second) << id << ": " << control.id;
             }
@@ -29,11 +30,11 @@ TEST(Resources, EveryTemplateExistsWithUniqueControlsInsideItsFrame)
 
 TEST(Resources, AdvancedTemplateHasACheckboxPerFlagInNumberOrder)
 {
-    const Res::DialogTemplate* dialog = Res::findDialogTemplate(Res::IDD_ADVANCED);
+    const tk::DialogTemplate* dialog = Res::findDialogTemplate(Res::IDD_ADVANCED);
     std::vector<int> boxes;
     bool lenientBox = false;
-    for (const Res::ControlTemplate& control : dialog->controls) {
-        if (control.kind != Res::ControlKind::AutoCheckBox)
+    for (const tk::ControlTemplate& control : dialog->controls) {
+        if (control.kind != tk::ControlKind::AutoCheckBox)
             continue;
         if (control.id == Res::IDC_LENIENT)
             lenientBox = true;
@@ -63,18 +64,18 @@ TEST(Resources, StringTableHoldsEveryEntryFrom101To147)
 
 TEST(Resources, PicturesHaveTheirPixelSizes)
 {
-    const QImage banner = Res::loadBitmap(Res::IDB_BANNER);
-    const QImage about = Res::loadBitmap(Res::IDB_ABOUT);
+    const QImage banner = tk::loadBitmap(Res::IDB_BANNER);
+    const QImage about = tk::loadBitmap(Res::IDB_ABOUT);
     EXPECT_EQ(banner.size(), QSize(111, 111));
     EXPECT_EQ(about.size(), QSize(77, 76));
     EXPECT_FALSE(banner.hasAlphaChannel());
-    EXPECT_TRUE(Res::loadBitmap(1).isNull());
+    EXPECT_TRUE(tk::loadBitmap(1).isNull());
 
-    const QIcon icon = Res::loadIcon(Res::IDI_MAINFRAME);
+    const QIcon icon = tk::LoadIcon(Res::IDI_MAINFRAME);
     const QList<QSize> sizes = icon.availableSizes();
     for (int size : {16, 32, 48})
         EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
-    EXPECT_TRUE(Res::loadIcon(5).isNull());
+    EXPECT_TRUE(tk::LoadIcon(5).isNull());
 }
 
 }  // namespace

@@ -2,12 +2,12 @@
 // what the platform-neutral dialog tests cannot see.
 #include "platform/toolkit/win32/Win32.h"
 
+#include "dialogs/resources/DialogTemplates.h"
 #include "dialogs/resources/ResourceIds.h"
 #include "platform/toolkit/CDialog.h"
 #include "platform/toolkit/CFileDialog.h"
 #include "platform/toolkit/CSpinButtonCtrl.h"
 #include "platform/toolkit/Cursors.h"
-#include "platform/toolkit/DialogTemplate.h"
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/ToolTipWidth.h"
 #include "platform/toolkit/WindowSystem.h"
@@ -54,20 +54,20 @@ POINT centreOf(HWND control)
 
 TEST(Win32Dialogs, EveryTemplateOpensWithItsCaptionFrameControlsAndPictures)
 {
-    for (const Res::DialogTemplate* dialog : Res::allDialogTemplates()) {
+    for (const tk::DialogTemplate* dialog : Res::allDialogTemplates()) {
         SCOPED_TRACE(dialog->caption);
         runInside(dialog->id, [dialog](tk::CDialog& open) {
             HWND window = open.GetSafeHwnd();
             EXPECT_EQ(open.GetWindowText(), dialog->caption);
             const LONG style = GetWindowLongW(window, GWL_STYLE);
             const LONG exStyle = GetWindowLongW(window, GWL_EXSTYLE);
-            EXPECT_EQ((style & WS_SYSMENU) != 0, (dialog->style & Res::DialogSystemMenu) != 0);
-            EXPECT_EQ((exStyle & WS_EX_TOPMOST) != 0, (dialog->style & Res::DialogTopMost) != 0);
+            EXPECT_EQ((style & WS_SYSMENU) != 0, (dialog->style & tk::DialogSystemMenu) != 0);
+            EXPECT_EQ((exStyle & WS_EX_TOPMOST) != 0, (dialog->style & tk::DialogTopMost) != 0);
             EXPECT_TRUE(IsWindowVisible(window));
 
             RECT client{};
             GetClientRect(window, &client);
-            for (const Res::ControlTemplate& control : dialog->controls) {
+            for (const tk::ControlTemplate& control : dialog->controls) {
                 if (control.id <= 0)
                     continue;
                 SCOPED_TRACE(control.id);

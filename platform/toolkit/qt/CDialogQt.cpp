@@ -1,12 +1,12 @@
 #include "platform/toolkit/CDialog.h"
 
-#include "dialogs/resources/StringTable.h"
 #include "platform/toolkit/CSpinButtonCtrl.h"
 #include "platform/toolkit/Cursors.h"
 #include "platform/toolkit/DataExchange.h"
 #include "platform/toolkit/DialogTemplate.h"
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/OpenDialogs.h"
+#include "platform/toolkit/ProgramResources.h"
 #include "platform/toolkit/qt/ControlFactory.h"
 #include "platform/toolkit/qt/RadioGroup.h"
 #include "platform/toolkit/qt/WindowTitle.h"
@@ -45,12 +45,12 @@ std::string fromQt(const QString& text)
     return text.toLocal8Bit().toStdString();
 }
 
-Qt::WindowFlags windowFlagsOf(const Res::DialogTemplate& dialog)
+Qt::WindowFlags windowFlagsOf(const DialogTemplate& dialog)
 {
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (dialog.style & Res::DialogSystemMenu)
+    if (dialog.style & DialogSystemMenu)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (dialog.style & Res::DialogTopMost)
+    if (dialog.style & DialogTopMost)
         flags |= Qt::WindowStaysOnTopHint;
     return flags;
 }
@@ -65,11 +65,36 @@ DialogBaseUnits baseUnitsOf(const QFont& font)
 
 }  // namespace
 
+// What the Qt toolkit keeps for a dialog: the window while it is open, with
+// its controls, and the items added to its system menu.
+struct CDialog::Impl {
+    class Window;
+    struct SystemMenuItem {
+        int command;  // 0: separator
+        std::string text;
+    };
+
+    void build(CDialog& dialog, QWidget* owner);
+    void createControls(CDialog& dialog, DialogBaseUnits units);
+    void connectButton(CDialog& dialog, int id, QWidget* widget);
+    void buildRadioGroups(const DialogTemplate& dialog);
+    void showSystemMenu(CDialog& dialog, const QPoint& globalPos);
+    // The control with this number while the window is open, or nullptr.
+    QWidget* control(int id) const;
+    void close();
+
+    std::unique_ptr<Window> window;
+    std::string title;  // whole, where the title bar may show less
+    std::map<int, QWidget*> controls;
+    std::vector<QButtonGroup*> radioGroups;
+    std::vector<SystemMenuItem> systemMenu;
+};
+
 // The Qt window of an open CDialog; it hands the standard commands back to
 // the dialog object.
-class DialogWindow final : public QDialog {
+class CDialog::Impl::Window final : public QDialog {
 public:
-    DialogWindow(CDialog& owner, QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags), m_owner(owner) {}
+    Window(CDialog& owner, QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags), m_owner(owner) {}
 
     void reject() override { m_owner.OnCancel(); }
     void accept() override { m_owner.OnOK(); }
@@ -95,7 +120,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->key() == Qt::Key_Space && event->modifiers() == Qt::AltModifier) {
-            m_owner.showSystemMenu(mapToGlobal(QPoint(0, 0)));
+            m_owner.m_impl->showSystemMenu(m_owner, mapToGlobal(QPoint(0, 0)));
             return;
         }
         if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
@@ -105,7 +130,10 @@ protected:
         QDialog::keyPressEvent(event);
     }
 
-    void contextMenuEvent(QContextMenuEvent* event) override { m_owner.showSystemMenu(event->globalPos()); }
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        m_owner.m_impl->showSystemMenu(m_owner, event->globalPos());
+    }
 
 private:
     // Shift+F10 asks for the same menu as the Menu key: the focused control's
@@ -135,33 +163,33 @@ private:
 };
 
 CDialog::CDialog(int templateId, CDialog* parent)
-    : m_template(Res::findDialogTemplate(templateId)), m_pParentWnd(parent)
+    : m_template(findDialogTemplate(templateId)), m_pParentWnd(parent), m_impl(std::make_unique<Impl>())
 {}
 
 CDialog::~CDialog()
 {
-    if (m_window)
+    if (m_impl->window)
         removeOpenDialog(*this);
 }
 
 QWidget* CDialog::GetSafeHwnd() const
 {
-    return m_window.get();
+    return m_impl->window.get();
 }
 
 int CDialog::DoModal()
 {
-    if (m_template == nullptr || m_window)
+    if (m_template == nullptr || m_impl->window)
         return -1;
     QWidget* owner = m_pParentWnd && m_pParentWnd->IsOpen() ? m_pParentWnd->GetSafeHwnd()
                      : innermostOpenDialog()                ? innermostOpenDialog()->GetSafeHwnd()
                                                             : nullptr;
-    buildWindow(owner);
+    m_impl->build(*this, owner);
     m_bEnded = false;
     m_nResult = IDCANCEL;
     pushOpenDialog(*this);
     if (OnInitDialog()) {
-        for (const Res::ControlTemplate& control : m_template->controls) {
+        for (const ControlTemplate& control : m_template->controls) {
             QWidget* widget = control.id > 0 ? GetDlgItem(control.id) : nullptr;
             if (widget && isTabStop(control) && widget->isEnabled()) {
                 widget->setFocus();
@@ -170,53 +198,53 @@ int CDialog::DoModal()
         }
     }
     if (!m_bEnded) {
-        if ((m_template->style & Res::DialogForeground) && QGuiApplication::platformName() != "offscreen") {
-            m_window->raise();
-            m_window->activateWindow();
+        Impl::Window& window = *m_impl->window;
+        if ((m_template->style & DialogForeground) && QGuiApplication::platformName() != "offscreen") {
+            window.raise();
+            window.activateWindow();
         }
-        QTimer::singleShot(0, m_window.get(), [this] {
+        QTimer::singleShot(0, &window, [this] {
             if (!m_bEnded)
                 runDialogShownHook(*this);
         });
         const ModalCursorScope arrow;
-        m_window->exec();
+        window.exec();
     }
     removeOpenDialog(*this);
-    m_controls.clear();
-    m_radioGroups.clear();
-    m_window.reset();
+    m_impl->close();
     return m_nResult;
 }
 
-void CDialog::buildWindow(QWidget* owner)
+void CDialog::Impl::build(CDialog& dialog, QWidget* owner)
 {
-    m_window = std::make_unique<DialogWindow>(*this, owner, windowFlagsOf(*m_template));
-    m_window->setModal(true);
-    m_title = m_template->caption;
-    m_window->setWindowTitle(toQt(m_template->caption));
-    QFont font(toQt(m_template->fontName), m_template->fontPointSize);
-    m_window->setFont(font);
-    const DialogBaseUnits units = baseUnitsOf(m_window->font());
-    const PixelRect size = mapDialogRect(0, 0, m_template->cx, m_template->cy, units);
-    m_window->setFixedSize(size.width, size.height);
-    createControls(units);
+    const DialogTemplate& layout = *dialog.m_template;
+    window = std::make_unique<Window>(dialog, owner, windowFlagsOf(layout));
+    window->setModal(true);
+    title = layout.caption;
+    window->setWindowTitle(toQt(layout.caption));
+    QFont font(toQt(layout.fontName), layout.fontPointSize);
+    window->setFont(font);
+    const DialogBaseUnits units = baseUnitsOf(window->font());
+    const PixelRect size = mapDialogRect(0, 0, layout.cx, layout.cy, units);
+    window->setFixedSize(size.width, size.height);
+    createControls(dialog, units);
 }
 
-void CDialog::createControls(DialogBaseUnits units)
+void CDialog::Impl::createControls(CDialog& dialog, DialogBaseUnits units)
 {
     QWidget* previous = nullptr;
     QWidget* lastTabStop = nullptr;
-    for (const Res::ControlTemplate& control : m_template->controls) {
-        QWidget* widget = createControl(control, m_window.get(), units);
+    for (const ControlTemplate& control : dialog.m_template->controls) {
+        QWidget* widget = createControl(control, window.get(), units);
         widget->setProperty("controlId", control.id);
         if (control.id > 0)
-            m_controls[control.id] = widget;
+            controls[control.id] = widget;
         if (auto* spinner = qobject_cast<CSpinButtonCtrl*>(widget)) {
-            if ((control.style & Res::StyleAutoBuddy) != 0)
+            if ((control.style & StyleAutoBuddy) != 0)
                 spinner->SetBuddy(qobject_cast<QLineEdit*>(previous));
         }
         if (qobject_cast<QAbstractButton*>(widget))
-            connectButton(control.id, widget);
+            connectButton(dialog, control.id, widget);
         if (widget->focusPolicy() != Qt::NoFocus) {
             if (lastTabStop)
                 QWidget::setTabOrder(lastTabStop, widget);
@@ -224,46 +252,74 @@ void CDialog::createControls(DialogBaseUnits units)
         }
         previous = widget;
     }
-    for (QGroupBox* box : m_window->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
+    for (QGroupBox* box : window->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
         box->lower();
-    buildRadioGroups();
+    buildRadioGroups(*dialog.m_template);
 }
 
-void CDialog::connectButton(int id, QWidget* widget)
+void CDialog::Impl::connectButton(CDialog& dialog, int id, QWidget* widget)
 {
-    QObject::connect(static_cast<QAbstractButton*>(widget), &QAbstractButton::clicked, m_window.get(),
-                     [this, id] { onCommand(id); });
+    QObject::connect(static_cast<QAbstractButton*>(widget), &QAbstractButton::clicked, window.get(),
+                     [&dialog, id] { dialog.onCommand(id); });
 }
 
-void CDialog::buildRadioGroups()
+void CDialog::Impl::buildRadioGroups(const DialogTemplate& layout)
 {
     std::vector<QAbstractButton*> group;
     const auto closeGroup = [&] {
         if (!group.empty())
-            m_radioGroups.push_back(makeRadioGroup(group, m_window.get()));
+            radioGroups.push_back(makeRadioGroup(group, window.get()));
         group.clear();
     };
-    for (const Res::ControlTemplate& control : m_template->controls) {
-        if ((control.style & Res::StyleGroup) != 0)
+    for (const ControlTemplate& control : layout.controls) {
+        if ((control.style & StyleGroup) != 0)
             closeGroup();
-        if (control.kind == Res::ControlKind::AutoRadioButton)
-            group.push_back(static_cast<QAbstractButton*>(GetDlgItem(control.id)));
+        if (control.kind == ControlKind::AutoRadioButton)
+            group.push_back(static_cast<QAbstractButton*>(this->control(control.id)));
     }
     closeGroup();
+}
+
+void CDialog::Impl::showSystemMenu(CDialog& dialog, const QPoint& globalPos)
+{
+    if (!dialog.HasSystemMenu() || !window)
+        return;
+    QMenu menu(window.get());
+    menu.addAction(QStringLiteral("Close"), window.get(), [&dialog] { dialog.OnCancel(); });
+    for (const SystemMenuItem& item : systemMenu) {
+        if (item.command == 0)
+            menu.addSeparator();
+        else
+            menu.addAction(toQt(item.text), window.get(),
+                           [&dialog, command = item.command] { dialog.SysCommand(command); });
+    }
+    menu.exec(globalPos);
+}
+
+QWidget* CDialog::Impl::control(int id) const
+{
+    const auto found = controls.find(id);
+    return found == controls.end() ? nullptr : found->second;
+}
+
+void CDialog::Impl::close()
+{
+    controls.clear();
+    radioGroups.clear();
+    window.reset();
 }
 
 void CDialog::EndDialog(int result)
 {
     m_nResult = result;
     m_bEnded = true;
-    if (m_window)
-        m_window->done(result);
+    if (m_impl->window)
+        m_impl->window->done(result);
 }
 
 QWidget* CDialog::GetDlgItem(int id) const
 {
-    const auto found = m_controls.find(id);
-    return found == m_controls.end() ? nullptr : found->second;
+    return m_impl->control(id);
 }
 
 CSpinButtonCtrl* CDialog::GetSpinButton(int id) const
@@ -320,9 +376,9 @@ void CDialog::GotoDlgCtrl(int id)
 
 int CDialog::GetFocusId() const
 {
-    if (!m_window || m_window->focusWidget() == nullptr)
+    if (!m_impl->window || m_impl->window->focusWidget() == nullptr)
         return 0;
-    return m_window->focusWidget()->property("controlId").toInt();
+    return m_impl->window->focusWidget()->property("controlId").toInt();
 }
 
 void CDialog::SelectAllAndFocus(int id)
@@ -354,30 +410,31 @@ bool CDialog::IsDlgButtonChecked(int id) const
 
 void CDialog::SetWindowText(std::string_view title)
 {
-    if (!m_window)
+    if (!m_impl->window)
         return;
-    m_title = title;
-    const QFontMetrics metrics(titleFontOf(*m_window));
-    m_window->setWindowTitle(titleForRoom(toQt(title), metrics, m_window->width() - titleBarFurniture(metrics)));
+    m_impl->title = title;
+    const QFontMetrics metrics(titleFontOf(*m_impl->window));
+    m_impl->window->setWindowTitle(
+        titleForRoom(toQt(title), metrics, m_impl->window->width() - titleBarFurniture(metrics)));
 }
 
 std::string CDialog::GetWindowText() const
 {
-    return m_window ? m_title : std::string();
+    return m_impl->window ? m_impl->title : std::string();
 }
 
 void CDialog::SetIcon(const Icon& icon, bool)
 {
     // Qt keeps one icon with all its sizes for the caption, the task bar and
     // the minimised window alike.
-    if (m_window)
-        m_window->setWindowIcon(icon);
+    if (m_impl->window)
+        m_impl->window->setWindowIcon(icon);
 }
 
 void CDialog::Invalidate()
 {
-    if (m_window)
-        m_window->update();
+    if (m_impl->window)
+        m_impl->window->update();
 }
 
 // Qt paints a window from its own buffer after all the changes of an event,
@@ -389,27 +446,12 @@ void CDialog::ChangeControlsTogether(const std::function<void()>& change)
 
 void CDialog::AppendSystemMenuSeparator()
 {
-    m_systemMenu.push_back({0, {}});
+    m_impl->systemMenu.push_back({0, {}});
 }
 
 void CDialog::AppendSystemMenuItem(int command, std::string_view text)
 {
-    m_systemMenu.push_back({command, std::string(text)});
-}
-
-void CDialog::showSystemMenu(const QPoint& globalPos)
-{
-    if (!HasSystemMenu() || !m_window)
-        return;
-    QMenu menu(m_window.get());
-    menu.addAction(QStringLiteral("Close"), m_window.get(), [this] { OnCancel(); });
-    for (const SystemMenuItem& item : m_systemMenu) {
-        if (item.command == 0)
-            menu.addSeparator();
-        else
-            menu.addAction(toQt(item.text), m_window.get(), [this, command = item.command] { SysCommand(command); });
-    }
-    menu.exec(globalPos);
+    m_impl->systemMenu.push_back({command, std::string(text)});
 }
 
 void CDialog::OnSysCommand(int, long) {}

@@ -1,7 +1,7 @@
 #include "platform/toolkit/qt/ControlFactory.h"
 
-#include "dialogs/resources/Images.h"
 #include "platform/toolkit/CSpinButtonCtrl.h"
+#include "platform/toolkit/qt/Pictures.h"
 #include "platform/toolkit/qt/StaticControls.h"
 
 #include <QCheckBox>
@@ -16,9 +16,7 @@
 namespace tk {
 namespace {
 
-using Res::ControlKind;
-
-bool has(const Res::ControlTemplate& control, std::uint32_t style)
+bool has(const ControlTemplate& control, std::uint32_t style)
 {
     return (control.style & style) != 0;
 }
@@ -44,40 +42,40 @@ protected:
     }
 };
 
-QWidget* createEdit(const Res::ControlTemplate& control, QWidget* parent)
+QWidget* createEdit(const ControlTemplate& control, QWidget* parent)
 {
     auto* edit = new QLineEdit(QString::fromLocal8Bit(control.text), parent);
-    edit->setReadOnly(has(control, Res::StyleReadOnly));
-    if (has(control, Res::StyleCentered))
+    edit->setReadOnly(has(control, StyleReadOnly));
+    if (has(control, StyleCentered))
         edit->setAlignment(Qt::AlignCenter);
-    if (has(control, Res::StyleDigitsOnly))
+    if (has(control, StyleDigitsOnly))
         edit->installEventFilter(new DigitsOnlyFilter(edit));
     return edit;
 }
 
-QWidget* createPicture(const Res::ControlTemplate& control, QWidget* parent)
+QWidget* createPicture(const ControlTemplate& control, QWidget* parent)
 {
     auto* picture = new QLabel(parent);
-    picture->setPixmap(QPixmap::fromImage(Res::loadBitmap(control.imageId)));
-    picture->setAlignment(has(control, Res::StyleCentered) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
-    if (has(control, Res::StyleSunken))
+    picture->setPixmap(QPixmap::fromImage(loadBitmap(control.imageId)));
+    picture->setAlignment(has(control, StyleCentered) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+    if (has(control, StyleSunken))
         picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    else if (has(control, Res::StyleBorder))
+    else if (has(control, StyleBorder))
         picture->setFrameStyle(QFrame::Box | QFrame::Plain);
     return picture;
 }
 
-QWidget* createStatic(const Res::ControlTemplate& control, QWidget* parent)
+QWidget* createStatic(const ControlTemplate& control, QWidget* parent)
 {
     const QString text = QString::fromLocal8Bit(control.text);
-    QLabel* label = has(control, Res::StyleEndEllipsis) ? new EllipsisLabel(text, parent) : new QLabel(text, parent);
+    QLabel* label = has(control, StyleEndEllipsis) ? new EllipsisLabel(text, parent) : new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(!has(control, Res::StyleEndEllipsis));
-    label->setAlignment((has(control, Res::StyleCentered) ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+    label->setWordWrap(!has(control, StyleEndEllipsis));
+    label->setAlignment((has(control, StyleCentered) ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
     return label;
 }
 
-QWidget* createGroupBox(const Res::ControlTemplate& control, QWidget* parent)
+QWidget* createGroupBox(const ControlTemplate& control, QWidget* parent)
 {
     auto* box = new GroupFrame(QString::fromLocal8Bit(control.text), parent);
     // A frame drawn behind the controls it surrounds; clicks reach them.
@@ -85,7 +83,7 @@ QWidget* createGroupBox(const Res::ControlTemplate& control, QWidget* parent)
     return box;
 }
 
-QWidget* createButton(const Res::ControlTemplate& control, QWidget* parent)
+QWidget* createButton(const ControlTemplate& control, QWidget* parent)
 {
     const QString text = QString::fromLocal8Bit(control.text);
     switch (control.kind) {
@@ -105,15 +103,15 @@ QWidget* createButton(const Res::ControlTemplate& control, QWidget* parent)
     }
 }
 
-QWidget* createWidget(const Res::ControlTemplate& control, QWidget* parent)
+QWidget* createWidget(const ControlTemplate& control, QWidget* parent)
 {
     switch (control.kind) {
     case ControlKind::Edit:
         return createEdit(control, parent);
     case ControlKind::UpDown: {
         auto* spinner = new CSpinButtonCtrl(parent);
-        spinner->SetArrowKeys(has(control, Res::StyleArrowKeys));
-        spinner->SetBuddyInt(has(control, Res::StyleSetBuddyInt));
+        spinner->SetArrowKeys(has(control, StyleArrowKeys));
+        spinner->SetBuddyInt(has(control, StyleSetBuddyInt));
         return spinner;
     }
     case ControlKind::StaticText:
@@ -143,17 +141,17 @@ bool takesFocus(ControlKind kind)
 
 }  // namespace
 
-bool isTabStop(const Res::ControlTemplate& control)
+bool isTabStop(const ControlTemplate& control)
 {
-    return takesFocus(control.kind) && !has(control, Res::StyleNoTabStop);
+    return takesFocus(control.kind) && !has(control, StyleNoTabStop);
 }
 
-QWidget* createControl(const Res::ControlTemplate& control, QWidget* parent, DialogBaseUnits units)
+QWidget* createControl(const ControlTemplate& control, QWidget* parent, DialogBaseUnits units)
 {
     QWidget* widget = createWidget(control, parent);
     const PixelRect r = mapDialogRect(control.x, control.y, control.cx, control.cy, units);
     widget->setGeometry(r.x, r.y, r.width, r.height);
-    widget->setEnabled(!has(control, Res::StyleDisabled));
+    widget->setEnabled(!has(control, StyleDisabled));
     if (isTabStop(control))
         widget->setFocusPolicy(Qt::StrongFocus);
     else if (takesFocus(control.kind))

@@ -11,9 +11,9 @@ namespace tk {
 // styled as the template says. Up-down controls are attached to their buddy
 // by the caller, which knows the order of the controls.
 // Precondition: parent is the dialog window.
-QWidget* createControl(const Res::ControlTemplate& control, QWidget* parent, DialogBaseUnits units);
+QWidget* createControl(const ControlTemplate& control, QWidget* parent, DialogBaseUnits units);
 
 // Whether Tab stops at a control of this template entry.
-bool isTabStop(const Res::ControlTemplate& control);
+bool isTabStop(const ControlTemplate& control);
 
 }  // namespace tk

@@ -1,7 +1,5 @@
 #include "platform/toolkit/WindowSystem.h"
 
-#include "dialogs/resources/Images.h"
-
 #include <QApplication>
 
 namespace tk {
@@ -21,11 +19,6 @@ WindowSystem::PlatformPtr WindowSystem::startPlatform(int& argc, char** argv, co
 void WindowSystem::PlatformEnd::operator()(Platform* platform) const
 {
     delete platform;
-}
-
-Icon LoadIcon(int resourceId)
-{
-    return Res::loadIcon(resourceId);
 }
 
 }  // namespace tk

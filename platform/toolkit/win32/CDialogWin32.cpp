@@ -6,6 +6,7 @@
 #include "platform/toolkit/DialogTemplate.h"
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/OpenDialogs.h"
+#include "platform/toolkit/ProgramResources.h"
 #include "platform/toolkit/ToolTipWidth.h"
 #include "platform/toolkit/win32/ControlHitTest.h"
 #include "platform/toolkit/win32/DialogTemplateWin32.h"
@@ -182,110 +183,127 @@ INT_PTR messageResult(HWND window, LRESULT result)
 
 }  // namespace
 
-// The dialog procedure: hands the dialog manager's messages to the CDialog
-// whose window it is.
-class DialogProcedure {
-public:
-    static INT_PTR CALLBACK handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        if (message == WM_INITDIALOG)
-            return initialise(window, *reinterpret_cast<CDialog*>(lParam));
-        auto* dialog = reinterpret_cast<CDialog*>(GetWindowLongPtrW(window, DWLP_USER));
-        if (dialog == nullptr)
-            return FALSE;
-        switch (message) {
-        case WM_COMMAND:
-            if (HIWORD(wParam) != BN_CLICKED)
-                return FALSE;
-            dialog->onCommand(LOWORD(wParam));
-            return TRUE;
-        case WM_CLOSE:
-            // Only a window with a system menu has a close box.
-            if (dialog->HasSystemMenu())
-                dialog->OnCancel();
-            return TRUE;
-        case WM_SYSCOMMAND:
-            return systemCommand(*dialog, wParam, lParam);
-        case WM_NOTIFY:
-            return notify(*dialog, *reinterpret_cast<NMHDR*>(lParam));
-        case WM_MOUSEMOVE:
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP:
-        case WM_RBUTTONDOWN:
-        case WM_RBUTTONUP:
-        case WM_MBUTTONDOWN:
-        case WM_MBUTTONUP:
-            dialog->relayToToolTip(mouseMessage(window, message, wParam, lParam));
-            return FALSE;
-        case WM_SETCURSOR:
-            if (!waitCursorWanted())
-                return FALSE;
-            ::SetCursor(win32::waitCursor());
-            return messageResult(window, TRUE);
-        case kShownMessage:
-            if (!dialog->m_bEnded)
-                runDialogShownHook(*dialog);
-            return TRUE;
-        default:
-            return FALSE;
-        }
-    }
+// What the Win32 toolkit keeps for an open dialog: its window, the tool tip
+// and the up-down controls; and the dialog procedure, which hands the dialog
+// manager's messages to the CDialog whose window it is.
+struct CDialog::Impl {
+    static INT_PTR CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static INT_PTR initialise(HWND window, CDialog& dialog);
+    static INT_PTR systemCommand(CDialog& dialog, WPARAM wParam, LPARAM lParam);
+    static INT_PTR notify(CDialog& dialog, NMHDR& header);
 
-private:
-    static INT_PTR initialise(HWND window, CDialog& dialog)
-    {
-        SetWindowLongPtrW(window, DWLP_USER, reinterpret_cast<LONG_PTR>(&dialog));
-        dialog.m_window = window;
-        win32::widenStaticsToTheirText(window);
-        win32::scalePicturesToDisplay(window);
-        dialog.attachControls();
-        // TRUE lets the dialog manager focus the first Tab stop.
-        const BOOL focusFirst = dialog.OnInitDialog() ? TRUE : FALSE;
-        // The enabled controls' tools must exist before the pointer moves.
-        if (dialog.m_bToolTips && dialog.m_toolTip == nullptr)
-            dialog.m_toolTip = createToolTip(window);
-        return focusFirst;
-    }
+    void attachControls(const DialogTemplate& layout);
+    void runModalLoop(const CDialog& dialog);
+    void relayToToolTip(const CDialog& dialog, const MSG& message);
+    void close();
 
-    static INT_PTR systemCommand(CDialog& dialog, WPARAM wParam, LPARAM lParam)
-    {
-        dialog.m_bSysCommandDone = true;
-        dialog.OnSysCommand(static_cast<int>(wParam), static_cast<long>(lParam));
-        // FALSE gives the command the window's default handling.
-        return dialog.m_bSysCommandDone ? TRUE : FALSE;
-    }
-
-    static INT_PTR notify(CDialog& dialog, NMHDR& header)
-    {
-        if (header.hwndFrom != dialog.m_toolTip || header.code != TTN_GETDISPINFOW)
-            return FALSE;
-        auto& info = reinterpret_cast<NMTTDISPINFOW&>(header);
-        dialog.m_toolTipText = dialog.toolTipTextOf(reinterpret_cast<HWND>(header.idFrom));
-        info.lpszText = dialog.m_toolTipText.data();
-        return TRUE;
-    }
+    HWND window = nullptr;
+    HWND toolTip = nullptr;
+    std::wstring toolTipText;  // kept while the tool tip shows it
+    std::map<int, std::unique_ptr<CSpinButtonCtrl>> spinners;
+    bool sysCommandDone = false;
 };
 
+INT_PTR CALLBACK CDialog::Impl::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG)
+        return initialise(window, *reinterpret_cast<CDialog*>(lParam));
+    auto* dialog = reinterpret_cast<CDialog*>(GetWindowLongPtrW(window, DWLP_USER));
+    if (dialog == nullptr)
+        return FALSE;
+    switch (message) {
+    case WM_COMMAND:
+        if (HIWORD(wParam) != BN_CLICKED)
+            return FALSE;
+        dialog->onCommand(LOWORD(wParam));
+        return TRUE;
+    case WM_CLOSE:
+        // Only a window with a system menu has a close box.
+        if (dialog->HasSystemMenu())
+            dialog->OnCancel();
+        return TRUE;
+    case WM_SYSCOMMAND:
+        return systemCommand(*dialog, wParam, lParam);
+    case WM_NOTIFY:
+        return notify(*dialog, *reinterpret_cast<NMHDR*>(lParam));
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+        dialog->m_impl->relayToToolTip(*dialog, mouseMessage(window, message, wParam, lParam));
+        return FALSE;
+    case WM_SETCURSOR:
+        if (!waitCursorWanted())
+            return FALSE;
+        ::SetCursor(win32::waitCursor());
+        return messageResult(window, TRUE);
+    case kShownMessage:
+        if (!dialog->m_bEnded)
+            runDialogShownHook(*dialog);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+INT_PTR CDialog::Impl::initialise(HWND window, CDialog& dialog)
+{
+    Impl& impl = *dialog.m_impl;
+    SetWindowLongPtrW(window, DWLP_USER, reinterpret_cast<LONG_PTR>(&dialog));
+    impl.window = window;
+    win32::widenStaticsToTheirText(window);
+    win32::scalePicturesToDisplay(window);
+    impl.attachControls(*dialog.m_template);
+    // TRUE lets the dialog manager focus the first Tab stop.
+    const BOOL focusFirst = dialog.OnInitDialog() ? TRUE : FALSE;
+    // The enabled controls' tools must exist before the pointer moves.
+    if (dialog.m_bToolTips && impl.toolTip == nullptr)
+        impl.toolTip = createToolTip(window);
+    return focusFirst;
+}
+
+INT_PTR CDialog::Impl::systemCommand(CDialog& dialog, WPARAM wParam, LPARAM lParam)
+{
+    dialog.m_impl->sysCommandDone = true;
+    dialog.OnSysCommand(static_cast<int>(wParam), static_cast<long>(lParam));
+    // FALSE gives the command the window's default handling.
+    return dialog.m_impl->sysCommandDone ? TRUE : FALSE;
+}
+
+INT_PTR CDialog::Impl::notify(CDialog& dialog, NMHDR& header)
+{
+    Impl& impl = *dialog.m_impl;
+    if (header.hwndFrom != impl.toolTip || header.code != TTN_GETDISPINFOW)
+        return FALSE;
+    auto& info = reinterpret_cast<NMTTDISPINFOW&>(header);
+    impl.toolTipText = win32::widen(dialog.ToolTipText(GetDlgCtrlID(reinterpret_cast<HWND>(header.idFrom))));
+    info.lpszText = impl.toolTipText.data();
+    return TRUE;
+}
+
 CDialog::CDialog(int templateId, CDialog* parent)
-    : m_template(Res::findDialogTemplate(templateId)), m_pParentWnd(parent)
+    : m_template(findDialogTemplate(templateId)), m_pParentWnd(parent), m_impl(std::make_unique<Impl>())
 {}
 
 CDialog::~CDialog()
 {
-    if (m_window) {
+    if (m_impl->window) {
         removeOpenDialog(*this);
-        DestroyWindow(m_window);
+        DestroyWindow(m_impl->window);
     }
 }
 
 WindowHandle CDialog::GetSafeHwnd() const
 {
-    return m_window;
+    return m_impl->window;
 }
 
 int CDialog::DoModal()
 {
-    if (m_template == nullptr || m_window)
+    if (m_template == nullptr || m_impl->window)
         return -1;
     HWND owner = m_pParentWnd && m_pParentWnd->IsOpen() ? m_pParentWnd->GetSafeHwnd()
                  : innermostOpenDialog()                ? innermostOpenDialog()->GetSafeHwnd()
@@ -295,10 +313,10 @@ int CDialog::DoModal()
     m_nResult = IDCANCEL;
     pushOpenDialog(*this);
     HWND window = CreateDialogIndirectParamW(win32::resourceModule(), reinterpret_cast<LPCDLGTEMPLATEW>(layout.data()),
-                                             owner, &DialogProcedure::handle, reinterpret_cast<LPARAM>(this));
+                                             owner, &Impl::procedure, reinterpret_cast<LPARAM>(this));
     if (window == nullptr) {
         removeOpenDialog(*this);
-        m_window = nullptr;
+        m_impl->window = nullptr;
         return -1;
     }
     if (!m_bEnded) {
@@ -307,7 +325,7 @@ int CDialog::DoModal()
             win32::centreOver(window, owner);
         if (owner)
             ::EnableWindow(owner, FALSE);
-        runModalLoop();
+        m_impl->runModalLoop(*this);
         // The owner is enabled before this window goes, so that it becomes
         // the active window again.
         if (owner)
@@ -315,18 +333,16 @@ int CDialog::DoModal()
     }
     removeOpenDialog(*this);
     DestroyWindow(window);
-    m_window = nullptr;
-    m_toolTip = nullptr;
-    m_spinners.clear();
+    m_impl->close();
     return m_nResult;
 }
 
-void CDialog::runModalLoop()
+void CDialog::Impl::runModalLoop(const CDialog& dialog)
 {
-    ShowWindow(m_window, SW_SHOWNORMAL);
-    PostMessageW(m_window, kShownMessage, 0, 0);
+    ShowWindow(window, SW_SHOWNORMAL);
+    PostMessageW(window, kShownMessage, 0, 0);
     MSG message{};
-    while (!m_bEnded) {
+    while (!dialog.m_bEnded) {
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
         if (got == 0) {
             // The program is asked to end: pass that on to the outer loop.
@@ -335,63 +351,65 @@ void CDialog::runModalLoop()
         }
         if (got < 0)
             return;
-        if (!IsDialogMessageW(m_window, &message)) {
+        if (!IsDialogMessageW(window, &message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
     }
 }
 
-void CDialog::attachControls()
+void CDialog::Impl::attachControls(const DialogTemplate& layout)
 {
-    for (const Res::ControlTemplate& control : m_template->controls) {
-        if (control.kind == Res::ControlKind::UpDown && control.id > 0)
-            m_spinners[control.id] = std::make_unique<CSpinButtonCtrl>(::GetDlgItem(m_window, control.id));
+    for (const ControlTemplate& control : layout.controls) {
+        if (control.kind == ControlKind::UpDown && control.id > 0)
+            spinners[control.id] = std::make_unique<CSpinButtonCtrl>(::GetDlgItem(window, control.id));
     }
 }
 
-void CDialog::relayToToolTip(const MSG& message)
+void CDialog::Impl::relayToToolTip(const CDialog& dialog, const MSG& message)
 {
-    if (!m_bToolTips || !m_window)
+    if (!dialog.m_bToolTips || !window)
         return;
-    if (m_toolTip == nullptr && (m_toolTip = createToolTip(m_window)) == nullptr)
+    if (toolTip == nullptr && (toolTip = createToolTip(window)) == nullptr)
         return;
     // The pointer's messages over a disabled control arrive here, at the
     // dialog: they are handed on as the control's own, as the tool tip takes
     // those of the enabled controls itself.
-    HWND control = win32::controlAt(m_window, message.pt);
+    HWND control = win32::controlAt(window, message.pt);
     if (control == nullptr)
-        control = m_window;
+        control = window;
     MSG relayed = message;
     relayed.hwnd = control;
     POINT point = message.pt;
     ScreenToClient(control, &point);
     relayed.lParam = MAKELPARAM(point.x, point.y);
-    SendMessageW(m_toolTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+    SendMessageW(toolTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
 }
 
-std::wstring CDialog::toolTipTextOf(HWND control)
+void CDialog::Impl::close()
 {
-    return win32::widen(ToolTipText(GetDlgCtrlID(control)));
+    window = nullptr;
+    toolTip = nullptr;
+    spinners.clear();
 }
 
 void CDialog::EndDialog(int result)
 {
     m_nResult = result;
     m_bEnded = true;
-    if (m_window)
-        PostMessageW(m_window, WM_NULL, 0, 0);
+    if (m_impl->window)
+        PostMessageW(m_impl->window, WM_NULL, 0, 0);
 }
 
 WindowHandle CDialog::GetDlgItem(int id) const
 {
-    return m_window ? ::GetDlgItem(m_window, id) : nullptr;
+    return m_impl->window ? ::GetDlgItem(m_impl->window, id) : nullptr;
 }
 
 CSpinButtonCtrl* CDialog::GetSpinButton(int id) const
 {
-    const auto found = m_spinners.find(id);
-    return found == m_spinners.end() ? nullptr : found->second.get();
+    const auto found = m_impl->spinners.find(id);
+    return found == m_impl->spinners.end() ? nullptr : found->second.get();
 }
 
 void CDialog::SetDlgItemText(int id, std::string_view text)
@@ -425,13 +443,13 @@ bool CDialog::IsWindowEnabled(int id) const
 void CDialog::GotoDlgCtrl(int id)
 {
     if (HWND control = GetDlgItem(id))
-        SendMessageW(m_window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+        SendMessageW(m_impl->window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
 }
 
 int CDialog::GetFocusId() const
 {
     HWND focus = GetFocus();
-    if (!m_window || focus == nullptr || !IsChild(m_window, focus))
+    if (!m_impl->window || focus == nullptr || !IsChild(m_impl->window, focus))
         return 0;
     return GetDlgCtrlID(focus);
 }
@@ -457,38 +475,38 @@ bool CDialog::IsDlgButtonChecked(int id) const
 
 void CDialog::SetWindowText(std::string_view title)
 {
-    if (m_window)
-        SetWindowTextW(m_window, win32::widen(title).c_str());
+    if (m_impl->window)
+        SetWindowTextW(m_impl->window, win32::widen(title).c_str());
 }
 
 std::string CDialog::GetWindowText() const
 {
-    return textOf(m_window);
+    return textOf(m_impl->window);
 }
 
 void CDialog::SetIcon(const Icon& icon, bool bigIcon)
 {
-    if (m_window)
-        SendMessageW(m_window, WM_SETICON, bigIcon ? ICON_BIG : ICON_SMALL,
+    if (m_impl->window)
+        SendMessageW(m_impl->window, WM_SETICON, bigIcon ? ICON_BIG : ICON_SMALL,
                      reinterpret_cast<LPARAM>(bigIcon ? icon.large : icon.small));
 }
 
 void CDialog::Invalidate()
 {
-    if (m_window)
-        InvalidateRect(m_window, nullptr, TRUE);
+    if (m_impl->window)
+        InvalidateRect(m_impl->window, nullptr, TRUE);
 }
 
 void CDialog::ChangeControlsTogether(const std::function<void()>& change)
 {
-    if (!m_window) {
+    if (!m_impl->window) {
         change();
         return;
     }
-    const std::vector<ControlLook> before = looksOf(m_window);
-    const PendingRepaint pending(m_window);
+    const std::vector<ControlLook> before = looksOf(m_impl->window);
+    const PendingRepaint pending(m_impl->window);
     {
-        const RedrawHeld held(m_window);
+        const RedrawHeld held(m_impl->window);
         change();
     }
     // Holding the drawing drops the repaints that were due (the first one
@@ -496,27 +514,27 @@ void CDialog::ChangeControlsTogether(const std::function<void()>& change)
     // not mark themselves: what was due is marked again, and the changed
     // controls' area with the controls in it, without an erase of the
     // dialog's background under them.
-    pending.restore(m_window);
-    const RECT area = changedArea(m_window, before, looksOf(m_window));
+    pending.restore(m_impl->window);
+    const RECT area = changedArea(m_impl->window, before, looksOf(m_impl->window));
     if (!IsRectEmpty(&area))
-        RedrawWindow(m_window, &area, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+        RedrawWindow(m_impl->window, &area, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 void CDialog::AppendSystemMenuSeparator()
 {
-    if (HMENU menu = m_window ? GetSystemMenu(m_window, FALSE) : nullptr)
+    if (HMENU menu = m_impl->window ? GetSystemMenu(m_impl->window, FALSE) : nullptr)
         AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
 }
 
 void CDialog::AppendSystemMenuItem(int command, std::string_view text)
 {
-    if (HMENU menu = m_window ? GetSystemMenu(m_window, FALSE) : nullptr)
+    if (HMENU menu = m_impl->window ? GetSystemMenu(m_impl->window, FALSE) : nullptr)
         AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(command), win32::widen(text).c_str());
 }
 
 void CDialog::OnSysCommand(int, long)
 {
-    m_bSysCommandDone = false;
+    m_impl->sysCommandDone = false;
 }
 
 std::string windowTitle(WindowHandle window)

@@ -7,15 +7,13 @@
 namespace tk::win32 {
 namespace {
 
-using Res::ControlKind;
-
 // Predefined window classes of the dialog manager, named by atom.
 constexpr std::uint16_t kButtonClass = 0x0080;
 constexpr std::uint16_t kEditClass = 0x0081;
 constexpr std::uint16_t kStaticClass = 0x0082;
 constexpr std::uint16_t kOrdinalMarker = 0xFFFF;
 
-bool has(const Res::ControlTemplate& control, std::uint32_t bit)
+bool has(const ControlTemplate& control, std::uint32_t bit)
 {
     return (control.style & bit) != 0;
 }
@@ -51,31 +49,31 @@ private:
     std::vector<std::uint16_t> m_words;
 };
 
-std::uint32_t dialogStyleOf(const Res::DialogTemplate& dialog)
+std::uint32_t dialogStyleOf(const DialogTemplate& dialog)
 {
     std::uint32_t style = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT;
-    if (dialog.style & Res::DialogSystemMenu)
+    if (dialog.style & DialogSystemMenu)
         style |= WS_SYSMENU;
-    if (dialog.style & Res::DialogCentered)
+    if (dialog.style & DialogCentered)
         style |= DS_CENTER;
-    if (dialog.style & Res::DialogForeground)
+    if (dialog.style & DialogForeground)
         style |= DS_SETFOREGROUND;
     return style;
 }
 
-std::uint32_t dialogExStyleOf(const Res::DialogTemplate& dialog)
+std::uint32_t dialogExStyleOf(const DialogTemplate& dialog)
 {
     std::uint32_t exStyle = 0;
-    if (dialog.style & Res::DialogTopMost)
+    if (dialog.style & DialogTopMost)
         exStyle |= WS_EX_TOPMOST;
-    if (dialog.style & Res::DialogTaskBar)
+    if (dialog.style & DialogTaskBar)
         exStyle |= WS_EX_APPWINDOW;
     return exStyle;
 }
 
-std::uint32_t kindStyleOf(const Res::ControlTemplate& control)
+std::uint32_t kindStyleOf(const ControlTemplate& control)
 {
-    const bool centred = has(control, Res::StyleCentered);
+    const bool centred = has(control, StyleCentered);
     switch (control.kind) {
     case ControlKind::DefPushButton:
         return BS_DEFPUSHBUTTON | WS_TABSTOP;
@@ -85,26 +83,24 @@ std::uint32_t kindStyleOf(const Res::ControlTemplate& control)
         return BS_AUTOCHECKBOX | WS_TABSTOP;
     case ControlKind::AutoRadioButton:
         // Tab enters a radio group once, at its ticked button.
-        return BS_AUTORADIOBUTTON | (has(control, Res::StyleGroup) ? WS_TABSTOP : 0);
+        return BS_AUTORADIOBUTTON | (has(control, StyleGroup) ? WS_TABSTOP : 0);
     case ControlKind::GroupBox:
         return BS_GROUPBOX;
     case ControlKind::Edit:
-        return WS_TABSTOP | (centred ? ES_CENTER : ES_LEFT) | (has(control, Res::StyleReadOnly) ? ES_READONLY : 0) |
-               (has(control, Res::StyleDigitsOnly) ? ES_NUMBER : 0) |
-               (has(control, Res::StyleAutoHScroll) ? ES_AUTOHSCROLL : 0);
+        return WS_TABSTOP | (centred ? ES_CENTER : ES_LEFT) | (has(control, StyleReadOnly) ? ES_READONLY : 0) |
+               (has(control, StyleDigitsOnly) ? ES_NUMBER : 0) | (has(control, StyleAutoHScroll) ? ES_AUTOHSCROLL : 0);
     case ControlKind::StaticText:
         // Statics show names, in which '&' is no mnemonic.
-        return (centred ? SS_CENTER : SS_LEFT) | SS_NOPREFIX |
-               (has(control, Res::StyleEndEllipsis) ? SS_ENDELLIPSIS : 0);
+        return (centred ? SS_CENTER : SS_LEFT) | SS_NOPREFIX | (has(control, StyleEndEllipsis) ? SS_ENDELLIPSIS : 0);
     case ControlKind::Picture:
-        return SS_BITMAP | (centred ? SS_CENTERIMAGE : 0) | (has(control, Res::StyleSunken) ? SS_SUNKEN : 0) |
-               (has(control, Res::StyleBorder) ? WS_BORDER : 0);
+        return SS_BITMAP | (centred ? SS_CENTERIMAGE : 0) | (has(control, StyleSunken) ? SS_SUNKEN : 0) |
+               (has(control, StyleBorder) ? WS_BORDER : 0);
     case ControlKind::UpDown:
-        return (has(control, Res::StyleAutoBuddy) ? UDS_AUTOBUDDY : 0) |
-               (has(control, Res::StyleAlignRight) ? UDS_ALIGNRIGHT : 0) |
-               (has(control, Res::StyleArrowKeys) ? UDS_ARROWKEYS : 0) |
-               (has(control, Res::StyleSetBuddyInt) ? UDS_SETBUDDYINT : 0) |
-               (has(control, Res::StyleNoThousands) ? UDS_NOTHOUSANDS : 0);
+        return (has(control, StyleAutoBuddy) ? UDS_AUTOBUDDY : 0) |
+               (has(control, StyleAlignRight) ? UDS_ALIGNRIGHT : 0) |
+               (has(control, StyleArrowKeys) ? UDS_ARROWKEYS : 0) |
+               (has(control, StyleSetBuddyInt) ? UDS_SETBUDDYINT : 0) |
+               (has(control, StyleNoThousands) ? UDS_NOTHOUSANDS : 0);
     }
     return 0;
 }
@@ -134,7 +130,7 @@ void writeClass(TemplateWriter& out, ControlKind kind)
     }
 }
 
-void writeControl(TemplateWriter& out, const Res::ControlTemplate& control)
+void writeControl(TemplateWriter& out, const ControlTemplate& control)
 {
     out.alignToDword();
     const ControlStyles styles = controlStylesOf(control);
@@ -158,22 +154,22 @@ void writeControl(TemplateWriter& out, const Res::ControlTemplate& control)
 
 }  // namespace
 
-ControlStyles controlStylesOf(const Res::ControlTemplate& control)
+ControlStyles controlStylesOf(const ControlTemplate& control)
 {
     ControlStyles styles;
     styles.style = WS_CHILD | WS_VISIBLE | kindStyleOf(control);
-    if (has(control, Res::StyleNoTabStop))
+    if (has(control, StyleNoTabStop))
         styles.style &= ~static_cast<std::uint32_t>(WS_TABSTOP);
-    if (has(control, Res::StyleGroup))
+    if (has(control, StyleGroup))
         styles.style |= WS_GROUP;
-    if (has(control, Res::StyleDisabled))
+    if (has(control, StyleDisabled))
         styles.style |= WS_DISABLED;
     if (control.kind == ControlKind::Edit)
         styles.exStyle |= WS_EX_CLIENTEDGE;
     return styles;
 }
 
-std::vector<std::uint16_t> buildDialogTemplate(const Res::DialogTemplate& dialog)
+std::vector<std::uint16_t> buildDialogTemplate(const DialogTemplate& dialog)
 {
     TemplateWriter out;
     out.word(1);       // version of the extended layout
@@ -193,7 +189,7 @@ std::vector<std::uint16_t> buildDialogTemplate(const Res::DialogTemplate& dialog
     out.word(FW_NORMAL);
     out.word(DEFAULT_CHARSET << 8);  // italic byte 0, then the character set
     out.text(dialog.fontName);
-    for (const Res::ControlTemplate& control : dialog.controls)
+    for (const ControlTemplate& control : dialog.controls)
         writeControl(out, control);
     return out.take();
 }

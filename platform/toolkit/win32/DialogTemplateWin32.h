@@ -12,13 +12,13 @@ namespace tk::win32 {
 // CreateDialogIndirectParamW. Pictures name their bitmap resource by number,
 // so the dialog manager loads them from the program's resources. The dialog
 // is created hidden; the caller shows it once it is initialised.
-std::vector<std::uint16_t> buildDialogTemplate(const Res::DialogTemplate& dialog);
+std::vector<std::uint16_t> buildDialogTemplate(const DialogTemplate& dialog);
 
 // The window and extended styles a template control is created with.
 struct ControlStyles {
     std::uint32_t style = 0;
     std::uint32_t exStyle = 0;
 };
-ControlStyles controlStylesOf(const Res::ControlTemplate& control);
+ControlStyles controlStylesOf(const ControlTemplate& control);
 
 }  // namespace tk::win32

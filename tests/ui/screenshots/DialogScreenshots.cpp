@@ -6,6 +6,7 @@
 #include "core/settings/Uninstall.h"
 #include "core/t3d/Writer.h"
 #include "dialogs/preview/BrushPreviewWindow.h"
+#include "dialogs/resources/ProgramResources.h"
 #include "dialogs/resources/ResourceIds.h"
 #include "dialogs/texture/CTextureSizeDlg.h"
 #include "dialogs/ui/CAboutDlg.h"
@@ -172,7 +173,7 @@ int main(int argc, char** argv)
         return 2;
     // The file dialogs of the main window move the current directory.
     shots::folder() = std::filesystem::absolute(shots::folder()).string();
-    tk::WindowSystem app(argc, argv, Res::kProgramName);
+    tk::WindowSystem app(argc, argv, Res::programResources());
 
     CConvertorDlg main;
     shoot(main, "102-main");

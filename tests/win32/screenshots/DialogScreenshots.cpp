@@ -6,6 +6,7 @@
 
 #include "core/preview/PngFile.h"
 #include "dialogs/preview/BrushPreviewWin32.h"
+#include "dialogs/resources/ProgramResources.h"
 #include "dialogs/resources/ResourceIds.h"
 #include "dialogs/texture/CTextureSizeDlg.h"
 #include "dialogs/ui/CAboutDlg.h"
@@ -104,7 +105,7 @@ int main(int argc, char** argv)
 {
     if (!shots::start(argc, argv))
         return 2;
-    tk::WindowSystem app(argc, argv, Res::kProgramName);
+    tk::WindowSystem app(argc, argv, Res::programResources());
 
     CConvertorDlg main;
     shoot(main, "102-main");

@@ -1,0 +1,14 @@
+#include "dialogs/resources/ProgramResources.h"
+
+#include "dialogs/resources/DialogTemplates.h"
+#include "dialogs/resources/ResourceIds.h"
+#include "dialogs/resources/StringTable.h"
+
+namespace Res {
+
+tk::ProgramResources programResources()
+{
+    return {kProgramName, &findDialogTemplate, &loadString};
+}
+
+}  // namespace Res

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/toolkit/ProgramResources.h"
+
+namespace Res {
+
+// The program's name, dialog templates and string table, for the toolkit's
+// application object.
+tk::ProgramResources programResources();
+
+}  // namespace Res
