@@ -1,30 +1,24 @@
 #pragma once
 
-#if defined(_WIN32)
+#include "platform/toolkit/NativeHandles.h"
 
-#include "platform/toolkit/win32/SpinButtonWin32.h"
-
-#else
-
-#include <QWidget>
-
-class QLineEdit;
-class QAbstractButton;
+#include <memory>
 
 namespace tk {
 
-// An up-down control attached to a buddy edit: it sits at the buddy's right
-// edge, steps with its arrows and the buddy's Up and Down keys, keeps its
-// position inside its range and writes it into the buddy as plain digits.
-class CSpinButtonCtrl final : public QWidget {
-    Q_OBJECT
+// An up-down control of an open dialog, attached to a buddy edit: it sits at
+// the buddy's right edge, steps with its arrows and the buddy's Up and Down
+// keys, keeps its position inside its range and writes it into the buddy as
+// plain digits. The dialog makes one for each up-down control of its
+// template; it lives as long as the dialog's window.
+class CSpinButtonCtrl final {
 public:
-    explicit CSpinButtonCtrl(QWidget* parent);
-
-    // Attaches the buddy and moves this control to its right edge, narrowing
-    // the buddy by this control's width. Precondition: buddy outlives this.
-    void SetBuddy(QLineEdit* buddy);
-    QLineEdit* GetBuddy() const { return m_buddy; }
+    // Precondition: control is an up-down control of the toolkit in use that
+    // outlives this object.
+    explicit CSpinButtonCtrl(WindowHandle control);
+    ~CSpinButtonCtrl();
+    CSpinButtonCtrl(const CSpinButtonCtrl&) = delete;
+    CSpinButtonCtrl& operator=(const CSpinButtonCtrl&) = delete;
 
     // The range; the lower bound may exceed the upper one, then Up counts down.
     void SetRange(short lower, short upper);
@@ -35,32 +29,14 @@ public:
     // The position; a buddy holding a number updates it first.
     int GetPos();
 
-    // Whether the buddy's Up and Down keys step it and whether it writes its
-    // position into the buddy; both are on unless turned off.
-    void SetArrowKeys(bool on) { m_arrowKeys = on; }
-    void SetBuddyInt(bool on) { m_setsBuddyInt = on; }
-
-    // One step towards the upper bound (+1) or the lower bound (-1).
-    void Step(int direction);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    WindowHandle GetSafeHwnd() const;
+    WindowHandle GetBuddy() const;
 
 private:
-    short limited(int value) const;
-    void writeBuddy();
-
-    QLineEdit* m_buddy = nullptr;
-    QAbstractButton* m_up = nullptr;
-    QAbstractButton* m_down = nullptr;
-    short m_lower = 0;
-    short m_upper = 100;
-    short m_pos = 0;
-    bool m_arrowKeys = true;
-    bool m_setsBuddyInt = true;
+    // The toolkit's own control: qt/SpinButtonQt.cpp and
+    // win32/SpinButtonWin32.cpp define it.
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
 };
 
 }  // namespace tk
-
-#endif

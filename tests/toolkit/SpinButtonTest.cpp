@@ -90,7 +90,7 @@ TEST(SpinButton, SitsInsideTheRightEdgeOfItsBuddy)
     tk::CDialog dialog(Res::IDD_TEXTURE_SIZE);
     QRect editBefore;
     script.then([&](tk::CDialog& open) {
-        const QWidget* spinner = open.GetSpinButton(1074);
+        const QWidget* spinner = open.GetSpinButton(1074)->GetSafeHwnd();
         const QWidget* edit = open.GetDlgItem(1061);
         EXPECT_EQ(open.GetSpinButton(1074)->GetBuddy(), edit);
         EXPECT_EQ(spinner->geometry().top(), edit->geometry().top());

@@ -9,6 +9,7 @@
 #include "platform/toolkit/ProgramResources.h"
 #include "platform/toolkit/qt/ControlFactory.h"
 #include "platform/toolkit/qt/RadioGroup.h"
+#include "platform/toolkit/qt/SpinButtonWidget.h"
 #include "platform/toolkit/qt/WindowTitle.h"
 #include "platform/toolkit/qt/WrappedToolTip.h"
 
@@ -86,6 +87,7 @@ struct CDialog::Impl {
     std::unique_ptr<Window> window;
     std::string title;  // whole, where the title bar may show less
     std::map<int, QWidget*> controls;
+    std::map<int, std::unique_ptr<CSpinButtonCtrl>> spinners;
     std::vector<QButtonGroup*> radioGroups;
     std::vector<SystemMenuItem> systemMenu;
 };
@@ -239,9 +241,11 @@ void CDialog::Impl::createControls(CDialog& dialog, DialogBaseUnits units)
         widget->setProperty("controlId", control.id);
         if (control.id > 0)
             controls[control.id] = widget;
-        if (auto* spinner = qobject_cast<CSpinButtonCtrl*>(widget)) {
+        if (auto* spinner = qobject_cast<SpinButtonWidget*>(widget)) {
             if ((control.style & StyleAutoBuddy) != 0)
                 spinner->SetBuddy(qobject_cast<QLineEdit*>(previous));
+            if (control.id > 0)
+                spinners[control.id] = std::make_unique<CSpinButtonCtrl>(spinner);
         }
         if (qobject_cast<QAbstractButton*>(widget))
             connectButton(dialog, control.id, widget);
@@ -305,6 +309,7 @@ QWidget* CDialog::Impl::control(int id) const
 void CDialog::Impl::close()
 {
     controls.clear();
+    spinners.clear();
     radioGroups.clear();
     window.reset();
 }
@@ -324,7 +329,8 @@ QWidget* CDialog::GetDlgItem(int id) const
 
 CSpinButtonCtrl* CDialog::GetSpinButton(int id) const
 {
-    return qobject_cast<CSpinButtonCtrl*>(GetDlgItem(id));
+    const auto found = m_impl->spinners.find(id);
+    return found == m_impl->spinners.end() ? nullptr : found->second.get();
 }
 
 void CDialog::SetDlgItemText(int id, std::string_view text)

@@ -1,7 +1,7 @@
 #include "platform/toolkit/qt/ControlFactory.h"
 
-#include "platform/toolkit/CSpinButtonCtrl.h"
 #include "platform/toolkit/qt/Pictures.h"
+#include "platform/toolkit/qt/SpinButtonWidget.h"
 #include "platform/toolkit/qt/StaticControls.h"
 
 #include <QCheckBox>
@@ -109,7 +109,7 @@ QWidget* createWidget(const ControlTemplate& control, QWidget* parent)
     case ControlKind::Edit:
         return createEdit(control, parent);
     case ControlKind::UpDown: {
-        auto* spinner = new CSpinButtonCtrl(parent);
+        auto* spinner = new SpinButtonWidget(parent);
         spinner->SetArrowKeys(has(control, StyleArrowKeys));
         spinner->SetBuddyInt(has(control, StyleSetBuddyInt));
         return spinner;
