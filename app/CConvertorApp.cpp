@@ -7,8 +7,8 @@
 #include "app/UnattendedConversion.h"
 #include "app/Usage.h"
 #include "app/WindowModes.h"
-#include "core/settings/Uninstall.h"
 #include "platform/cmdline/ConsoleLine.h"
+#include "platform/settings/Uninstall.h"
 
 bool CConvertorApp::InitInstance()
 {

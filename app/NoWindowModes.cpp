@@ -1,7 +1,7 @@
 #include "app/ExitStatus.h"
 #include "app/Usage.h"
 #include "app/WindowModes.h"
-#include "core/settings/Uninstall.h"
+#include "platform/settings/Uninstall.h"
 
 #include <cstdio>
 

@@ -7,7 +7,7 @@
 #include "app/DialogsEntry.h"
 #include "app/ExitStatus.h"
 #include "core/base/MessageEscape.h"
-#include "core/settings/Uninstall.h"
+#include "platform/settings/Uninstall.h"
 #include "platform/toolkit/DisplayCheck.h"
 
 // The dialogs, and with them Qt, are started here, only when a window is

@@ -1,11 +1,11 @@
 #include "dialogs/ui/CAdvancedDlg.h"
 
 #include "core/base/ReadDecimalFlags.h"
-#include "core/settings/SettingsStore.h"
 #include "dialogs/resources/ResourceIds.h"
 #include "dialogs/texture/TextureSideLimits.h"
 #include "dialogs/ui/ControlToolTip.h"
 #include "dialogs/ui/FlagCheckboxes.h"
+#include "platform/settings/SettingsStore.h"
 #include "platform/toolkit/CSpinButtonCtrl.h"
 #include "platform/toolkit/MessageBox.h"
 

@@ -1,7 +1,7 @@
 #include "dialogs/ui/Uninstall.h"
 
-#include "core/settings/SettingsStore.h"
-#include "core/settings/Uninstall.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/settings/Uninstall.h"
 #include "platform/toolkit/MessageBox.h"
 
 int removeSettingsAndShowBox()

@@ -6,8 +6,8 @@
 // folders, and no setting that was stored whole is lost.
 #include <gtest/gtest.h>
 
-#include "core/settings/SettingsStore.h"
 #include "platform/registry/RegistryPaths.h"
+#include "platform/settings/SettingsStore.h"
 #include "tests/hostile/ChildProcess.h"
 #include "tests/platform/TemporaryConfigHome.h"
 #include "tests/support/FolderContent.h"

@@ -1,4 +1,4 @@
-#include "core/settings/Uninstall.h"
+#include "platform/settings/Uninstall.h"
 
 #include "tests/platform/TemporaryConfigHome.h"
 #include "tests/support/StoredOptions.h"

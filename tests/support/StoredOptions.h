@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/settings/SettingsStore.h"
 #include "platform/registry/Registry.h"
+#include "platform/settings/SettingsStore.h"
 
 namespace testing_support {
 

@@ -7,10 +7,10 @@
 
 #include "dialogs/ui/CAdvancedDlg.h"
 
-#include "core/settings/SettingsStore.h"
 #include "dialogs/resources/ResourceIds.h"
 #include "dialogs/resources/StringTable.h"
 #include "platform/registry/Registry.h"
+#include "platform/settings/SettingsStore.h"
 #include "platform/toolkit/MessageBox.h"
 #include "tests/ui/DialogTestFolder.h"
 

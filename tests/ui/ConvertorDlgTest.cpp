@@ -1,7 +1,7 @@
 #include "tests/ui/MainDialogTest.h"
 
-#include "core/settings/SettingsStore.h"
 #include "platform/registry/Registry.h"
+#include "platform/settings/SettingsStore.h"
 #include "platform/toolkit/MessageBox.h"
 #include "tests/support/FolderContent.h"
 

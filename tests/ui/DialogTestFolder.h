@@ -4,7 +4,7 @@
 #include "platform/toolkit/testing/DialogScript.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
 #if defined(_WIN32)
-#include "core/settings/SettingsStore.h"
+#include "platform/settings/SettingsStore.h"
 #include "tests/support/TemporaryFolder.h"
 #else
 #include "tests/platform/TemporaryConfigHome.h"

@@ -2,11 +2,11 @@
 // what the tests every platform shares leave to the platform.
 #include "platform/toolkit/win32/Win32.h"
 
-#include "core/settings/SettingsStore.h"
-#include "core/settings/Uninstall.h"
 #include "dialogs/resources/ResourceIds.h"
 #include "dialogs/ui/CConvertorDlg.h"
 #include "dialogs/ui/Uninstall.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/settings/Uninstall.h"
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/testing/DialogScript.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"

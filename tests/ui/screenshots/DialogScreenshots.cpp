@@ -3,7 +3,6 @@
 // Run it on a real display (scripts/screenshots.sh uses Xvfb).
 #include "core/ase/Scene.h"
 #include "core/convert/Conversion.h"
-#include "core/settings/Uninstall.h"
 #include "core/t3d/Writer.h"
 #include "dialogs/preview/BrushPreviewWindow.h"
 #include "dialogs/resources/ProgramResources.h"
@@ -14,6 +13,7 @@
 #include "dialogs/ui/CConvertorDlg.h"
 #include "dialogs/ui/CResultsDlg.h"
 #include "dialogs/ui/ConvertCommand.h"
+#include "platform/settings/Uninstall.h"
 #include "platform/toolkit/CDialog.h"
 #include "platform/toolkit/CFileDialog.h"
 #include "platform/toolkit/DataExchange.h"

@@ -1,6 +1,6 @@
-#include "core/settings/Uninstall.h"
+#include "platform/settings/Uninstall.h"
 
-#include "core/settings/SettingsStore.h"
+#include "platform/settings/SettingsStore.h"
 
 void uninstallQuietly()
 {

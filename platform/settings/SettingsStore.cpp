@@ -1,4 +1,4 @@
-#include "core/settings/SettingsStore.h"
+#include "platform/settings/SettingsStore.h"
 
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryLock.h"
