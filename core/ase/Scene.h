@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,6 +90,64 @@ struct Material {
     friend bool operator==(const Material&, const Material&) = default;
 };
 
+// The materials of a scene, in file order, kept compactly: each takes eight
+// bytes and the room of the fields that differ from a freshly constructed
+// Material, in blocks that never move as the list grows, so that a file of
+// millions of *MATERIAL blocks needs less memory than its text. Materials
+// are handed out as values.
+class MaterialList {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = Material;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = Material;
+
+        const_iterator(const MaterialList& list, std::size_t index) : list_(&list), index_(index) {}
+        Material operator*() const { return (*list_)[index_]; }
+        const_iterator& operator++()
+        {
+            ++index_;
+            return *this;
+        }
+        friend bool operator==(const const_iterator&, const const_iterator&) = default;
+
+    private:
+        const MaterialList* list_;
+        std::size_t index_;
+    };
+
+    MaterialList() = default;
+    MaterialList(std::initializer_list<Material> materials);
+
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    // Precondition: index < size().
+    Material operator[](std::size_t index) const;
+    // Throws std::out_of_range when index >= size().
+    Material at(std::size_t index) const;
+    // Precondition: not empty.
+    Material back() const { return (*this)[size() - 1]; }
+    const_iterator begin() const { return {*this, 0}; }
+    const_iterator end() const { return {*this, size()}; }
+
+    void push_back(const Material& material);
+    void clear();
+
+    // Material by material, as Material compares.
+    friend bool operator==(const MaterialList& a, const MaterialList& b);
+
+private:
+    // A material's entry: where its fields begin in values_, shifted left
+    // by FIELD_BITS, and a bit for each field kept there.
+    static constexpr int FIELD_BITS = 20;
+
+    std::deque<std::uint64_t> entries_;
+    std::deque<char> values_;  // the kept fields, one material after the other
+};
+
 struct NodeTM {
     Vec3 inheritPos{0.0, 0.0, 0.0};
     Vec3 inheritRot{0.0, 0.0, 0.0};
@@ -152,7 +214,7 @@ struct Scene {
     std::string name = "NO_NAME";
     Vec3 backgroundColor;
     Vec3 ambientColor;
-    std::vector<Material> materials;
+    MaterialList materials;
     std::vector<GeomObject> objects;
     int skippedObjects = 0;
 

@@ -11,7 +11,7 @@ constexpr const char* kNoBitmap = "NO_BITMAP";
 
 // The nearest material before index whose bitmap is the same text, whatever
 // its flags.
-std::optional<std::size_t> earlierWithSameBitmap(const std::vector<ASE::Material>& materials, std::size_t index)
+std::optional<std::size_t> earlierWithSameBitmap(const ASE::MaterialList& materials, std::size_t index)
 {
     for (std::size_t j = index; j-- > 0;) {
         if (materials[j].bitmap == materials[index].bitmap)
@@ -22,14 +22,13 @@ std::optional<std::size_t> earlierWithSameBitmap(const std::vector<ASE::Material
 
 }  // namespace
 
-std::vector<TextureSize> buildTextureSizeList(const std::vector<ASE::Material>& materials,
-                                              const TextureSizePolicy& policy)
+std::vector<TextureSize> buildTextureSizeList(const ASE::MaterialList& materials, const TextureSizePolicy& policy)
 {
     if (!policy.prompt)
         return std::vector<TextureSize>(materials.size(), policy.everyTexture);
     std::vector<TextureSize> sizes(materials.size(), TextureSize{});
     for (std::size_t i = 0; i < materials.size(); ++i) {
-        const ASE::Material& material = materials[i];
+        const ASE::Material material = materials[i];
         if (!material.isTextured())
             continue;
         if (const std::optional<std::size_t> j = earlierWithSameBitmap(materials, i))

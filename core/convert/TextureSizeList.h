@@ -27,5 +27,4 @@ struct TextureSizePolicy {
 // One size per material, in the order of materials. With a prompt, a later
 // material whose bitmap is the same text as an earlier one takes the size of
 // the nearest earlier one without a question.
-std::vector<TextureSize> buildTextureSizeList(const std::vector<ASE::Material>& materials,
-                                              const TextureSizePolicy& policy);
+std::vector<TextureSize> buildTextureSizeList(const ASE::MaterialList& materials, const TextureSizePolicy& policy);

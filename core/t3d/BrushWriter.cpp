@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "core/base/SideBySide.h"
@@ -15,25 +16,27 @@
 namespace T3D {
 namespace {
 
-// The material whose bitmap textures the object's polygons, or nullptr.
+// The material whose bitmap textures the object's polygons, or nothing.
 // A reference at or past the end of the list throws.
-const ASE::Material* textureMaterial(const ASE::Scene& scene, const ASE::Mesh& mesh)
+std::optional<ASE::Material> textureMaterial(const ASE::Scene& scene, const ASE::Mesh& mesh)
 {
     if (mesh.materialRef < 0)
-        return nullptr;
-    const ASE::Material& material = lookUp(scene.materials, mesh.materialRef, [&] {
+        return std::nullopt;
+    ASE::Material material = lookUp(scene.materials, mesh.materialRef, [&] {
         return "has material reference " + std::to_string(mesh.materialRef) + " but the scene has " +
                std::to_string(scene.materials.size()) + " materials";
     });
-    return material.isTextured() ? &material : nullptr;
+    if (!material.isTextured())
+        return std::nullopt;
+    return material;
 }
 
-PolyFlagSet derivedFlags(const ASE::Mesh& mesh, const ASE::Material* texture)
+PolyFlagSet derivedFlags(const ASE::Mesh& mesh, const std::optional<ASE::Material>& texture)
 {
     PolyFlagSet flags = 0;
     if (mesh.receiveShadow)
         flags |= PF_LowShadowDetail;
-    if (texture != nullptr) {
+    if (texture) {
         if (texture->shading == "Blinn")
             flags |= PF_Gouraud;
         if (texture->transparency > 0.0)
@@ -44,7 +47,7 @@ PolyFlagSet derivedFlags(const ASE::Mesh& mesh, const ASE::Material* texture)
 
 // What every polygon of one object shares.
 struct ObjectStyle {
-    const ASE::Material* texture = nullptr;  // textures the polygons, or nullptr
+    std::optional<ASE::Material> texture;  // textures the polygons, when one does
     // "      Begin Polygon ", the texture and flags items, "Link=": all of
     // the polygon's first line but its link number.
     std::string polygonLineStart;
@@ -57,7 +60,7 @@ ObjectStyle styleOf(const ASE::Scene& scene, const ASE::Mesh& mesh, PolyFlagSet 
     const PolyFlagSet flags = deriveFlags ? derivedFlags(mesh, style.texture) : customFlags;
     std::string& line = style.polygonLineStart;
     line = "      Begin Polygon ";
-    if (style.texture != nullptr) {
+    if (style.texture) {
         line += "Texture=";
         line += writtenName(style.texture->bitmap);
         line += ' ';
@@ -96,7 +99,7 @@ void writeFace(const std::vector<TextureSize>& textureSizes, const ASE::Mesh& me
         return;
     }
     TextureSize size;
-    if (style.texture != nullptr) {
+    if (style.texture) {
         size = lookUp(textureSizes, mesh.materialRef,
                       [&] { return "has no texture size for material " + std::to_string(mesh.materialRef); });
     }

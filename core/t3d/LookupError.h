@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace T3D {
 
@@ -15,10 +14,11 @@ public:
     explicit LookupError(const std::string& reason) : std::out_of_range(reason) {}
 };
 
-// list[index], or a LookupError with the reason that describeFailure()
+// list[index] (a reference into a vector, a value from a list that hands
+// out values), or a LookupError with the reason that describeFailure()
 // gives. The reason is only built when the lookup fails.
-template <typename T, typename Describe>
-const T& lookUp(const std::vector<T>& list, long long index, Describe describeFailure)
+template <typename List, typename Describe>
+decltype(auto) lookUp(const List& list, long long index, Describe describeFailure)
 {
     if (index < 0 || index >= static_cast<long long>(list.size()))
         throw LookupError(describeFailure());

@@ -34,7 +34,7 @@ const ASE::Vec3& textureVertexAt(const ASE::Mesh& mesh, int corner)
     });
 }
 
-const ASE::Material& axesMaterial(const ASE::Scene& scene, const ASE::Mesh& mesh)
+ASE::Material axesMaterial(const ASE::Scene& scene, const ASE::Mesh& mesh)
 {
     return lookUp(scene.materials, mesh.materialRef, [&] {
         if (mesh.materialRef < 0)
@@ -118,7 +118,7 @@ const ASE::Vec3& ObjectPolygonWriter::vertex(int index) const
 const TextureTransform& ObjectPolygonWriter::textureTransform()
 {
     if (!m_textureTransform) {
-        const ASE::Material& material = axesMaterial(m_scene, m_mesh);
+        const ASE::Material material = axesMaterial(m_scene, m_mesh);
         m_textureTransform.emplace(
             TextureSettings{material.uTiling, material.vTiling, material.uOffset, material.vOffset, material.uvwAngle});
     }

@@ -1,4 +1,5 @@
 #include "core/ase/KeywordIndex.h"
+#include "core/ase/Scene.h"
 #include "core/ase/TextEncoding.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,46 @@ TEST(KeywordIndexFootprint, MillionsOfDistinctKeywordsKeepTheIndexSmall)
         << "the most the index held at once, against a text of " << text.size() << " bytes";
     for (std::size_t i = 0; i < std::size(queries); ++i)
         EXPECT_EQ(found[i], queries[i].expected) << queries[i].keyword << " from " << queries[i].from;
+}
+
+// A material block takes a line or two of the file; the scene must keep it
+// in less memory than that text, strictly read or leniently, however many
+// there are, and even with the list announcing far more than the file holds.
+TEST(MaterialListFootprint, TheMaterialsTakeLessMemoryThanTheirText)
+{
+    constexpr int MATERIALS = 100'000;
+    struct Case {
+        const char* what;
+        std::string block;  // one material's lines, after its number
+        int announced;
+        bool lenient;
+    };
+    const Case cases[] = {
+        {"bare blocks", " {\r\n\t}\r\n", MATERIALS, false},
+        {"bare blocks, leniently", " {\r\n\t}\r\n", MATERIALS, true},
+        {"a name and a class", " {\r\n\t\t*MATERIAL_NAME \"Stone\"\r\n\t\t*MATERIAL_CLASS \"Standard\"\r\n\t}\r\n",
+         MATERIALS, false},
+        {"far fewer blocks than announced", " {\r\n\t}\r\n", 2'000'000'000, true},
+    };
+    for (const Case& c : cases) {
+        std::string text =
+            "*3DSMAX_ASCIIEXPORT\t200\r\n*MATERIAL_LIST {\r\n\t*MATERIAL_COUNT " + std::to_string(c.announced) + "\r\n";
+        for (int i = 0; i < MATERIALS; ++i)
+            text += "\t*MATERIAL " + std::to_string(i) + c.block;
+        text += "}\r\n";
+        ASE::Scene scene;
+        ASE::LenientReading lenient;
+        const std::size_t before = failing_allocation::heldBytes();
+        failing_allocation::restartMostHeld();
+        const int result = scene.parse(text, nullptr, c.lenient ? &lenient : nullptr);
+        EXPECT_LT(failing_allocation::mostHeldBytes() - before, text.size())
+            << c.what << ": the most held at once while reading " << text.size() << " bytes";
+        EXPECT_EQ(result, c.announced == MATERIALS ? ASE::LOAD_OK : ASE::NOT_ASE_FILE) << c.what;
+        if (result == ASE::LOAD_OK) {
+            ASSERT_EQ(scene.materials.size(), std::size_t{MATERIALS}) << c.what;
+            EXPECT_EQ(scene.materials.back(), scene.materials[0]) << c.what;
+        }
+    }
 }
 
 // A UTF-16 file of characters that take three bytes in UTF-8 decodes to one

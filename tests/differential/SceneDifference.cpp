@@ -32,8 +32,8 @@ public:
         value(path + ".z", a.z, b.z);
     }
 
-    template <typename T, typename Compare>
-    void list(const std::string& path, const std::vector<T>& a, const std::vector<T>& b, Compare compare)
+    template <typename List, typename Compare>
+    void list(const std::string& path, const List& a, const List& b, Compare compare)
     {
         value(path + ".size()", a.size(), b.size());
         for (std::size_t i = 0; difference_.empty() && i < a.size() && i < b.size(); ++i)

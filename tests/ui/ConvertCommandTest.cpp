@@ -626,7 +626,7 @@ TEST(TextureSizeList, FollowsTheModeAndAsksOncePerDistinctBitmap)
         return m;
     };
     constexpr std::uint32_t textured = ASE::MAT_MAP_DIFFUSE | ASE::MAT_BITMAP;
-    const std::vector<ASE::Material> materials{
+    const ASE::MaterialList materials{
         material("my.wall.tga", textured),
         material("stone", textured),
         material("plain.tga", ASE::MAT_MAP_DIFFUSE),  // no *BITMAP read
