@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -43,6 +45,14 @@ void runInside(int templateId, const std::function<void(tk::CDialog&)>& step)
 {
     tk::CDialog dialog(templateId);
     runInside(dialog, step);
+}
+
+RECT workAreaOf(HWND window)
+{
+    MONITORINFO display{};
+    display.cbSize = sizeof(display);
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &display);
+    return display.rcWork;
 }
 
 POINT centreOf(HWND control)
@@ -276,8 +286,20 @@ TEST(Win32Dialogs, AToolTipShowsOverADisabledControlWrappedToItsWidth)
         HWND window = open.GetSafeHwnd();
         open.EnableWindow(Res::IDC_LENIENT, false);
         HWND lenient = open.GetDlgItem(Res::IDC_LENIENT);
+        // A large dialog font can lay the box out past the screen, where the
+        // pointer cannot go: the dialog is moved until the box's centre is
+        // inside the work area.
+        POINT centre = centreOf(lenient);
+        const RECT area = workAreaOf(window);
+        const POINT reachable{std::clamp(centre.x, area.left + 1, area.right - 2),
+                              std::clamp(centre.y, area.top + 1, area.bottom - 2)};
+        RECT placed{};
+        GetWindowRect(window, &placed);
+        SetWindowPos(window, nullptr, placed.left + reachable.x - centre.x, placed.top + reachable.y - centre.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        centre = centreOf(lenient);
+        ASSERT_EQ(tk::win32::controlAt(window, centre), lenient);
         // The pointer rests on the disabled box, whose moves arrive at the dialog.
-        const POINT centre = centreOf(lenient);
         SetCursorPos(centre.x, centre.y);
         POINT client = centre;
         ScreenToClient(window, &client);
@@ -360,67 +382,106 @@ HWND firstPictureOf(HWND dialog)
     return nullptr;
 }
 
+// What a picture must show for the bitmap of a 96-dpi display at the
+// display's dots per inch inside the frame the dialog's font gave it: the
+// bitmap at the display's size where the frame holds that, otherwise as
+// large as the frame holds with its proportions kept; never beyond the frame.
+void expectDrawnForDisplayAndFrame(SIZE drawn, SIZE at96Dpi, int dots, SIZE frame)
+{
+    SCOPED_TRACE(testing::Message() << "dots per inch " << dots << ", frame " << frame.cx << " x " << frame.cy);
+    EXPECT_LE(drawn.cx, frame.cx);
+    EXPECT_LE(drawn.cy, frame.cy);
+    const SIZE atDisplay{MulDiv(at96Dpi.cx, dots, USER_DEFAULT_SCREEN_DPI),
+                         MulDiv(at96Dpi.cy, dots, USER_DEFAULT_SCREEN_DPI)};
+    if (atDisplay.cx <= frame.cx && atDisplay.cy <= frame.cy) {
+        EXPECT_NEAR(drawn.cx, atDisplay.cx, 1);
+        EXPECT_NEAR(drawn.cy, atDisplay.cy, 1);
+        return;
+    }
+    // Cut by the frame: it fills the frame along one side and keeps the
+    // bitmap's proportions to within the rounding of a pixel.
+    EXPECT_TRUE(std::abs(drawn.cx - frame.cx) <= 1 || std::abs(drawn.cy - frame.cy) <= 1);
+    EXPECT_NEAR(static_cast<double>(drawn.cx) * at96Dpi.cy, static_cast<double>(drawn.cy) * at96Dpi.cx,
+                std::max(at96Dpi.cx, at96Dpi.cy));
+}
+
 TEST(Win32Dialogs, ThePicturesAreDrawnAtTheDisplaysDotsPerInchInsideTheirFrames)
 {
-    // At 144 dots per inch the about picture (77 x 76) is drawn at 1.5 x;
-    // the banner (111 x 111) would be 167 pixels high, 3 more than its
-    // sunken frame shows with Wine's dialog font at that size, so it is
-    // drawn at the frame's height.
-    struct Picture {
-        int templateId;
-        int imageId;
-        SIZE at144Dpi;
-    };
-    for (const Picture picture : {Picture{Res::IDD_ABOUTBOX, Res::IDB_ABOUT, {116, 114}},
-                                  Picture{Res::IDD_CONVERTOR, Res::IDB_BANNER, {164, 164}}}) {
-        SCOPED_TRACE(picture.imageId);
-        const SIZE at96Dpi = resourceBitmapSize(picture.imageId);
+    for (const int imageId : {Res::IDB_ABOUT, Res::IDB_BANNER}) {
+        SCOPED_TRACE(imageId);
+        const SIZE at96Dpi = resourceBitmapSize(imageId);
         ASSERT_GT(at96Dpi.cx, 0);
-        runInside(picture.templateId, [&](tk::CDialog& open) {
+        runInside(imageId == Res::IDB_ABOUT ? Res::IDD_ABOUTBOX : Res::IDD_CONVERTOR, [&](tk::CDialog& open) {
             const int dots = tk::win32::dotsPerInch(open.GetSafeHwnd());
             if (dotsPerInchOfTheRun() != 0) {
                 EXPECT_EQ(dots, dotsPerInchOfTheRun());
             }
             HWND shown = firstPictureOf(open.GetSafeHwnd());
             ASSERT_NE(shown, nullptr);
-            const SIZE drawn = tk::win32::pictureSizeOf(shown);
             RECT frame{};
             GetClientRect(shown, &frame);
-            EXPECT_LE(drawn.cx, frame.right);
-            EXPECT_LE(drawn.cy, frame.bottom);
-            if (dots == 96) {
-                EXPECT_EQ(drawn.cx, at96Dpi.cx);
-                EXPECT_EQ(drawn.cy, at96Dpi.cy);
-            }
-            if (dots == 144) {
-                EXPECT_EQ(drawn.cx, picture.at144Dpi.cx);
-                EXPECT_EQ(drawn.cy, picture.at144Dpi.cy);
-            }
+            expectDrawnForDisplayAndFrame(tk::win32::pictureSizeOf(shown), at96Dpi, dots,
+                                          SIZE{frame.right, frame.bottom});
         });
     }
 }
 
-TEST(Win32Dialogs, AChildDialogOpensCentredOnItsOwner)
+// Where a child dialog of the given size belongs along one axis: centred on
+// its owner's span, moved inside the work area's span where that would cut
+// it, and at the area's start when it is larger than the area.
+LONG expectedStart(LONG ownerStart, LONG ownerEnd, LONG size, LONG areaStart, LONG areaEnd)
 {
-    for (const int child : {Res::IDD_ABOUTBOX, Res::IDD_ADVANCED, Res::IDD_RESULTS, Res::IDD_TEXTURE_SIZE}) {
-        SCOPED_TRACE(child);
-        tk::CDialog owner(Res::IDD_CONVERTOR);
-        tk::CDialog inner(child, &owner);
-        POINT ownerCentre{};
-        POINT innerCentre{};
-        tk::testing::DialogScript script;
-        script.then([&](tk::CDialog& open) {
-            ownerCentre = centreOf(open.GetSafeHwnd());
-            inner.DoModal();
-            open.EndDialog(tk::IDOK);
-        });
-        script.then([&](tk::CDialog& open) {
-            innerCentre = centreOf(open.GetSafeHwnd());
-            open.EndDialog(tk::IDOK);
-        });
-        owner.DoModal();
-        EXPECT_LE(std::abs(innerCentre.x - ownerCentre.x), 1);
-        EXPECT_LE(std::abs(innerCentre.y - ownerCentre.y), 1);
+    LONG start = ownerStart + ((ownerEnd - ownerStart) - size) / 2;
+    if (start + size > areaEnd)
+        start = areaEnd - size;
+    return std::max(start, areaStart);
+}
+
+TEST(Win32Dialogs, AChildDialogOpensCentredOnItsOwnerInsideTheWorkArea)
+{
+    // The owner where the system placed it, then half past the work area's
+    // lower right corner, where a child centred on it would be cut.
+    for (const bool pushedPastTheCorner : {false, true}) {
+        for (const int child : {Res::IDD_ABOUTBOX, Res::IDD_ADVANCED, Res::IDD_RESULTS, Res::IDD_TEXTURE_SIZE}) {
+            SCOPED_TRACE(testing::Message() << "child " << child << (pushedPastTheCorner ? ", owner pushed" : ""));
+            tk::CDialog owner(Res::IDD_CONVERTOR);
+            tk::CDialog inner(child, &owner);
+            RECT ownerBounds{};
+            RECT innerBounds{};
+            RECT area{};
+            tk::testing::DialogScript script;
+            script.then([&](tk::CDialog& open) {
+                HWND window = open.GetSafeHwnd();
+                area = workAreaOf(window);
+                if (pushedPastTheCorner) {
+                    GetWindowRect(window, &ownerBounds);
+                    SetWindowPos(window, nullptr, area.right - (ownerBounds.right - ownerBounds.left) / 2,
+                                 area.bottom - (ownerBounds.bottom - ownerBounds.top) / 2, 0, 0,
+                                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                }
+                GetWindowRect(window, &ownerBounds);
+                inner.DoModal();
+                open.EndDialog(tk::IDOK);
+            });
+            script.then([&](tk::CDialog& open) {
+                GetWindowRect(open.GetSafeHwnd(), &innerBounds);
+                open.EndDialog(tk::IDOK);
+            });
+            owner.DoModal();
+            const LONG width = innerBounds.right - innerBounds.left;
+            const LONG height = innerBounds.bottom - innerBounds.top;
+            ASSERT_GT(width, 0);
+            EXPECT_NEAR(innerBounds.left,
+                        expectedStart(ownerBounds.left, ownerBounds.right, width, area.left, area.right), 1);
+            EXPECT_NEAR(innerBounds.top,
+                        expectedStart(ownerBounds.top, ownerBounds.bottom, height, area.top, area.bottom), 1);
+            if (width <= area.right - area.left && height <= area.bottom - area.top) {
+                EXPECT_GE(innerBounds.left, area.left);
+                EXPECT_GE(innerBounds.top, area.top);
+                EXPECT_LE(innerBounds.right, area.right);
+                EXPECT_LE(innerBounds.bottom, area.bottom);
+            }
+        }
     }
 }
 
