@@ -17,7 +17,7 @@ scratch=$PWD/build/tmp
 rm -rf "$scratch"
 mkdir -p "$scratch"
 status=0
-TMPDIR=$scratch TEST_TMPDIR=$scratch QT_QPA_PLATFORM=offscreen \
+QT_QPA_PLATFORM=offscreen in_test_home "$scratch" \
   ctest --test-dir build --no-tests=error --output-on-failure --timeout "${TEST_TIMEOUT:-600}" -j "$(jobs)" \
   >build/ctest.log 2>&1 || status=1
 grep -E 'tests passed|tests failed' build/ctest.log | sed 's/^/check: /'

@@ -9,7 +9,7 @@ FORMAT_PACKAGES=(clang-format)
 PACKAGING_PACKAGES=(dpkg-dev fakeroot file desktop-file-utils man-db lintian)
 DISPLAY_PACKAGES=(xvfb xauth)
 # The generator of the Windows tests' large scene is built with the benchmarks.
-WINDOWS_PACKAGES=(googletest libbenchmark-dev g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 zip wixl)
+WINDOWS_PACKAGES=(googletest libbenchmark-dev g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 fonts-wine zip wixl)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 BENCH_PACKAGES=(libbenchmark-dev assimp-utils)
 
@@ -58,6 +58,36 @@ configure_and_build() {
   shift 2
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
   cmake --build "$dir" -j "$(jobs)"
+}
+
+# write_run_fonts DIR: DIR/fonts.conf, a fontconfig file that names only the
+# DejaVu faces the GUI packages install (linked into DIR/faces), with its
+# cache in DIR. Given as FONTCONFIG_FILE, it keeps layouts and pictures the
+# same whatever other fonts the machine has.
+write_run_fonts() {
+  local dir=$1
+  mkdir -p "$dir/faces"
+  dpkg-query -L fonts-dejavu-core | grep -E '\.ttf$' | xargs -I{} ln -sf {} "$dir/faces/"
+  cat >"$dir/fonts.conf" <<FONTS
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <dir>$dir/faces</dir>
+  <cachedir>$dir/cache</cachedir>
+</fontconfig>
+FONTS
+}
+
+# in_test_home SCRATCH COMMAND...: runs COMMAND with SCRATCH as its
+# temporary folder and SCRATCH/home as the home folder, so that no test
+# reads or writes the user's own configuration (Qt's file dialogs keep
+# their history there).
+in_test_home() {
+  local scratch=$1
+  shift
+  mkdir -p "$scratch/home"
+  env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME HOME="$scratch/home" TMPDIR="$scratch" \
+    TEST_TMPDIR="$scratch" "$@"
 }
 
 # check_format: fails, naming the files, when a C++ file of the tree differs

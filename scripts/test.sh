@@ -85,7 +85,7 @@ run_tests() {
   done
   : >"$dir/ctest.log"
   for place in "${places[@]}"; do
-    TMPDIR=$scratch TEST_TMPDIR=$scratch \
+    in_test_home "$scratch" \
       ctest --test-dir "$place" --no-tests=error --output-on-failure --timeout "$test_timeout" -j "$half_jobs" >>"$dir/ctest.log" 2>&1 ||
       status=1
   done

@@ -11,7 +11,10 @@
 # with KESTRANE_WINDOWS_SCREENSHOTS=1 the dialogs are also pictured into
 # build-windows/screenshots/ (./dev.sh screenshots sets it). The Win32
 # toolkit's tests (and the pictures) run again with the display at 144 dots per
-# inch, the pictures into build-windows/screenshots/144dpi/.
+# inch, the pictures into build-windows/screenshots/144dpi/. Wine is given a
+# fixed set of fonts; the toolkit's tests then run once more at both sizes,
+# and the other dialog tests at 96 dots per inch, with the fonts this machine
+# happens to have.
 # Environment: KEEP_WINEPREFIX=1 keeps the prefix, TEST_TIMEOUT (seconds).
 set -euo pipefail
 source scripts/common.sh
@@ -56,7 +59,7 @@ echo "windows: built in $((SECONDS - start)) s" >&2
 # The tests open dialogs, so Wine runs on a virtual X server, with its
 # windows inside one desktop window: without a window manager, Wine waits
 # two seconds for every top-level window it hides. One Wine server serves
-# the whole run, since starting Wine is what costs the time here. The tests
+# each round, since starting Wine is what costs the time here. The tests
 # run one after the other: dialogs side by side would take each other's
 # focus, and several work on the same registry keys.
 wineprefix=$(mktemp -d)
@@ -64,38 +67,59 @@ trap 'WINEPREFIX="$wineprefix" wineserver -k 2>/dev/null || true; [ -n "${KEEP_W
 # Without winemenubuilder the installer's Start menu shortcut stays inside
 # the prefix instead of reaching this machine's own menus.
 export WINEPREFIX=$wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+# The fonts of the run: Wine's own (its dialog font among them) and the
+# DejaVu faces this task installs, whatever else the machine has, so that
+# layouts and pictures are the same on every machine. The dialog tests run
+# again with the machine's own fonts: they must hold for any dialog font.
+run_fonts=$wineprefix/run-fonts
+write_run_fonts "$run_fonts"
+
 quietly "$build/ctest.log" xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  build=$0 timeout=$1 run_fonts=$2
+  # restart_wine DPI [FONTCONFIG_FILE]: Wine reads the dots per inch and
+  # the fonts when it starts; without a file, the machine'"'"'s own fonts.
+  restart_wine() {
+    if [ -n "${2:-}" ]; then export FONTCONFIG_FILE=$2; else unset FONTCONFIG_FILE; fi
+    wineserver -k
+    wineserver -w
+    wine reg add "HKCU\Control Panel\Desktop" /v LogPixels /t REG_DWORD /d "$1" /f
+    wineserver -k
+    wineserver -w
+    # The Wine services start with the first program and live on: started
+    # here, they do not hold the output of a test that ctest waits for.
+    wineserver -p
+    wineboot
+  }
+  # dialog_tests DPI SUITES: those test programs at DPI, the dots per inch
+  # they check.
+  dialog_tests() {
+    KESTRANE_TEST_DPI=$1 ctest --test-dir "$build" --output-on-failure --timeout "$timeout" -R "$2"
+  }
+  shoot() {
+    [ -n "${KESTRANE_WINDOWS_SCREENSHOTS:-}" ] || return 0
+    mkdir -p "$build/screenshots/$1"
+    wine "$build/tests/win32/kestrane_win32_dialog_screenshots.exe" "Z:$PWD/$build/screenshots/$1"
+  }
+  status=0
   wineboot -i
   wine reg add "HKCU\Software\Wine\Explorer" /v Desktop /d Default /f
   wine reg add "HKCU\Software\Wine\Explorer\Desktops" /v Default /d 1280x1024 /f
-  wineserver -k  # Wine reads the desktop setting when it starts again
-  wineserver -w
-  # The Wine services start with the first program and live on: started
-  # here, they do not hold the output of a test that ctest waits for.
-  wineserver -p
-  wineboot
-  ctest --test-dir "$0" --output-on-failure --timeout "$1"
-  status=$?
-  if [ -n "${KESTRANE_WINDOWS_SCREENSHOTS:-}" ]; then
-    rm -rf "$0/screenshots"
-    mkdir -p "$0/screenshots"
-    wine "$0/tests/win32/kestrane_win32_dialog_screenshots.exe" "Z:$PWD/$0/screenshots" || status=1
-  fi
-  # The toolkit tests once more at 150 %: Wine reads the dots per inch
-  # when it starts, and the tests check that the run got them.
-  wine reg add "HKCU\Control Panel\Desktop" /v LogPixels /t REG_DWORD /d 144 /f
-  wineserver -k
-  wineserver -w
-  wineserver -p
-  wineboot
+  rm -rf "$build/screenshots"
+  restart_wine 96 "$run_fonts/fonts.conf"
+  ctest --test-dir "$build" --output-on-failure --timeout "$timeout" || status=1
+  shoot . || status=1
   echo "The Win32 toolkit at 144 dots per inch:"
-  KESTRANE_TEST_DPI=144 ctest --test-dir "$0" --output-on-failure --timeout "$1" -R kestrane_win32_toolkit_tests || status=1
-  if [ -n "${KESTRANE_WINDOWS_SCREENSHOTS:-}" ]; then
-    mkdir -p "$0/screenshots/144dpi"
-    wine "$0/tests/win32/kestrane_win32_dialog_screenshots.exe" "Z:$PWD/$0/screenshots/144dpi" || status=1
-  fi
+  restart_wine 144 "$run_fonts/fonts.conf"
+  dialog_tests 144 kestrane_win32_toolkit_tests || status=1
+  shoot 144dpi || status=1
+  echo "The dialog tests with the fonts of this machine:"
+  restart_wine 96
+  dialog_tests 96 "kestrane_win32_(toolkit|dialog)_tests" || status=1
+  restart_wine 144
+  dialog_tests 144 kestrane_win32_toolkit_tests || status=1
   wineserver -k
-  exit $status' "$build" "${TEST_TIMEOUT:-600}"
+  exit $status' "$build" "${TEST_TIMEOUT:-600}" "$run_fonts"
 echo "windows: $(grep -E 'tests passed|tests failed' "$build/ctest.log" | paste -sd ';' -) ($((SECONDS - start)) s)" >&2
 
 package=$build/package
