@@ -1,7 +1,12 @@
-// kestrane_measure RUNS [--stdout FILE] -- PROGRAM [ARGUMENTS...]
+// kestrane_measure RUNS [--stdout FILE] -- PROGRAM [ARGUMENTS...] [--vs OTHER [ARGUMENTS...]]
 // Runs PROGRAM RUNS times and prints one line: the median wall time in
 // seconds, the median peak resident memory in KiB and the exit status of the
 // last run. The figures are the child's own (wait4), so no shell is counted.
+// With --vs, PROGRAM and OTHER run in turn (PROGRAM, OTHER, PROGRAM, ...),
+// and the line goes on with OTHER's median wall time and the median of the
+// ratios of PROGRAM's time to OTHER's, pair by pair, which a machine whose
+// speed drifts moves far less than the ratio of the medians. --stdout
+// applies to PROGRAM only.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -67,7 +72,8 @@ T median(std::vector<T> values)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: kestrane_measure RUNS [--stdout FILE] -- PROGRAM [ARGUMENTS...]\n");
+    std::fprintf(
+        stderr, "usage: kestrane_measure RUNS [--stdout FILE] -- PROGRAM [ARGUMENTS...] [--vs OTHER [ARGUMENTS...]]\n");
     return 2;
 }
 
@@ -86,14 +92,35 @@ int main(int argc, char** argv)
     }
     if (runs < 1 || next >= argc || std::strcmp(argv[next], "--") != 0 || next + 1 >= argc)
         return usage();
+    char** program = argv + next + 1;
+    char** other = nullptr;
+    for (char** at = program; *at != nullptr; ++at) {
+        if (std::strcmp(*at, "--vs") == 0) {
+            *at = nullptr;  // ends PROGRAM's arguments
+            other = at + 1;
+            break;
+        }
+    }
+    if (program[0] == nullptr || (other != nullptr && other[0] == nullptr))
+        return usage();
     std::vector<double> seconds;
     std::vector<long> kilobytes;
+    std::vector<double> otherSeconds;
+    std::vector<double> ratios;
     Run last;
     for (int i = 0; i < runs; ++i) {
-        last = runOnce(argv + next + 1, stdoutPath);
+        last = runOnce(program, stdoutPath);
         seconds.push_back(last.seconds);
         kilobytes.push_back(last.kilobytes);
+        if (other != nullptr) {
+            const Run run = runOnce(other, nullptr);
+            otherSeconds.push_back(run.seconds);
+            ratios.push_back(run.seconds > 0.0 ? last.seconds / run.seconds : 0.0);
+        }
     }
-    std::printf("%.4f %ld %d\n", median(seconds), median(kilobytes), last.status);
+    std::printf("%.4f %ld %d", median(seconds), median(kilobytes), last.status);
+    if (other != nullptr)
+        std::printf(" %.4f %.2f", median(otherSeconds), median(ratios));
+    std::printf("\n");
     return 0;
 }

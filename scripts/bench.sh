@@ -1,6 +1,9 @@
 # Builds in release mode, generates the benchmark inputs once and prints the
 # performance tables: kestrane on all cores, on two (taskset -c 0,1) and on
-# one (taskset -c 0) against a plain copy (cat) and against assimp's ASE
+# one (taskset -c 0) against a plain copy (cat), against the safe copy of its
+# own output (the T3D copied into a new file that is renamed over the old
+# one, the floor of a safe write, on the same cores, the two in turn so that
+# a busy machine moves their ratio little) and against assimp's ASE
 # importer, with a row for the shared corpus converted one process a file;
 # then the largest plain input converted to a new file each time; then the
 # start-up of the default build (window toolkit included) against
@@ -65,14 +68,15 @@ mb() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1e6 }'; }
 echo "Machine: $(lscpu | sed -n 's/^Model name: *//p' | head -n 1), $(nproc) cores; $(date -u '+%Y-%m-%d %H:%M UTC');" \
   "load average $(cut -d ' ' -f 1-3 /proc/loadavg) at the start; median of $runs runs"
 echo
-echo "| input | MB | T3D MB | kestrane s | 2 cores s | 1 core s | kestrane RSS MiB | exit | cat s | assimp s | assimp 1 core s | assimp RSS MiB | kestrane/cat | 2 cores/cat | 1 core/assimp 1 core | RSS/input |"
-echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
+echo "| input | MB | T3D MB | kestrane s | 2 cores s | 1 core s | kestrane RSS MiB | exit | cat s | safe copy s | safe copy 2 cores s | assimp s | assimp 1 core s | assimp RSS MiB | kestrane/cat | kestrane/safe copy | 2 cores/safe copy 2 cores | 1 core/assimp 1 core | RSS/input |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
 
 # row NAME INPUT-BYTES T3D-FILE KESTRANE... ::: CAT... ::: ASSIMP...: one
 # line of the table; a T3D-FILE of "-" is a run of many files, whose output
-# size and memory are not one file's. KESTRANE runs as it is, on two cores and on one; CAT is
-# kestrane_measure's arguments after RUNS; ASSIMP runs as it is and on one
-# core.
+# size and memory are not one file's, and which has no safe copy. KESTRANE
+# runs as it is, on two cores and on one; CAT is kestrane_measure's
+# arguments after RUNS; ASSIMP runs as it is and on one core. The ratios to
+# the safe copy and to assimp on one core are the medians of paired runs.
 row() {
   local name=$1 bytes=$2 t3d=$3
   shift 3
@@ -83,19 +87,25 @@ row() {
   shift
   a=("$@")
   rm -f "$scratch/out.t3d"
-  read -r ks kk kx < <(measure_cmd "$kestrane" "$runs" -- "${k[@]}")
+  local floor=() floor2=()
+  if [ "$t3d" != - ] && [ -n "$kestrane" ] && "${k[@]}" >/dev/null 2>&1 && cp "$t3d" "$scratch/kept.t3d"; then
+    floor=(--vs sh -c 'cat "$0" > "$1.tmp" && exec mv "$1.tmp" "$1"' "$scratch/kept.t3d" "$t3d")
+    floor2=(--vs taskset -c 0,1 "${floor[@]:1}")
+  fi
+  read -r ks kk kx fs fr < <(measure_cmd "$kestrane" "$runs" -- "${k[@]}" "${floor[@]}")
   local t3d_mb=-
   [ "$t3d" = - ] || t3d_mb=$(mb "$(stat -c %s "$t3d" 2>/dev/null || echo 0)")
-  read -r k2 _ _ < <(measure_cmd "$kestrane" "$runs" -- taskset -c 0,1 "${k[@]}")
-  read -r k1 _ _ < <(measure_cmd "$kestrane" "$runs" -- taskset -c 0 "${k[@]}")
+  read -r k2 _ _ f2 f2r < <(measure_cmd "$kestrane" "$runs" -- taskset -c 0,1 "${k[@]}" "${floor2[@]}")
+  local assimp1=()
+  [ -z "$assimp" ] || assimp1=(--vs taskset -c 0 "${a[@]}")
+  read -r k1 _ _ a1 a1r < <(measure_cmd "$kestrane" "$runs" -- taskset -c 0 "${k[@]}" "${assimp1[@]}")
   read -r cs _ _ < <(measure_cmd cat "$runs" "${c[@]}")
   read -r as ak _ < <(measure_cmd "$assimp" "$runs" -- "${a[@]}")
-  read -r a1 _ _ < <(measure_cmd "$assimp" "$runs" -- taskset -c 0 "${a[@]}")
   [ "$t3d" != - ] || { kk=-; ak=-; }
   rss_ratio=$(awk -v k="$kk" -v b="$bytes" 'BEGIN { if (k == "-") print "-"; else printf "%.2f", k * 1024 / b }')
-  printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' \
-    "$name" "$(mb "$bytes")" "$t3d_mb" "$ks" "$k2" "$k1" "$(mib "$kk")" "$kx" "$cs" "$as" "$a1" "$(mib "$ak")" \
-    "$(ratio "$ks" "$cs")" "$(ratio "$k2" "$cs")" "$(ratio "$k1" "$a1")" "$rss_ratio"
+  printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' \
+    "$name" "$(mb "$bytes")" "$t3d_mb" "$ks" "$k2" "$k1" "$(mib "$kk")" "$kx" "$cs" "${fs:--}" "${f2:--}" "$as" \
+    "${a1:--}" "$(mib "$ak")" "$(ratio "$ks" "$cs")" "${fr:--}" "${f2r:--}" "${a1r:--}" "$rss_ratio"
   seconds[$name]=$ks
 }
 
