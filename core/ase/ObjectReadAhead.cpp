@@ -137,7 +137,7 @@ void ObjectReadAhead::readAll(Cursor& walk, const MappedFile* mapped)
     });
 }
 
-bool ObjectReadAhead::takeAll(const Cursor& in, std::vector<GeomObject>& objects, int& skipped, SubstitutionLog& log)
+bool ObjectReadAhead::takeAll(const Cursor& in, std::deque<GeomObject>& objects, int& skipped, SubstitutionLog& log)
 {
     if (outcomes_.empty())
         return false;
@@ -165,10 +165,7 @@ bool ObjectReadAhead::takeAll(const Cursor& in, std::vector<GeomObject>& objects
         ++kept;
     }
     objects_.resize(kept);
-    if (objects.empty())
-        objects = std::move(objects_);
-    else
-        std::move(objects_.begin(), objects_.end(), std::back_inserter(objects));
+    std::move(objects_.begin(), objects_.end(), std::back_inserter(objects));
     skipped += skips;
     objects_.clear();
     outcomes_.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -37,7 +38,7 @@ public:
     // moves those it keeps to the end of objects, adds those it skips to
     // skipped, adds what was substituted in those it keeps to log and returns
     // true. Otherwise changes nothing and returns false.
-    bool takeAll(const Cursor& in, std::vector<GeomObject>& objects, int& skipped, SubstitutionLog& log);
+    bool takeAll(const Cursor& in, std::deque<GeomObject>& objects, int& skipped, SubstitutionLog& log);
 
     // Does what object.read(in) does, taking the object read ahead from in's
     // position when there is one, its failure included. Precondition:

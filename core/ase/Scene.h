@@ -215,7 +215,10 @@ struct Scene {
     Vec3 backgroundColor;
     Vec3 ambientColor;
     MaterialList materials;
-    std::vector<GeomObject> objects;
+    // In blocks that never move as the list grows: a file of many small
+    // objects would otherwise need room for half as many again while the
+    // list is copied to a larger one.
+    std::deque<GeomObject> objects;
     int skippedObjects = 0;
 
     // Reads the ASE file at path; returns LOAD_OK or a result code. The file

@@ -94,7 +94,7 @@ TEST_F(ReadAhead, EveryObjectIsFoundAmongLookalikesOfItsKeyword)
 
     ASE::Cursor in(text);
     ASE::ObjectReadAhead ahead(in, nullptr);
-    std::vector<ASE::GeomObject> read;
+    std::deque<ASE::GeomObject> read;
     int skipped = 0;
     ASE::SubstitutionLog log;
     ASSERT_TRUE(ahead.takeAll(in, read, skipped, log));
