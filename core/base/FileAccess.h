@@ -44,6 +44,12 @@ long long readAt(int fd, char* where, std::size_t count, std::uint64_t offset);
 // interruption.
 long long writeSome(int fd, const char* bytes, std::size_t count);
 
+// Asks the system to start writing count bytes at offset of a file to its
+// device now, without waiting for it, so that less is left to write when
+// the file is closed or renamed. Does nothing where the system has no such
+// call or fd is not a file; errno is left as it was.
+void startWriteBack(int fd, std::uint64_t offset, std::uint64_t count);
+
 // Closes fd; false when the system reports that the data may not have
 // reached the file.
 bool close(int fd);

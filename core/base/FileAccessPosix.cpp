@@ -62,6 +62,19 @@ long long writeSome(int fd, const char* bytes, std::size_t count)
     }
 }
 
+void startWriteBack(int fd, std::uint64_t offset, std::uint64_t count)
+{
+#ifdef SYNC_FILE_RANGE_WRITE
+    const int saved = errno;
+    ::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(count), SYNC_FILE_RANGE_WRITE);
+    errno = saved;
+#else
+    (void)fd;
+    (void)offset;
+    (void)count;
+#endif
+}
+
 bool close(int fd)
 {
     return ::close(fd) == 0;

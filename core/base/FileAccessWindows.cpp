@@ -102,6 +102,10 @@ long long writeSome(int fd, const char* bytes, std::size_t count)
     return ::_write(fd, bytes, step(count));
 }
 
+// Windows writes a file's cached data back on its own schedule; the move
+// that puts it in place flushes it.
+void startWriteBack(int, std::uint64_t, std::uint64_t) {}
+
 bool close(int fd)
 {
     return ::_close(fd) == 0;

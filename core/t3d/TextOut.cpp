@@ -68,6 +68,11 @@ void TextOut::writeOut(const char* bytes, std::size_t count)
         else
             m_errno = done < 0 ? errno : EIO;
     }
+    m_written += written;
+    if (m_written - m_writtenBack >= WRITE_BACK_SIZE) {
+        FileAccess::startWriteBack(m_fd, m_writtenBack, m_written - m_writtenBack);
+        m_writtenBack = m_written;
+    }
 }
 
 bool TextOut::flush()

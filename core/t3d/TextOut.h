@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,6 +70,10 @@ private:
     void writeOut(const char* bytes, std::size_t count);
 
     static constexpr std::size_t FLUSH_SIZE = 1 << 16;
+    // Bytes written between requests to write them back to the device: a
+    // large file then reaches its disk while it is being written, rather
+    // than all at its close and rename.
+    static constexpr std::uint64_t WRITE_BACK_SIZE = std::uint64_t{8} << 20;
 
     int m_fd = -1;
     std::unique_ptr<char[]> m_buffer;  // never filled before it is written
@@ -76,6 +81,8 @@ private:
     std::size_t m_length = 0;          // bytes held
     std::size_t m_completeLength = 0;  // bytes up to the last line end
     int m_errno = 0;
+    std::uint64_t m_written = 0;      // bytes written to the file so far
+    std::uint64_t m_writtenBack = 0;  // of those, bytes asked to be written back
 };
 
 }  // namespace T3D
