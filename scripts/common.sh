@@ -78,6 +78,24 @@ write_run_fonts() {
 FONTS
 }
 
+# write_other_dialog_font DIR: DIR/fonts.conf, a fontconfig file that names
+# only Wine's own fonts (the Windows package group installs them) and takes
+# Tahoma for sans-serif: Qt's default font is then one of other widths and
+# heights than DejaVu Sans, for the dialog tests to hold with it as well.
+write_other_dialog_font() {
+  local dir=$1
+  mkdir -p "$dir"
+  cat >"$dir/fonts.conf" <<FONTS
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/wine/fonts</dir>
+  <cachedir>$dir/cache</cachedir>
+  <alias binding="strong"><family>sans-serif</family><prefer><family>Tahoma</family></prefer></alias>
+</fontconfig>
+FONTS
+}
+
 # in_test_home SCRATCH COMMAND...: runs COMMAND with SCRATCH as its
 # temporary folder and SCRATCH/home as the home folder, so that no test
 # reads or writes the user's own configuration (Qt's file dialogs keep

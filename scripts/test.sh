@@ -11,6 +11,8 @@
 #                   window toolkit; any data race fails;
 #   build-windows/  the Windows build and its tests under Wine (scripts/windows.sh);
 #   build-fuzz/     each libFuzzer target for FUZZ_SECONDS (default 60) seconds.
+# The dialog tests of build/ run a second time with Wine's Tahoma as Qt's
+# default font.
 # The four test builds are made at the same time and their tests run side
 # by side; the Windows build and the fuzzers run afterwards, one after the
 # other, so that a busy machine cannot make an input look like a hang.
@@ -109,8 +111,21 @@ for dir in build build-plain build-asan build-tsan; do
   awk -v root="$PWD/" '/^Test project /{ place = substr($3, length(root) + 1) }
     /tests passed|tests failed/{ print "test: " place ": " $0 }' "$dir/ctest.log"
 done
-echo "test: tests done at $((SECONDS - start)) s"
 [ "$failed" -eq 0 ] || exit 1
+
+# The dialog tests once more with another default font than the machine's,
+# so that none of them holds for one font's widths only.
+other_font=$PWD/build/other-font
+write_other_dialog_font "$other_font"
+if ! FONTCONFIG_FILE=$other_font/fonts.conf in_test_home "$other_font/tmp" \
+  ctest --test-dir build -L gui --no-tests=error --output-on-failure --timeout "$test_timeout" -j "$(jobs)" \
+  >build/ctest-other-font.log 2>&1; then
+  echo "test: the dialog tests with Tahoma as the default font failed:" >&2
+  cat build/ctest-other-font.log >&2
+  exit 1
+fi
+echo "test: build, Tahoma as the default font: $(grep -E 'tests passed|tests failed' build/ctest-other-font.log)"
+echo "test: tests done at $((SECONDS - start)) s"
 
 bash scripts/windows.sh
 echo "test: Windows build and tests done at $((SECONDS - start)) s"
