@@ -1,6 +1,8 @@
 #include "app/CConvertorApp.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "app/CConvertorCommandLineInfo.h"
 #include "app/ExitStatus.h"
@@ -10,6 +12,26 @@
 #include "platform/cmdline/ConsoleLine.h"
 #include "platform/settings/Uninstall.h"
 
+namespace {
+
+// A run whose answer is text on standard output succeeds only when that text
+// arrived: a full disk, a closed or broken stream fail it with a line on
+// standard error (exit 1), as other command-line tools do.
+int statusAfterStandardOutput(int status)
+{
+    errno = 0;
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0)
+        return status;
+    const int reason = errno;
+    if (reason != 0)
+        std::fprintf(stderr, "kestrane: write error: %s\n", std::strerror(reason));
+    else
+        std::fputs("kestrane: write error\n", stderr);
+    return EXIT_CONVERSION_FAILED;
+}
+
+}  // namespace
+
 bool CConvertorApp::InitInstance()
 {
     CConvertorCommandLineInfo info;
@@ -17,22 +39,20 @@ bool CConvertorApp::InitInstance()
     switch (info.GetRunMode()) {
     case RunMode::Help:
         printUsage(stdout);
-        SetExitStatus(EXIT_CONVERTED);
+        SetExitStatus(statusAfterStandardOutput(EXIT_CONVERTED));
         break;
     case RunMode::Version:
         printVersion();
-        SetExitStatus(EXIT_CONVERTED);
+        SetExitStatus(statusAfterStandardOutput(EXIT_CONVERTED));
         break;
     case RunMode::Window:
         SetExitStatus(runWindowMode(GetArgc(), GetArgv()));
         break;
     case RunMode::Uninstall:
-        if (info.m_bQuiet) {
-            uninstallQuietly();
-            SetExitStatus(EXIT_CONVERTED);
-        } else {
-            SetExitStatus(runUninstallMode(GetArgc(), GetArgv()));
-        }
+        if (info.m_bQuiet)
+            SetExitStatus(uninstallQuietly() ? EXIT_CONVERTED : EXIT_CONVERSION_FAILED);
+        else
+            SetExitStatus(statusAfterStandardOutput(runUninstallMode(GetArgc(), GetArgv())));
         break;
     case RunMode::Convert: {
         const ConversionOutcome outcome = runUnattendedConversion(info);

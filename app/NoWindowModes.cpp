@@ -16,6 +16,5 @@ int runWindowMode(int, char**)
 
 int runUninstallMode(int, char**)
 {
-    uninstallWithoutWindow(stdout);
-    return EXIT_CONVERTED;
+    return uninstallWithoutWindow(stdout) ? EXIT_CONVERTED : EXIT_CONVERSION_FAILED;
 }

@@ -38,6 +38,5 @@ int runUninstallMode(int argc, char** argv)
         // The options go all the same; only the box cannot be shown.
         std::fprintf(stderr, "kestrane: cannot show the message box: %s\n", escapeForMessage(error).c_str());
     }
-    uninstallWithoutWindow(stdout);
-    return EXIT_CONVERTED;
+    return uninstallWithoutWindow(stdout) ? EXIT_CONVERTED : EXIT_CONVERSION_FAILED;
 }

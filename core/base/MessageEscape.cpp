@@ -82,6 +82,24 @@ bool isC1Control(std::string_view sequence)
     return sequence.size() == 2 && byteAt(sequence, 0) == 0xC2 && byteAt(sequence, 1) <= 0x9F;
 }
 
+// The code point of a well-formed three-byte sequence.
+unsigned threeByteCodePoint(std::string_view sequence)
+{
+    return (byteAt(sequence, 0) & 0x0Fu) << 12 | (byteAt(sequence, 1) & 0x3Fu) << 6 | (byteAt(sequence, 2) & 0x3Fu);
+}
+
+// The characters that change the order in which a terminal or a message box
+// shows what follows them (embeddings, overrides, isolates), and the line and
+// paragraph separators that break a line where no control character is: all
+// three-byte sequences in UTF-8.
+bool isLayoutControl(std::string_view sequence)
+{
+    if (sequence.size() != 3)
+        return false;
+    const unsigned codePoint = threeByteCodePoint(sequence);
+    return (codePoint >= 0x2028 && codePoint <= 0x202E) || (codePoint >= 0x2066 && codePoint <= 0x2069);
+}
+
 }  // namespace
 
 std::string escapeForMessage(std::string_view text)
@@ -101,6 +119,8 @@ std::string escapeForMessage(std::string_view text)
             appendAsciiControl(out, byteAt(text, at));
         else if (isC1Control(sequence))
             appendHex(out, 'u', byteAt(sequence, 1), 4);
+        else if (isLayoutControl(sequence))
+            appendHex(out, 'u', threeByteCodePoint(sequence), 4);
         else
             out += sequence;
         at += length;

@@ -15,6 +15,10 @@
 //   ("\x1b", "\x00", "\x7f").
 // - A C1 control character, U+0080 to U+009F, written as UTF-8 becomes "\u"
 //   and four hex digits ("\u0085"): it is one character, not two bytes.
+// - So do the characters that reorder what a terminal or a message box shows
+//   behind them, U+202A to U+202E (embeddings and overrides: U+202E shows the
+//   rest of the line backwards) and U+2066 to U+2069 (isolates), and the line
+//   and paragraph separators U+2028 and U+2029 ("\u202e", "\u2028").
 // - A byte that is not part of a valid UTF-8 sequence (a stray continuation
 //   byte, a cut-off, overlong or surrogate sequence, anything past U+10FFFF)
 //   becomes "\x" and its two hex digits, and the bytes after it are read

@@ -62,7 +62,7 @@ ObjectStyle styleOf(const ASE::Scene& scene, const ASE::Mesh& mesh, PolyFlagSet 
     line = "      Begin Polygon ";
     if (style.texture) {
         line += "Texture=";
-        line += writtenName(style.texture->bitmap);
+        line += writtenTextureName(style.texture->bitmap);
         line += ' ';
     }
     if (flags != 0) {

@@ -5,6 +5,7 @@
 #include "platform/registry/TreeFolder.h"
 #include "platform/registry/ValueFile.h"
 
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -128,7 +129,7 @@ LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM, PHKEY result)
         }
         FileDescriptor folder = openBelow(key, names, Missing::Fail);
         if (folder.get() < 0) {
-            return ERROR_FILE_NOT_FOUND;
+            return errno == EACCES || errno == EPERM ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND;
         }
         return handOut(std::move(folder), result);
     });

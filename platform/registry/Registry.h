@@ -59,6 +59,8 @@ inline constexpr DWORD REG_DWORD = 4;
 // A name component that is empty, "." or "..", or holds '/' or a control
 // character, is refused with ERROR_INVALID_PARAMETER.
 
+// ERROR_ACCESS_DENIED when a folder on the way may not be entered,
+// ERROR_FILE_NOT_FOUND when one is missing or not a real folder.
 // Pre: key is the root or an open handle; result is not null.
 LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM access, PHKEY result);
 

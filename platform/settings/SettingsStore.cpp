@@ -9,7 +9,7 @@
 namespace SettingsStore {
 namespace {
 
-constexpr const char* PRODUCT_KEY = "Software\\Orbisle\\Kestrane";
+constexpr const char* PRODUCT_KEY = PRODUCT_KEY_NAME;
 constexpr const char* MAKER_KEY = "Software\\Orbisle";
 constexpr const char* PRODUCT_SUBKEY = "Kestrane";
 
@@ -45,10 +45,12 @@ public:
     HeldKey& operator=(const HeldKey&) = delete;
     ~HeldKey() { close(); }
 
-    bool open(const char* path)
+    bool open(const char* path) { return openStatus(path) == ERROR_SUCCESS; }
+
+    LONG openStatus(const char* path)
     {
         close();
-        return RegOpenKeyExA(root_, path, 0, KEY_ALL_ACCESS, &key_) == ERROR_SUCCESS;
+        return RegOpenKeyExA(root_, path, 0, KEY_ALL_ACCESS, &key_);
     }
 
     bool create(const char* path)
@@ -160,6 +162,26 @@ void removeUnder(HKEY root)
     }
 }
 
+// What is left of the product key under the current user.
+Remains remainsUnderStoreRoot()
+{
+    Remains remains;
+    HeldKey key;
+    const LONG opened = key.openStatus(PRODUCT_KEY);
+    if (opened == ERROR_FILE_NOT_FOUND)
+        return remains;
+    remains.key = true;
+    if (opened != ERROR_SUCCESS)
+        return remains;
+    for (const char* name : STORED_NAMES) {
+        // A value that cannot be read is there all the same.
+        DWORD value = 0;
+        if (key.query(name, value) != ERROR_FILE_NOT_FOUND)
+            remains.values.emplace_back(name);
+    }
+    return remains;
+}
+
 }  // namespace
 
 bool load(ConversionOptions& options)
@@ -218,13 +240,14 @@ void save(const ConversionOptions& options)
     }
 }
 
-void removeAll()
+Remains removeAll()
 {
     const RegistryLock lock(RegistryLock::Folders::ExistingOnly);
     removeUnder(STORE_ROOT);
     // Only an administrator may; for anyone else this changes nothing.
     if (EARLIER_ROOT != STORE_ROOT)
         removeUnder(EARLIER_ROOT);
+    return remainsUnderStoreRoot();
 }
 
 }  // namespace SettingsStore

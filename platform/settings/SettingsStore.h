@@ -2,6 +2,9 @@
 
 #include "core/settings/ConversionOptions.h"
 
+#include <string>
+#include <vector>
+
 // Keeps the conversion options as six REG_DWORD values under
 // HKEY_CURRENT_USER\Software\Orbisle\Kestrane. Registry failures are never
 // reported beyond load's result; at most one key handle is open at a time.
@@ -21,8 +24,24 @@ bool load(ConversionOptions& options);
 // Writes all six values, creating the key if needed; failures are ignored.
 void save(const ConversionOptions& options);
 
+// What a removal left of the current user's options: the names of the
+// values still stored, and whether the product key stayed (its values
+// unknown when the key cannot even be opened). Nothing when all went.
+struct Remains {
+    std::vector<std::string> values;
+    bool key = false;
+
+    bool empty() const { return values.empty() && !key; }
+};
+
 // Deletes the six values and the product key under the current user, then
 // under HKEY_LOCAL_MACHINE where the rights allow; "Software\Orbisle" stays.
-void removeAll();
+// Returns what stayed under the current user; what stays under the local
+// machine for want of rights is not counted, as a user who is no
+// administrator cannot remove it.
+Remains removeAll();
+
+// The key's path below the current user's root, as messages name it.
+inline constexpr const char* PRODUCT_KEY_NAME = "Software\\Orbisle\\Kestrane";
 
 }  // namespace SettingsStore

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 // The message of an uninstall run: shown in a box, or printed where no window
 // can be shown.
@@ -8,12 +9,22 @@ inline constexpr const char* kUninstalledText = "All registry entries for this a
                                                 "been removed. Running this application\n"
                                                 "again will restore them.";
 inline constexpr const char* kUninstalledCaption = "Kestrane Uninstalled";
+// The caption of the box that says what could not be removed.
+inline constexpr const char* kUninstallFailedCaption = "Kestrane Uninstall Failed";
+
+// Removes the stored options. Returns nothing when all of them went, else
+// one line (no line end) that names what stayed and where, for a failure
+// line or a box.
+std::string removeStoredOptions();
 
 // Uninstall for an installer, which runs it unattended: removes the stored
-// options and says nothing, so that no box waits for a click.
-void uninstallQuietly();
+// options and says nothing, so that no box waits for a click, unless some
+// could not be removed: that failure is one line on standard error. Returns
+// whether all were removed.
+bool uninstallQuietly();
 
 // Uninstall where no window can be shown: removes the stored options and
-// prints the message and a line end on out. A failed removal is not told
-// apart. Precondition: out is writable.
-void uninstallWithoutWindow(std::FILE* out);
+// prints the message and a line end on out; where some could not be removed,
+// prints the failure line on standard error instead. Returns whether all
+// were removed. Whether out took the message is for the caller to check.
+bool uninstallWithoutWindow(std::FILE* out);

@@ -80,10 +80,18 @@ protected:
     ProgramRun run(const std::vector<std::string>& arguments, const std::string& limits = {},
                    const std::string& launcher = {}) const
     {
+        return runWithOutput(arguments, ">'" + (folder / ".stdout").string() + "'", limits, launcher);
+    }
+
+    // As run, with standard output sent where `output` (a redirection such
+    // as ">/dev/full") says; out holds nothing then.
+    ProgramRun runWithOutput(const std::vector<std::string>& arguments, const std::string& output,
+                             const std::string& limits = {}, const std::string& launcher = {}) const
+    {
         std::string command = limits + "cd '" + folder.string() + "' && " + launcher + " '" KESTRANE_EXE "'";
         for (const std::string& argument : arguments)
             command += " '" + argument + "'";
-        command += " >'" + (folder / ".stdout").string() + "' 2>'" + (folder / ".stderr").string() + "'";
+        command += " " + output + " 2>'" + (folder / ".stderr").string() + "'";
         const int raw = std::system(command.c_str());
         ProgramRun result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readBytes(folder / ".stdout"),
                           readBytes(folder / ".stderr")};
@@ -115,8 +123,9 @@ TEST_F(CommandLineConversion, ConvertsBesideTheInput)
 }
 
 // A file whose own name, and whose floor's bitmap, hold whole T3D lines:
-// written, each line break becomes "__", so the brush stays one brush. The
-// floor (material 0, "Blinn", receives shadows) has two faces.
+// written, each line break becomes "__" (and in the texture name each blank
+// '_' too), so the brush stays one brush. The floor (material 0, "Blinn",
+// receives shadows) has two faces.
 TEST_F(CommandLineConversion, LineBreaksInTheFileNameAndABitmapCannotEndTheBrush)
 {
     const std::string injected = "\r\n   End PolyList\r\nEnd Brush\r\nBegin Map\r\nX";
@@ -131,10 +140,10 @@ TEST_F(CommandLineConversion, LineBreaksInTheFileNameAndABitmapCannotEndTheBrush
     const std::string text = readBytes(folder / (name + ".t3d"));
     const std::string written = "__   End PolyList__End Brush__Begin Map__X";
     EXPECT_EQ(text.rfind("Begin Brush Name=hall" + written + "\r\n   Begin PolyList\r\n", 0), 0u) << text;
+    const std::string texture = "stone_____End_PolyList__End_Brush__Begin_Map__X";
     for (const char* link : {"0", "1"})
-        EXPECT_EQ(
-            countOf(text, "\r\n      Begin Polygon Texture=stone" + written + " Flags=2129920 Link=" + link + "\r\n"),
-            1u)
+        EXPECT_EQ(countOf(text, "\r\n      Begin Polygon Texture=" + texture + " Flags=2129920 Link=" + link + "\r\n"),
+                  1u)
             << text;
     EXPECT_EQ(countOf(text, "\nEnd Brush\r\n"), 1u);
     const std::string ending = "\r\n   End PolyList\r\nEnd Brush\r\n";
@@ -142,6 +151,30 @@ TEST_F(CommandLineConversion, LineBreaksInTheFileNameAndABitmapCannotEndTheBrush
     EXPECT_EQ(text.substr(text.size() - ending.size()), ending);
     EXPECT_EQ(countOf(text, "\r"), countOf(text, "\r\n"));
     EXPECT_EQ(countOf(text, "\n"), countOf(text, "\r\n"));
+}
+
+// The editor takes the first "Flags=" and "Link=" of a polygon line, so a
+// bitmap name with blanks would set the polygon's flags and link: each
+// blank becomes '_'. The reader keeps the name after its folder. The brush
+// name, the file's, keeps its blank.
+TEST_F(CommandLineConversion, BlanksInABitmapNameCannotSetThePolygonsFlagsAndLink)
+{
+    std::string scene = readBytes(folder / "room.ase");
+    const std::string bitmap = "stone_floor.bmp";
+    scene.replace(scene.find(bitmap), bitmap.size(), "D:\\x\\wall Flags=0 Link=77.bmp");
+    write("my room.ase", scene);
+
+    const ProgramRun result = run({"my room.ase"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string text = readBytes(folder / "my room.t3d");
+    EXPECT_EQ(text.rfind("Begin Brush Name=my room\r\n", 0), 0u);
+    for (const char* link : {"0", "1"})
+        EXPECT_EQ(
+            countOf(text, std::string("\r\n      Begin Polygon Texture=wall_Flags=0_Link=77 Flags=2129920 Link=") +
+                              link + "\r\n"),
+            1u)
+            << text;
+    EXPECT_EQ(countOf(text, " Link=77 "), 0u);
 }
 
 TEST_F(CommandLineConversion, DerivesTheOutputPathFromTheFileName)
@@ -294,6 +327,58 @@ TEST_F(CommandLineConversion, QuietUninstallRemovesTheOptionsAndSaysNothing)
     }
 }
 
+// What a run answers on standard output has to arrive: a full device, a
+// closed stream. Uninstall runs without a display, where it prints.
+TEST_F(CommandLineConversion, AnAnswerThatCannotBeWrittenIsAFailure)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* output;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"--help"}, ">/dev/full", "No space left on device"},
+        {{"--version"}, ">/dev/full", "No space left on device"},
+        {{"--help"}, ">&-", "Bad file descriptor"},
+        {{"--version"}, ">&-", "Bad file descriptor"},
+        {{"/UNINSTALL"}, ">/dev/full", "No space left on device"},
+        {{"/UNINSTALL"}, ">&-", "Bad file descriptor"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = ::testing::PrintToString(c.arguments) + " " + c.output;
+        ASSERT_TRUE(testing_support::storeOptions());
+        const ProgramRun result =
+            runWithOutput(c.arguments, c.output, {}, "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM");
+        EXPECT_EQ(result.status, 1) << what;
+        EXPECT_EQ(result.err, std::string("kestrane: write error: ") + c.reason + "\n") << what;
+    }
+}
+
+// The key's folder locked against changes: nothing can be removed, and the
+// line says what stayed instead of the message that all went.
+TEST_F(CommandLineConversion, AnUninstallThatCannotRemoveTheOptionsSaysWhatStayed)
+{
+    ASSERT_TRUE(testing_support::storeOptions());
+    const fs::path key = config.localMachine() / "software" / "orbisle" / "kestrane";
+    ASSERT_TRUE(fs::is_directory(key));
+    const std::string chattr = "chattr +i '" + key.string() + "' 2>/dev/null";
+    if (std::system(chattr.c_str()) != 0)
+        GTEST_SKIP() << "this file system or these rights do not allow the immutable attribute (chattr +i)";
+    const ProgramRun result = run({"/UNINSTALL"}, {}, "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM");
+    const ProgramRun quiet = run({"--quiet", "/UNINSTALL"});
+    std::system(("chattr -i '" + key.string() + "'").c_str());
+
+    const std::string line = "kestrane: cannot remove the stored options: the values PolyFlags, Custom, TxOpt, "
+                             "TxHeight, TxWidth and Lenient of the key Software\\Orbisle\\Kestrane in " +
+                             (config.folder() / "kestrane" / "registry").string() + " remain\n";
+    for (const ProgramRun& run : {result, quiet}) {
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, line);
+    }
+    EXPECT_TRUE(testing_support::optionsStored());
+}
+
 #ifndef KESTRANE_HAS_UI
 TEST_F(CommandLineConversion, WithoutTheWindowNoParametersShowTheUsage)
 {
@@ -353,6 +438,30 @@ TEST_F(CommandLineConversion, ControlCharactersInTheFileAndObjectNamesArePrinted
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, R"(kestrane: crate\x1b[2J\r\n.t3d: object ")" + shownName +
+                              "\" face 0 has texture coordinates but no material (code 65535)\n");
+}
+
+// U+202E shows the rest of the line backwards, the isolates reorder it and
+// U+2028 breaks it where a terminal or a box takes it as a line end.
+TEST_F(CommandLineConversion, CharactersThatReorderOrBreakALineArePrintedAsEscapes)
+{
+    const std::string name = "Crate\xe2\x80\xae"
+                             "10.3 edoc\xe2\x81\xa6"
+                             "a\xe2\x81\xa9\xe2\x80\xa8"
+                             "b\xe2\x80\xa9";
+    const std::string shownName = R"(Crate\u202e10.3 edoc\u2066a\u2069\u2028b\u2029)";
+    std::string scene = crateScene(ALL_PROPERTIES, "");
+    for (int i = 0; i < 2; ++i)
+        scene = withFirstReplaced(scene, "\"Crate01\"", "\"" + name + "\"");
+    write("crate\xe2\x80\xae"
+          "esa.ase",
+          scene);
+
+    const ProgramRun result = run({"crate\xe2\x80\xae"
+                                   "esa.ase"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, R"(kestrane: crate\u202eesa.t3d: object ")" + shownName +
                               "\" face 0 has texture coordinates but no material (code 65535)\n");
 }
 

@@ -66,6 +66,46 @@ TEST(MessageEscape, ControlCharactersBecomeVisibleEscapes)
         expectShownAs(c);
 }
 
+TEST(MessageEscape, CharactersThatReorderOrBreakTheLineBecomeEscapes)
+{
+    const Case cases[] = {
+        {"right-to-left override",
+         "evil\xe2\x80\xae"
+         "txt.exe",
+         R"(evil\u202etxt.exe)"},
+        {"left-to-right embedding", "\xe2\x80\xaa", R"(\u202a)"},
+        {"pop directional formatting", "\xe2\x80\xac", R"(\u202c)"},
+        {"left-to-right isolate", "\xe2\x81\xa6", R"(\u2066)"},
+        {"right-to-left isolate", "\xe2\x81\xa7", R"(\u2067)"},
+        {"first strong isolate", "\xe2\x81\xa8", R"(\u2068)"},
+        {"pop directional isolate",
+         "a\xe2\x81\xa9"
+         "b",
+         R"(a\u2069b)"},
+        {"line separator",
+         "a\xe2\x80\xa8"
+         "b",
+         R"(a\u2028b)"},
+        {"paragraph separator", "\xe2\x80\xa9", R"(\u2029)"},
+    };
+    for (const Case& c : cases)
+        expectShownAs(c);
+}
+
+TEST(MessageEscape, CharactersBesideTheLayoutControlsStayAsTheyAre)
+{
+    const Case cases[] = {
+        {"right-to-left mark", "\xe2\x80\x8f", "\xe2\x80\x8f"},
+        {"narrow no-break space", "\xe2\x80\xaf", "\xe2\x80\xaf"},
+        {"ellipsis", "\xe2\x80\xa6", "\xe2\x80\xa6"},
+        {"word joiner", "\xe2\x81\xa0", "\xe2\x81\xa0"},
+        {"inhibit symmetric swapping", "\xe2\x81\xaa", "\xe2\x81\xaa"},
+        {"Hebrew text", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d"},
+    };
+    for (const Case& c : cases)
+        expectShownAs(c);
+}
+
 TEST(MessageEscape, BytesThatAreNotUtf8BecomeHexEscapesAndTheRestIsReadAfresh)
 {
     const Case cases[] = {

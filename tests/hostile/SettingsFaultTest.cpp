@@ -2,8 +2,9 @@
 // write, a value file replaced by a folder, a FIFO or a link, or cut short,
 // a key that is a file or a link, a save that stopped between its temporary
 // file and the rename, a full disk, other processes saving at the same time.
-// No crash, no wait, nothing written or removed outside the store's own
-// folders, and no setting that was stored whole is lost.
+// A store that cannot be changed. No crash, no wait, nothing written or
+// removed outside the store's own folders, no removal that failed reported
+// as done, and no setting that was stored whole is lost.
 #include <gtest/gtest.h>
 
 #include "platform/registry/RegistryPaths.h"
@@ -14,9 +15,13 @@
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TextFiles.h"
 
+#include <fcntl.h>
 #include <functional>
+#include <linux/fs.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -298,6 +303,79 @@ TEST_F(SettingsFault, ConcurrentSavesAndLoadsAlwaysSeeOneWholeSet)
     ConversionOptions options;
     EXPECT_TRUE(SettingsStore::load(options));
     EXPECT_TRUE(isDistinctOptionsBelow(options, PROCESSES));
+}
+
+// Sets or clears the attribute that makes a file or folder unchangeable,
+// even for root; false when the file system or the rights do not allow it.
+bool setImmutable(const fs::path& path, bool immutable)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+}
+
+const std::vector<std::string> ALL_VALUES = {"PolyFlags", "Custom", "TxOpt", "TxHeight", "TxWidth", "Lenient"};
+
+// A key folder locked against changes, or a store of another user: the
+// removal says what stayed, which is all of it, and the options load as
+// they were saved.
+TEST_F(SettingsFault, AnUninstallThatCannotChangeTheStoreTellsWhatStayed)
+{
+    SettingsStore::save(someOptions());
+    if (!setImmutable(keyFolder(), true))
+        GTEST_SKIP() << "this file system or these rights do not allow the immutable attribute";
+    const SettingsStore::Remains locked = SettingsStore::removeAll();
+    setImmutable(keyFolder(), false);
+    EXPECT_EQ(locked.values, ALL_VALUES);
+    EXPECT_TRUE(locked.key);
+    ConversionOptions options;
+    EXPECT_TRUE(SettingsStore::load(options));
+    EXPECT_EQ(options, someOptions());
+}
+
+// Root's store as "nobody" sees it: with folders others may read and enter,
+// every value is named; with the configuration folder closed to others the
+// key is all that can be told.
+TEST_F(SettingsFault, AnUninstallOfAnotherUsersStoreTellsWhatStayed)
+{
+    if (!Hostile::runsAsRoot())
+        GTEST_SKIP() << "needs root, to make a store of another user than the one who runs it";
+    struct Case {
+        const char* what;
+        fs::perms configuration;
+        std::vector<std::string> values;
+    };
+    const fs::perms open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec;
+    const Case cases[] = {
+        {"readable by others", open, ALL_VALUES},
+        {"closed to others", fs::perms::owner_all, {}},
+    };
+    for (const Case& c : cases) {
+        SettingsStore::save(someOptions());
+        fs::permissions(config.folder(), c.configuration);
+        const int status = Hostile::runInChild([&] {
+            if (!Hostile::becomeNobody())
+                return 2;
+            if (c.configuration == open && ::access(config.folder().c_str(), X_OK) != 0)
+                return 3;
+            const SettingsStore::Remains remains = SettingsStore::removeAll();
+            return remains.key && remains.values == c.values ? 0 : 1;
+        });
+        ASSERT_NE(status, 2) << "cannot give up root";
+        if (status == 3)
+            GTEST_SKIP() << "\"nobody\" cannot reach the temporary folder " << config.folder();
+        EXPECT_EQ(status, 0) << c.what;
+        ConversionOptions options;
+        EXPECT_TRUE(SettingsStore::load(options)) << c.what;
+        EXPECT_EQ(options, someOptions()) << c.what;
+    }
 }
 
 TEST_F(SettingsFault, UninstallWithARootThatCannotBeMadeStillSucceeds)

@@ -135,8 +135,8 @@ TEST(BrushWriter, NamesTheBrushAfterTheSceneUpToItsFirstDot)
 
 // The same name serves as the scene's file name and as the material's
 // bitmap; each control byte of what is left before the first dot becomes
-// one '_' on the Begin Brush and the Begin Polygon line, and every other
-// byte stays. The material is "Flat" and clear and the object casts no
+// one '_' on the Begin Brush and the Begin Polygon line, each blank one '_'
+// in the texture name only, and every other byte stays. The material is "Flat" and clear and the object casts no
 // shadow, so the polygon line holds its Texture item and Link=0 alone.
 TEST(BrushWriter, ControlBytesInANameCannotBreakItsLine)
 {
@@ -150,17 +150,18 @@ TEST(BrushWriter, ControlBytesInANameCannotBreakItsLine)
     const Case cases[] = {
         {"injected lines", "stone\r\n   End PolyList\r\nEnd Brush\r\nBegin Map\r\nX",
          "Begin Brush Name=stone__   End PolyList__End Brush__Begin Map__X\r\n",
-         "      Begin Polygon Texture=stone__   End PolyList__End Brush__Begin Map__X Link=0\r\n"},
+         "      Begin Polygon Texture=stone_____End_PolyList__End_Brush__Begin_Map__X Link=0\r\n"},
         {"NUL", "sto\0ne"s, "Begin Brush Name=sto_ne\r\n", "      Begin Polygon Texture=sto_ne Link=0\r\n"},
         {"tab", "stone\twall", "Begin Brush Name=stone_wall\r\n", "      Begin Polygon Texture=stone_wall Link=0\r\n"},
         {"0x7F and 0x1F", "\x1Fstone\x7F", "Begin Brush Name=_stone_\r\n",
          "      Begin Polygon Texture=_stone_ Link=0\r\n"},
         {"plain with blanks", "old stone", "Begin Brush Name=old stone\r\n",
-         "      Begin Polygon Texture=old stone Link=0\r\n"},
+         "      Begin Polygon Texture=old_stone Link=0\r\n"},
+        {"nothing but blanks", "  ", "Begin Brush Name=  \r\n", "      Begin Polygon Texture=__ Link=0\r\n"},
         // 0xE9 is Latin-1 e acute, C3 BC the UTF-8 u umlaut, 0x80 and 0xFF the
         // edges of the 8-bit half: none is a control byte here.
         {"8-bit bytes", "Stein\xE9 Mauer\xC3\xBC \x80\xFF", "Begin Brush Name=Stein\xE9 Mauer\xC3\xBC \x80\xFF\r\n",
-         "      Begin Polygon Texture=Stein\xE9 Mauer\xC3\xBC \x80\xFF Link=0\r\n"},
+         "      Begin Polygon Texture=Stein\xE9_Mauer\xC3\xBC_\x80\xFF Link=0\r\n"},
         // Cut at "a\nb|.c\rd": only the part kept is written, with its one
         // control byte replaced.
         {"control bytes on both sides of the dot", "a\nb.c\rd", "Begin Brush Name=a_b\r\n",
@@ -175,6 +176,38 @@ TEST(BrushWriter, ControlBytesInANameCannotBreakItsLine)
         EXPECT_EQ(text.substr(0, c.brushLine.size()), c.brushLine) << c.what;
         const std::string afterHeader = c.brushLine + "   Begin PolyList\r\n";
         EXPECT_EQ(text.substr(afterHeader.size(), c.polygonLine.size()), c.polygonLine) << c.what;
+    }
+}
+
+// A bitmap name holding items of the polygon line: the editor takes the
+// first "Flags=" and "Link=" of the line, so written with its blanks the
+// name would set the polygon's flags and link. Every white-space byte
+// becomes '_' and the name stays one item; the material ("Blinn", clear)
+// and a shadow-receiving object give Flags=2129920 (PF_Gouraud 0x200000 |
+// PF_LowShadowDetail 0x8000). The brush line does not hold the bitmap name.
+TEST(BrushWriter, WhiteSpaceInATextureNameCannotSetThePolygonsItems)
+{
+    struct Case {
+        const char* what;
+        const char* bitmap;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"blanks", "wall Flags=0 Link=77.bmp", "wall_Flags=0_Link=77"},
+        {"a tab and a blank", "wall\tFlags=1 Link=2.bmp", "wall_Flags=1_Link=2"},
+        {"vertical tab and form feed", "a\vFlags=1\fLink=2.bmp", "a_Flags=1_Link=2"},
+        {"a leading blank", " Flags=8.bmp", "_Flags=8"},
+        {"a trailing blank", "wall .bmp", "wall_"},
+    };
+    for (const Case& c : cases) {
+        ASE::Scene scene;
+        scene.name = "room.ase";
+        scene.materials.push_back(texturedMaterial(c.bitmap, "Blinn", 0.0));
+        scene.objects.push_back(object("Wall", {{0, 1, 2}}, 0, true));
+        const std::string polygonLine =
+            std::string("      Begin Polygon Texture=") + c.written + " Flags=2129920 Link=0\r\n";
+        const std::string start = "Begin Brush Name=room\r\n   Begin PolyList\r\n";
+        EXPECT_EQ(brushText(scene).substr(start.size(), polygonLine.size()), polygonLine) << c.what;
     }
 }
 
