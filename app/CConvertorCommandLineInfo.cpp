@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/base/CutAtFirstDot.h"
-#include "core/base/FileNameStart.h"
+#include "core/base/PathParts.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ void CConvertorCommandLineInfo::ParseParam(const char* param, bool flag, bool)
 std::string CConvertorCommandLineInfo::GetOutputPath()
 {
     if (m_nParamCount == 1) {
-        const std::size_t nameStart = FileNameStart(m_strInputPath);
+        const std::size_t nameStart = fileNameStart(m_strInputPath);
         m_strOutputPath = m_strInputPath.substr(0, nameStart) +
                           CutAtFirstDot(std::string_view(m_strInputPath).substr(nameStart)) + ".t3d";
     }

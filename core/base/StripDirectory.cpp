@@ -1,13 +1,15 @@
 #include "core/base/StripDirectory.h"
 
+#include "core/base/PathParts.h"
+
 namespace ASE {
 
 void stripDirectory(std::string& path)
 {
-    const std::size_t separator = path.find_last_of("\\/");
-    if (separator == std::string::npos)
+    const std::size_t nameStart = afterLastSeparator(path, PathStyle::Windows);
+    if (nameStart == 0)
         return;
-    path.erase(0, separator + 1);
+    path.erase(0, nameStart);
     const std::size_t quote = path.rfind('"');
     if (quote != std::string::npos)
         path.erase(quote);

@@ -1,5 +1,7 @@
 #include "platform/module/ExecutableFolder.h"
 
+#include "core/base/PathParts.h"
+
 #include <climits>
 #include <unistd.h>
 
@@ -9,7 +11,8 @@ std::string executableFolder()
     const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
     if (length <= 0 || static_cast<std::size_t>(length) == sizeof path)
         return {};
-    const std::string file(path, static_cast<std::size_t>(length));
-    const std::size_t slash = file.rfind('/');
-    return slash == std::string::npos ? std::string() : file.substr(0, slash);
+    std::string_view folder = folderPart(std::string_view(path, static_cast<std::size_t>(length)), PathStyle::Posix);
+    if (!folder.empty())
+        folder.remove_suffix(1);
+    return std::string(folder);
 }

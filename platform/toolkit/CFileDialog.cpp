@@ -1,5 +1,6 @@
 #include "platform/toolkit/CFileDialog.h"
 
+#include "core/base/PathParts.h"
 #include "core/base/Utf8Path.h"
 
 #include "platform/toolkit/CDialog.h"
@@ -55,7 +56,7 @@ int CFileDialog::DoModal()
     if ((m_flags & OFN_NOCHANGEDIR) == 0) {
         // A pseudo file system's folder would be where every later dialog
         // starts.
-        const std::string folder = folderOf(m_strPathName);
+        const std::string folder(folderPath(m_strPathName));
         if (!folder.empty() && !isPseudoFileSystemPath(folder))
             std::filesystem::current_path(Utf8Path::toPath(folder), error);
     }
@@ -64,7 +65,7 @@ int CFileDialog::DoModal()
 
 std::string CFileDialog::GetFileName() const
 {
-    return fileNameOf(m_strPathName);
+    return std::string(fileNamePart(m_strPathName));
 }
 
 std::string CFileDialog::GetFileExt() const

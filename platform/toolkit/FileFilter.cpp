@@ -1,5 +1,6 @@
 #include "platform/toolkit/FileFilter.h"
 
+#include "core/base/PathParts.h"
 #include "core/base/Utf8Path.h"
 
 #include <filesystem>
@@ -22,21 +23,6 @@ std::vector<std::string_view> splitOn(std::string_view text, char separator)
         start = end + 1;
     }
     return parts;
-}
-
-// Windows takes both slashes as separators and has drive letters; on POSIX a
-// backslash is part of a name.
-#if defined(_WIN32)
-constexpr std::string_view kSeparators = "/\\";
-constexpr bool kDriveLetters = true;
-#else
-constexpr std::string_view kSeparators = "/";
-constexpr bool kDriveLetters = false;
-#endif
-
-std::size_t lastSeparator(std::string_view path)
-{
-    return path.find_last_of(kSeparators);
 }
 
 }  // namespace
@@ -75,27 +61,11 @@ std::string qtNameFilter(const FileFilterEntry& entry)
     return entry.description + " (" + (joined.empty() ? std::string("*") : joined) + ")";
 }
 
-std::string folderOf(std::string_view path)
-{
-    const std::size_t slash = lastSeparator(path);
-    if (slash == std::string_view::npos)
-        return {};
-    // The root keeps its separator: "/" on POSIX, "C:\" on Windows.
-    const bool atRoot = slash == 0 || (kDriveLetters && slash == 2 && path[1] == ':');
-    return std::string(path.substr(0, atRoot ? slash + 1 : slash));
-}
-
-std::string fileNameOf(std::string_view path)
-{
-    const std::size_t slash = lastSeparator(path);
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
 std::string applyDefaultExtension(std::string_view path, std::string_view defaultExtension)
 {
     std::string result(path);
-    const std::string name = fileNameOf(path);
-    if (defaultExtension.empty() || name.empty() || name.find('.') != std::string::npos)
+    const std::string_view name = fileNamePart(path);
+    if (defaultExtension.empty() || name.empty() || name.find('.') != std::string_view::npos)
         return result;
     result += '.';
     result += defaultExtension;

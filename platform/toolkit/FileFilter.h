@@ -37,8 +37,4 @@ std::string applyDefaultExtension(std::string_view path, std::string_view defaul
 // otherwise the name with the default extension applied.
 std::string chosenFileName(std::string_view path, std::string_view defaultExtension);
 
-// The folder part of a path ("" for a bare name) and the name part.
-std::string folderOf(std::string_view path);
-std::string fileNameOf(std::string_view path);
-
 }  // namespace tk
