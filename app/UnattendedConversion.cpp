@@ -43,7 +43,7 @@ ConversionOutcome runUnattendedConversion(CConvertorCommandLineInfo& info)
         outcome.exitStatus = exitStatusOf(result.status);
         if (!result.failureText.empty())
             outcome.errorLine = "kestrane: " + result.failureText;
-        if (result.lenientWouldRead)
+        if (result.lenientWouldConvert)
             outcome.hintLine =
                 "kestrane: hint: --lenient reads this file, taking the missing lines as 3ds Max writes them";
     } catch (...) {

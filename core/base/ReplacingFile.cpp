@@ -40,7 +40,7 @@ ReplacingFile::~ReplacingFile()
     removeTemporary();
 }
 
-bool ReplacingFile::open(const std::string& path)
+bool ReplacingFile::open(const std::string& path, PipeOpening pipes)
 {
     if (path.empty() || folderPart(path).size() == path.size()) {
         errno = path.empty() ? ENOENT : EISDIR;
@@ -50,7 +50,7 @@ bool ReplacingFile::open(const std::string& path)
     if (!look(path, found))
         return false;
     if (found.kind == Kind::stream) {
-        m_fd = openStream(path);
+        m_fd = openStream(path, pipes == PipeOpening::WaitForReader);
         return m_fd >= 0;
     }
     const bool replacing = found.kind == Kind::regular;

@@ -22,6 +22,11 @@
 // - a regular file in a folder where no temporary file can be made (no
 //   write permission): the file is cut to length 0 first, so that a failure
 //   leaves a text that is visibly short, never new lines over old ones.
+// How a pipe is opened: as a shell's redirection does, waiting until some
+// program opens it for reading; or at once, failing with ENXIO when no
+// program has it open for reading, for a caller that must never wait.
+enum class PipeOpening { WaitForReader, ReaderNeededNow };
+
 class ReplacingFile {
 public:
     ReplacingFile() = default;
@@ -32,7 +37,7 @@ public:
     // Opens where the new text of path is written. False (errno set) when
     // the path cannot be written at all, as an open for writing would fail:
     // then nothing was created. Throws std::bad_alloc only.
-    bool open(const std::string& path);
+    bool open(const std::string& path, PipeOpening pipes = PipeOpening::WaitForReader);
 
     // The descriptor to write the text to; valid between open and commit.
     int descriptor() const { return m_fd; }

@@ -28,7 +28,8 @@ std::string folderPart(const std::string& path);
 std::string processTag();
 
 // Opens path for writing at its end, as the stream it is; -1 on failure.
-int openStream(const std::string& path);
+// Without waitForReader a pipe that no program reads fails at once.
+int openStream(const std::string& path, bool waitForReader);
 
 // Whether the regular file can be opened for writing (it is not locked
 // against changes or held by another program).

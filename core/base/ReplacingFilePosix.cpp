@@ -75,9 +75,21 @@ std::string processTag()
     return std::to_string(::getpid());
 }
 
-int openStream(const std::string& path)
+int openStream(const std::string& path, bool waitForReader)
 {
-    return ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
+    constexpr int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC;
+    if (waitForReader)
+        return ::open(path.c_str(), flags);
+    // Without a reader a pipe's open fails at once (ENXIO); the writes then
+    // wait for the reader as usual.
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK);
+    if (fd >= 0 && ::fcntl(fd, F_SETFL, O_APPEND) != 0) {
+        const int error = errno;
+        FileAccess::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
 }
 
 bool writableInPlace(const std::string& file)

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <io.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <windows.h>
 
@@ -15,6 +16,13 @@ namespace {
 // The longest path the wide-character API takes, in characters.
 constexpr DWORD LONGEST_PATH = 32768;
 
+bool heldByAnotherProgram(DWORD error)
+{
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
+// The C library says EACCES for a file that another program holds open, as
+// for one without the right to write it; ETXTBSY tells the two apart.
 int openWide(const std::string& path, int flags)
 {
     std::wstring wide;
@@ -22,7 +30,10 @@ int openWide(const std::string& path, int flags)
         errno = EINVAL;
         return -1;
     }
-    return ::_wopen(wide.c_str(), flags | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+    const int fd = ::_wopen(wide.c_str(), flags | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+    if (fd < 0 && heldByAnotherProgram(_doserrno))
+        errno = ETXTBSY;
+    return fd;
 }
 
 // The file an open handle names, links followed, as a path the wide API takes.
@@ -39,10 +50,10 @@ bool finalPath(HANDLE handle, std::string& file)
 
 int errnoOf(DWORD error)
 {
+    if (heldByAnotherProgram(error))
+        return ETXTBSY;
     switch (error) {
     case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
         return EACCES;
     case ERROR_DISK_FULL:
         return ENOSPC;
@@ -92,7 +103,8 @@ std::string processTag()
     return std::to_string(::GetCurrentProcessId());
 }
 
-int openStream(const std::string& path)
+// A pipe's open never waits on Windows: one without a server fails at once.
+int openStream(const std::string& path, bool)
 {
     return openWide(path, _O_WRONLY | _O_APPEND);
 }

@@ -50,13 +50,19 @@ std::string writeFailureText(const std::string& t3dPath, const T3D::WriteFailure
     return text + failure.reason + codeSuffix(code);
 }
 
-// Run only after a strict load failed, so a conversion that succeeds pays
-// nothing for it.
-bool readsLeniently(const std::string& asePath)
+// Whether the lenient reading converts the file: read leniently, the brush
+// made and thrown away. Every texture is taken as the default size, since
+// no size decides whether a brush can be made, and no question is asked
+// twice. Run only after a strict conversion failed, so one that succeeds
+// pays nothing for it.
+bool convertsLeniently(const ConversionRequest& request)
 {
     ASE::Scene scene;
     ASE::LenientReading lenient;
-    return scene.load(asePath, nullptr, &lenient) == ASE::LOAD_OK;
+    if (scene.load(request.asePath, nullptr, &lenient) != ASE::LOAD_OK)
+        return false;
+    const std::vector<TextureSize> sizes = buildTextureSizeList(scene.materials, TextureSizePolicy::assumeDefault());
+    return T3D::writeNowhere(scene, sizes, request.customFlags, request.deriveFlags) == T3D::WRITE_OK;
 }
 
 void convert(const ConversionRequest& request, ConversionResult& result)
@@ -75,8 +81,8 @@ void convert(const ConversionRequest& request, ConversionResult& result)
         result.status = ConversionStatus::LoadFailed;
         result.failureText = loadFailureText(request.asePath, loadFailure, loadResult);
         scene = ASE::Scene();
-        result.lenientWouldRead =
-            !request.lenient && loadResult != ASE::LOAD_CANNOT_OPEN && readsLeniently(request.asePath);
+        result.lenientWouldConvert =
+            !request.lenient && loadResult != ASE::LOAD_CANNOT_OPEN && convertsLeniently(request);
         return;
     }
     result.sceneName = scene.name;
@@ -86,12 +92,17 @@ void convert(const ConversionRequest& request, ConversionResult& result)
 
     const std::vector<TextureSize> sizes = buildTextureSizeList(scene.materials, request.textureSizes);
     T3D::WriteFailure writeFailure;
-    const int writeResult =
-        T3D::writeFile(scene, request.t3dPath, sizes, request.customFlags, request.deriveFlags, &writeFailure);
+    const int writeResult = T3D::writeFile(scene, request.t3dPath, sizes, request.customFlags, request.deriveFlags,
+                                           &writeFailure, request.pipes);
     result.writeResult = writeResult;
     if (writeResult != T3D::WRITE_OK) {
         result.status = ConversionStatus::WriteFailed;
         result.failureText = writeFailureText(request.t3dPath, writeFailure, writeResult);
+        // A failure at a face is the brush's own, whatever the file; any
+        // other is the file's, which the lenient reading would meet too.
+        const bool brushFailed = writeFailure.face >= 0;
+        scene = ASE::Scene();
+        result.lenientWouldConvert = !request.lenient && brushFailed && convertsLeniently(request);
         return;
     }
     result.warnings = std::move(lenient.warnings);

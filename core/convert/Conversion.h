@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ase/LoadWarning.h"
+#include "core/base/ReplacingFile.h"
 #include "core/convert/TextureSizeList.h"
 #include "core/t3d/PolyFlags.h"
 
@@ -17,6 +18,8 @@ struct ConversionRequest {
     PolyFlagSet customFlags = 0;
     bool deriveFlags = true;  // false: every polygon gets customFlags
     bool lenient = false;     // read files of other exporters too
+    // A window must not wait for a program to read a pipe at t3dPath.
+    PipeOpening pipes = PipeOpening::WaitForReader;
 };
 
 enum class ConversionStatus {
@@ -38,9 +41,9 @@ struct ConversionResult {
     // After a lenient conversion that succeeded, what was substituted, one
     // entry per kind; empty otherwise.
     std::vector<ASE::LoadWarning> warnings;
-    // After a strict load that failed: whether the lenient reading reads
-    // the file.
-    bool lenientWouldRead = false;
+    // After a strict conversion that failed, at the load or at the brush:
+    // whether the lenient reading converts the file.
+    bool lenientWouldConvert = false;
 
     // What was converted, set once the load succeeded.
     std::string sceneName;

@@ -7,9 +7,18 @@
 
 namespace T3D {
 
-TextOut::TextOut() : m_buffer(new char[FLUSH_SIZE]), m_capacity(FLUSH_SIZE) {}
+TextOut::TextOut() : m_sink(Sink::Memory), m_buffer(new char[FLUSH_SIZE]), m_capacity(FLUSH_SIZE) {}
 
-TextOut::TextOut(int fd) : m_fd(fd), m_buffer(new char[2 * FLUSH_SIZE]), m_capacity(2 * FLUSH_SIZE) {}
+TextOut::TextOut(int fd) : TextOut(Sink::File, fd) {}
+
+TextOut::TextOut(Sink sink, int fd)
+    : m_sink(sink), m_fd(fd), m_buffer(new char[2 * FLUSH_SIZE]), m_capacity(2 * FLUSH_SIZE)
+{}
+
+TextOut TextOut::discarding()
+{
+    return TextOut(Sink::Nowhere, -1);
+}
 
 char* TextOut::grow(std::size_t count)
 {
@@ -42,7 +51,7 @@ void TextOut::endLine()
 
 void TextOut::appendLines(std::string_view lines)
 {
-    if (m_fd >= 0 && lines.size() >= FLUSH_SIZE) {
+    if (m_sink != Sink::Memory && lines.size() >= FLUSH_SIZE) {
         flush();
         writeOut(lines.data(), lines.size());
         return;
@@ -60,6 +69,8 @@ void TextOut::discard()
 
 void TextOut::writeOut(const char* bytes, std::size_t count)
 {
+    if (m_sink == Sink::Nowhere)
+        return;
     std::size_t written = 0;
     while (m_errno == 0 && written < count) {
         const long long done = FileAccess::writeSome(m_fd, bytes + written, count - written);
@@ -77,7 +88,7 @@ void TextOut::writeOut(const char* bytes, std::size_t count)
 
 bool TextOut::flush()
 {
-    if (m_fd < 0)
+    if (m_sink == Sink::Memory)
         return true;
     writeOut(m_buffer.get(), m_completeLength);
     // Keep the line begun but not ended, at the front.

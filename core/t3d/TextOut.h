@@ -7,9 +7,10 @@
 
 namespace T3D {
 
-// Buffered line output of the T3D text, into memory or onto an open file
-// descriptor. Only complete lines ever reach the file: a line that was begun
-// but never ended is not written. The descriptor belongs to the caller.
+// Buffered line output of the T3D text, into memory, onto an open file
+// descriptor or into nothing. Only complete lines ever reach the file: a
+// line that was begun but never ended is not written. The descriptor belongs
+// to the caller.
 class TextOut {
 public:
     // Collects the text in memory; see text().
@@ -17,6 +18,11 @@ public:
 
     // Writes to fd. Precondition: fd is open for writing.
     explicit TextOut(int fd);
+
+    // Takes the text and forgets it as a file would be written, holding no
+    // more of it than a file's buffer: for finding out whether a text can be
+    // made at all.
+    static TextOut discarding();
 
     TextOut(const TextOut&) = delete;
     TextOut& operator=(const TextOut&) = delete;
@@ -61,9 +67,12 @@ private:
     // Room for count more bytes at the end of the buffer.
     char* reserve(std::size_t count) { return room(count); }
     char* grow(std::size_t count);
+    enum class Sink { Memory, File, Nowhere };
+    TextOut(Sink sink, int fd);
+
     void flushWhenFull()
     {
-        if (m_fd >= 0 && m_completeLength >= FLUSH_SIZE)
+        if (m_sink != Sink::Memory && m_completeLength >= FLUSH_SIZE)
             flush();
     }
     // Writes bytes to the file unless a write has failed before.
@@ -75,6 +84,7 @@ private:
     // than all at its close and rename.
     static constexpr std::uint64_t WRITE_BACK_SIZE = std::uint64_t{8} << 20;
 
+    Sink m_sink;
     int m_fd = -1;
     std::unique_ptr<char[]> m_buffer;  // never filled before it is written
     std::size_t m_capacity = 0;

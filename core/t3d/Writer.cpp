@@ -28,9 +28,21 @@ void report(WriteFailure* failure, std::string_view objectName, int face, std::s
     }
 }
 
+// The system's words for errorNumber, but where they would not tell a
+// user what to do: a file that another program holds (a sharing violation
+// on Windows, a running program's own file elsewhere) and a pipe that no
+// program reads.
 std::string systemReason(const char* what, int errorNumber)
 {
-    return std::string(what) + ": " + std::strerror(errorNumber);
+    std::string reason = std::string(what) + ": ";
+    switch (errorNumber) {
+    case ETXTBSY:
+        return reason + "in use by another program";
+    case ENXIO:
+        return reason + "no program reads it";
+    default:
+        return reason + std::strerror(errorNumber);
+    }
 }
 
 // The complete lines still buffered go out and the file takes its place;
@@ -48,31 +60,53 @@ bool finish(TextOut& out, ReplacingFile& file, WriteFailure* failure)
     return true;
 }
 
+// The brush into out; on a failure the complete lines before it are
+// flushed and failure says where and why.
+bool writeBrushInto(TextOut& out, const ASE::Scene& scene, const std::vector<TextureSize>& textureSizes,
+                    PolyFlagSet customFlags, bool deriveFlags, WriteFailure* failure)
+{
+    try {
+        writeBrush(scene, textureSizes, customFlags, deriveFlags, out,
+                   FAST_PATHS ? Formatting::Any : Formatting::CallingThread);
+        return true;
+    } catch (const FaceLookupError& error) {
+        out.flush();
+        report(failure, error.objectName, error.face, error.what());
+    } catch (...) {
+        out.flush();
+        report(failure, {}, -1, "unexpected failure while writing");
+    }
+    return false;
+}
+
 }  // namespace
 
 int writeFile(const ASE::Scene& scene, const std::string& path, const std::vector<TextureSize>& textureSizes,
-              PolyFlagSet customFlags, bool deriveFlags, WriteFailure* failure)
+              PolyFlagSet customFlags, bool deriveFlags, WriteFailure* failure, PipeOpening pipes)
 {
     try {
         ReplacingFile file;
-        if (!file.open(path)) {
+        if (!file.open(path, pipes)) {
             report(failure, {}, -1, systemReason("cannot open for writing", errno));
             return WRITE_CANNOT_OPEN;
         }
         TextOut out(file.descriptor());
-        try {
-            writeBrush(scene, textureSizes, customFlags, deriveFlags, out,
-                       FAST_PATHS ? Formatting::Any : Formatting::CallingThread);
-        } catch (const FaceLookupError& error) {
-            out.flush();
-            report(failure, error.objectName, error.face, error.what());
+        if (!writeBrushInto(out, scene, textureSizes, customFlags, deriveFlags, failure))
             return WRITE_UNEXPECTED;
-        } catch (...) {
-            out.flush();
-            report(failure, {}, -1, "unexpected failure while writing");
-            return WRITE_UNEXPECTED;
-        }
         return finish(out, file, failure) ? WRITE_OK : WRITE_UNEXPECTED;
+    } catch (...) {
+        report(failure, {}, -1, "unexpected failure while writing");
+        return WRITE_UNEXPECTED;
+    }
+}
+
+int writeNowhere(const ASE::Scene& scene, const std::vector<TextureSize>& textureSizes, PolyFlagSet customFlags,
+                 bool deriveFlags, WriteFailure* failure)
+{
+    try {
+        TextOut out = TextOut::discarding();
+        return writeBrushInto(out, scene, textureSizes, customFlags, deriveFlags, failure) ? WRITE_OK
+                                                                                           : WRITE_UNEXPECTED;
     } catch (...) {
         report(failure, {}, -1, "unexpected failure while writing");
         return WRITE_UNEXPECTED;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/ase/Scene.h"
+#include "core/base/ReplacingFile.h"
 #include "core/t3d/PolyFlags.h"
 #include "core/t3d/ResultCodes.h"
 #include "core/t3d/TextureSize.h"
@@ -27,7 +28,16 @@ struct WriteFailure {
 // received the complete lines written before the failure). When failure is
 // given and the write fails, it receives where and why. Never throws. See
 // writeBrush for the arguments.
+// pipes says whether a pipe at path is waited for until a program reads it.
 int writeFile(const ASE::Scene& scene, const std::string& path, const std::vector<TextureSize>& textureSizes,
-              PolyFlagSet customFlags, bool deriveFlags, WriteFailure* failure = nullptr);
+              PolyFlagSet customFlags, bool deriveFlags, WriteFailure* failure = nullptr,
+              PipeOpening pipes = PipeOpening::WaitForReader);
+
+// Makes the brush of scene as writeFile does and throws the text away,
+// touching no file: WRITE_OK, or WRITE_UNEXPECTED where writeFile would fail
+// whatever the file, with failure (when given) receiving where and why as
+// from writeFile. Never throws.
+int writeNowhere(const ASE::Scene& scene, const std::vector<TextureSize>& textureSizes, PolyFlagSet customFlags,
+                 bool deriveFlags, WriteFailure* failure = nullptr);
 
 }  // namespace T3D

@@ -148,12 +148,13 @@ void CConvertorDlg::OnConvert()
     request.customFlags = options.polyFlags;
     request.deriveFlags = !options.useCustomFlags;
     request.lenient = options.lenient;
+    request.pipes = PipeOpening::ReaderNeededNow;
     const ConversionResult result = runConversion(request);
 
     if (result.status == ConversionStatus::LoadFailed) {
         const ConvertMessage message = loadFailureMessage(*result.loadResult);
         std::string text = message.text;
-        if (result.lenientWouldRead)
+        if (result.lenientWouldConvert)
             text = text + "\n\n" + lenientReadingHint();
         tk::MessageBox(nullptr, text, message.caption, tk::MB_OK | tk::MB_ICONWARNING);
         ResetFiles();
@@ -162,10 +163,12 @@ void CConvertorDlg::OnConvert()
     if (result.status == ConversionStatus::Converted) {
         ShowResults(result);
         ShowSubstitutions(result.warnings);
-    } else {
-        const ConvertMessage message =
-            result.status == ConversionStatus::SameFile ? sameFileMessage() : writeFailureMessage();
+    } else if (result.status == ConversionStatus::SameFile) {
+        const ConvertMessage message = sameFileMessage();
         tk::MessageBox(GetSafeHwnd(), message.text, message.caption, tk::MB_OKCANCEL);
+    } else {
+        tk::MessageBox(GetSafeHwnd(), writeFailureBoxText(result.failureText, result.lenientWouldConvert),
+                       writeFailureMessage().caption, tk::MB_OKCANCEL);
     }
     if (options.resetFiles)
         ResetFiles();

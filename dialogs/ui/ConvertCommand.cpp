@@ -2,6 +2,7 @@
 
 #include "core/ase/ResultCodes.h"
 
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -39,6 +40,21 @@ const char* lenientReadingHint()
 ConvertMessage writeFailureMessage()
 {
     return {"Unable to perform conversion. The ASE file may not contain the required data.", kConversionErrorCaption};
+}
+
+std::string writeFailureBoxText(const std::string& reason, bool lenientWouldConvert)
+{
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a
+    // literal plus a string in an optimised build.
+    std::string text = writeFailureMessage().text;
+    for (const std::string_view paragraph :
+         {std::string_view(reason), std::string_view(lenientWouldConvert ? lenientReadingHint() : "")}) {
+        if (paragraph.empty())
+            continue;
+        text += "\n\n";
+        text += paragraph;
+    }
+    return text;
 }
 
 ConvertMessage substitutionsMessage()

@@ -3,6 +3,8 @@
 #include "core/convert/TextureSizeList.h"
 #include "core/settings/ConversionOptions.h"
 
+#include <string>
+
 // The parts of the Convert command that need no window: the messages it
 // shows and the texture-size policy it takes from the options.
 
@@ -22,6 +24,11 @@ const char* lenientReadingHint();
 // The message for a write result other than WRITE_OK, and for a conversion
 // stopped by anything but the load.
 ConvertMessage writeFailureMessage();
+
+// The text of that message's box: the message, the reason under it (the
+// conversion's one-line failure text, escaped already), and, when the
+// lenient reading would convert the file, the hint below them.
+std::string writeFailureBoxText(const std::string& reason, bool lenientWouldConvert);
 
 // The start of the message after a lenient conversion with substitutions;
 // one line per kind follows it.

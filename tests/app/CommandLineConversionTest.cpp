@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -422,7 +423,7 @@ TEST_F(CommandLineConversion, ALoadFailureNamesFileLineAndObject)
 // set its title, ring its bell and print a forged line of their own. The
 // object has texture coordinates but no material, so the write fails: the
 // failure is one line naming the T3D file and the object, all of it shown as
-// escapes.
+// escapes; the lenient reading's hint follows it.
 TEST_F(CommandLineConversion, ControlCharactersInTheFileAndObjectNamesArePrintedAsEscapes)
 {
     using namespace std::string_literals;
@@ -438,7 +439,7 @@ TEST_F(CommandLineConversion, ControlCharactersInTheFileAndObjectNamesArePrinted
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, R"(kestrane: crate\x1b[2J\r\n.t3d: object ")" + shownName +
-                              "\" face 0 has texture coordinates but no material (code 65535)\n");
+                              "\" face 0 has texture coordinates but no material (code 65535)\n" + LENIENT_HINT);
 }
 
 // U+202E shows the rest of the line backwards, the isolates reorder it and
@@ -471,8 +472,10 @@ TEST_F(CommandLineConversion, AWriteFailureNamesObjectAndFace)
     const ProgramRun result = run({"crate.ase", "out.t3d"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
+    // The lenient reading leaves out the texture coordinates: the hint follows.
     EXPECT_EQ(result.err,
-              "kestrane: out.t3d: object \"Crate01\" face 0 has texture coordinates but no material (code 65535)\n");
+              "kestrane: out.t3d: object \"Crate01\" face 0 has texture coordinates but no material (code 65535)\n" +
+                  LENIENT_HINT);
     EXPECT_FALSE(fs::exists(folder / "out.t3d"));
     const std::string streamed = testing_support::captureStream(folder.path(), [&](const std::string& stream) {
         run({"crate.ase", stream});
@@ -555,21 +558,34 @@ TEST_F(CommandLineConversion, LenientReadingStillFailsOnAVertexOutsideTheList)
     EXPECT_NE(lenient.err.find("has vertex index 5 outside its 3 vertices"), std::string::npos) << lenient.err;
 }
 
-// The hint comes only where the lenient reading reads the file, and never
-// after a run that was lenient already.
-TEST_F(CommandLineConversion, AFailureHintsAtLenientOnlyWhereItReadsTheFile)
+// The hint comes only where the lenient reading converts the file, whichever
+// stage the strict one failed at, and never after a run that was lenient
+// already.
+TEST_F(CommandLineConversion, AFailureHintsAtLenientOnlyWhereItConvertsTheFile)
 {
-    write("no-blur.ase", crateScene("\t*PROP_CASTSHADOW 1\n\t*PROP_RECVSHADOW 0\n", ""));
+    const std::string noBlur = "\t*PROP_CASTSHADOW 1\n\t*PROP_RECVSHADOW 0\n";
+    write("no-blur.ase", crateScene(noBlur, ""));
+    // A material reference but no material list: the lenient reading leaves
+    // out the texture coordinates the strict writer refuses.
+    write("no-material.ase", crateScene(ALL_PROPERTIES, "\t*MATERIAL_REF 0\n"));
     write("bad-vertex.ase", withFirstReplaced(crateScene(ALL_PROPERTIES, ""), "C: 2", "C: 5"));
+    // Read leniently, then refused by the writer all the same.
+    write("no-blur-bad-vertex.ase", withFirstReplaced(crateScene(noBlur, ""), "C: 2", "C: 5"));
     write("utf8-mark.ase", "\xEF\xBB\xBF" + readBytes(folder / "room.ase"));
     struct Case {
         std::vector<std::string> arguments;
         bool hinted;
     };
     const Case cases[] = {
-        {{"no-blur.ase", "out.t3d"}, true},     {{"utf8-mark.ase", "out.t3d"}, true},
-        {{"bad-vertex.ase", "out.t3d"}, false},  // read, then refused by the writer
-        {{"missing.ase", "out.t3d"}, false},    {{"--lenient", "bad-vertex.ase", "out.t3d"}, false},
+        {{"no-blur.ase", "out.t3d"}, true},               // a read failure
+        {{"utf8-mark.ase", "out.t3d"}, true},             // a read failure
+        {{"no-material.ase", "out.t3d"}, true},           // a failure at the writing stage
+        {{"no-material.ase", "missing/out.t3d"}, false},  // the file's, not the scene's
+        {{"bad-vertex.ase", "out.t3d"}, false},           // read, then refused by the writer
+        {{"no-blur-bad-vertex.ase", "out.t3d"}, false},
+        {{"missing.ase", "out.t3d"}, false},
+        {{"--lenient", "bad-vertex.ase", "out.t3d"}, false},
+        {{"--lenient", "no-blur-bad-vertex.ase", "out.t3d"}, false},
     };
     for (const Case& c : cases) {
         const ProgramRun result = run(c.arguments);
@@ -597,6 +613,31 @@ TEST_F(CommandLineConversion, AFullDiskIsAFailure)
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "kestrane: /dev/full: write failed: No space left on device (code 65535)\n");
+}
+
+// A running program's own file cannot be written while it runs: the line
+// says who holds it, not that the right to write it is missing.
+TEST_F(CommandLineConversion, AFileThatAnotherProgramHoldsIsSaidToBeInUse)
+{
+    const fs::path held = folder / "held.t3d";
+    fs::copy_file("/bin/sleep", held);
+    fs::permissions(held, fs::perms::owner_all);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::execl(held.c_str(), "sleep", "30", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Until the child runs the file, the file could still be written.
+    const fs::path running = "/proc/" + std::to_string(child) + "/exe";
+    std::error_code notYet;
+    for (int tries = 0; tries < 500 && fs::read_symlink(running, notYet) != fs::canonical(held); ++tries)
+        ::usleep(10000);
+    const ProgramRun result = run({"room.ase", "held.t3d"});
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "kestrane: held.t3d: cannot open for writing: in use by another program (code 12)\n");
 }
 
 TEST_F(CommandLineConversion, AFolderThatDoesNotExistCannotBeOpened)

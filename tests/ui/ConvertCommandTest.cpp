@@ -3,6 +3,7 @@
 #include "app/CConvertorCommandLineInfo.h"
 #include "app/UnattendedConversion.h"
 #include "core/ase/ResultCodes.h"
+#include "core/base/MessageEscape.h"
 #include "core/t3d/Writer.h"
 #include "dialogs/resources/ResourceIds.h"
 #include "dialogs/ui/ConvertCommand.h"
@@ -12,9 +13,22 @@
 #include "tests/ase/SceneFixture.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -534,13 +548,134 @@ TEST_F(ConvertCommandTest, AWriteFailureIsReportedOverTheWindowAndTheOptionStill
         runMainDialog();  // no Results dialog: the script has no step for one
         ASSERT_EQ(prompts.boxes().size(), boxesBefore + 1);
         const auto& box = prompts.boxes().back();
-        EXPECT_EQ(box.text, "Unable to perform conversion. The ASE file may not contain the required data.");
+        // The reason under the message, as the command line gives it.
+        EXPECT_EQ(box.text, "Unable to perform conversion. The ASE file may not contain the required data.\n\n" +
+                                escapeForMessage(unwritable) + ": cannot open for writing: " + std::strerror(ENOENT) +
+                                " (code 12)");
         EXPECT_EQ(box.caption, "Conversion Error");
         EXPECT_EQ(box.type, tk::MB_OKCANCEL);
         EXPECT_TRUE(box.hasOwner);
         EXPECT_EQ(box.ownerTitle, "Kestrane Convertor");
     }
 }
+
+// Holds a file as another program does while it lives: open without
+// sharing on Windows; elsewhere, as the running program's own file (so the
+// file is replaced by a copy of a program first).
+class HeldByAnotherProgram {
+public:
+    explicit HeldByAnotherProgram(const std::string& path)
+    {
+#if defined(_WIN32)
+        m_handle = CreateFileW(Utf8Path::toPath(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
+        EXPECT_NE(m_handle, INVALID_HANDLE_VALUE);
+#else
+        std::filesystem::copy_file("/bin/sleep", path, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        m_child = ::fork();
+        if (m_child == 0) {
+            ::execl(path.c_str(), "sleep", "30", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        const std::filesystem::path running = "/proc/" + std::to_string(m_child) + "/exe";
+        std::error_code notYet;
+        for (int tries = 0;
+             tries < 500 && std::filesystem::read_symlink(running, notYet) != std::filesystem::canonical(path); ++tries)
+            ::usleep(10000);
+#endif
+    }
+    ~HeldByAnotherProgram()
+    {
+#if defined(_WIN32)
+        CloseHandle(m_handle);
+#else
+        ::kill(m_child, SIGKILL);
+        ::waitpid(m_child, nullptr, 0);
+#endif
+    }
+    HeldByAnotherProgram(const HeldByAnotherProgram&) = delete;
+    HeldByAnotherProgram& operator=(const HeldByAnotherProgram&) = delete;
+
+private:
+#if defined(_WIN32)
+    HANDLE m_handle = INVALID_HANDLE_VALUE;
+#else
+    pid_t m_child = -1;
+#endif
+};
+
+// The box after a failed write keeps its message and gives the reason under
+// it; where the lenient reading would convert the file, whichever stage
+// failed, the hint follows.
+TEST_F(ConvertCommandTest, AFailedWriteGivesItsReasonAndTheHintWhereTheLenientReadingConverts)
+{
+    const std::string message = "Unable to perform conversion. The ASE file may not contain the required data.";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool held;
+        std::string reason;  // after the T3D path
+        bool hinted;
+    };
+    const Case cases[] = {
+        {"a material reference past the list", fixture::edited("*MATERIAL_REF 0", "*MATERIAL_REF 7"), false,
+         ": object \"Box 01\" face 0 has material reference 7 but the scene has 1 materials (code 65535)", true},
+        {"a file that another program holds", std::string(fixture::SCENE), true,
+         ": cannot open for writing: in use by another program (code 12)", false},
+        {"a vertex outside the list", fixture::edited("A: 0 B: 1 C: 2", "A: 0 B: 1 C: 9"), false,
+         ": object \"Box 01\" face 0 has vertex index 9 outside its 4 vertices (code 65535)", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string asePath = writeFile("scene.ase", c.text);
+        const std::string t3dPath = pathOf("out.t3d");
+        std::optional<HeldByAnotherProgram> held;
+        if (c.held)
+            held.emplace(t3dPath);
+        queueConversion(asePath, t3dPath);
+        const std::size_t boxesBefore = prompts.boxes().size();
+        runMainDialog();
+        held.reset();
+        ASSERT_EQ(prompts.boxes().size(), boxesBefore + 1);
+        const auto& box = prompts.boxes().back();
+        const std::string hint = c.hinted ? std::string("\n\n") + lenientReadingHint() : std::string();
+        EXPECT_EQ(box.text, message + "\n\n" + escapeForMessage(t3dPath) + c.reason + hint);
+        EXPECT_EQ(box.caption, "Conversion Error");
+        std::filesystem::remove(t3dPath);
+    }
+}
+
+#if !defined(_WIN32)
+// The window never waits for a program to read a pipe: without a reader the
+// conversion fails at once and says so (a wait would hang this test until
+// its time-out); with one, the pipe gets the brush.
+TEST_F(ConvertCommandTest, APipeThatNoProgramReadsFailsAtOnceAndOneThatIsReadGetsTheBrush)
+{
+    const std::string asePath = writeFile("room.ase", std::string(fixture::SCENE));
+    const std::string pipePath = pathOf("pipe.t3d");
+    ASSERT_EQ(::mkfifo(pipePath.c_str(), 0600), 0);
+    queueConversion(asePath, pipePath);
+    runMainDialog();
+    ASSERT_EQ(prompts.boxes().size(), 1u);
+    EXPECT_EQ(prompts.boxes().back().text,
+              "Unable to perform conversion. The ASE file may not contain the required data.\n\n" +
+                  escapeForMessage(pipePath) + ": cannot open for writing: no program reads it (code 12)");
+
+    // The scene's brush is far smaller than what a pipe holds.
+    const int reader = ::open(pipePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    queueConversion(asePath, pipePath);
+    script.then(noteResults());
+    runMainDialog();
+    EXPECT_EQ(prompts.boxes().size(), 1u);
+    std::string received(1 << 16, '\0');
+    const ssize_t got = ::read(reader, received.data(), received.size());
+    ::close(reader);
+    ASSERT_GT(got, 0);
+    received.resize(static_cast<std::size_t>(got));
+    EXPECT_EQ(received, writtenDirectly(asePath, {{256, 256}}));
+}
+#endif
 
 TEST_F(ConvertCommandTest, AT3dFileThatIsTheAseFileIsRefusedAndTheSceneKept)
 {

@@ -192,6 +192,24 @@ TEST(WindowsProgram, AReadOnlyOutputIsReplacedAndKeepsItsOtherAttributes)
     expectSameFiles(folder, reference.folder / "run");
 }
 
+// A file that another program has open without sharing it cannot be
+// replaced: the line says so, not that the right to write it is missing.
+TEST(WindowsProgram, AFileThatAnotherProgramHoldsIsSaidToBeInUse)
+{
+    const ReferenceCase reference = referenceCase("sample-replaces-longer-file");
+    const CaseFolder folder(reference);
+    const fs::path output = folder / "out.t3d";
+    const std::string before = readBytes(output);
+    const HANDLE held = CreateFileW(output.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const ProgramRun run = runProgram(CONSOLE_PROGRAM, folder, reference.arguments);
+    CloseHandle(held);
+    EXPECT_EQ(run.status, 1u);
+    EXPECT_EQ(withLineFeeds(run.err),
+              "kestrane: out.t3d: cannot open for writing: in use by another program (code 12)\n");
+    EXPECT_EQ(readBytes(output), before);
+}
+
 TEST(WindowsProgram, AnotherSpellingOfTheInputFileIsRefusedAndNothingIsWritten)
 {
     const ReferenceCase reference = referenceCase("refused-same-text");
