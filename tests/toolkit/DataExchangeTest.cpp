@@ -126,9 +126,27 @@ TEST(DataExchange, EscapeTakesNothingFromTheControls)
     script.then([&](tk::CDialog& open) {
         type(open, 1060, "512");
         type(open, 1061, "128");
-        open.GetSafeHwnd()->close();  // no close box: stays open
-        EXPECT_TRUE(open.IsOpen());
         tk::testing::pressKey(open, 1060, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialog.DoModal(), tk::IDCANCEL);
+    EXPECT_EQ(dialog.height, 256u);
+    EXPECT_EQ(dialog.width, 256u);
+    EXPECT_TRUE(prompts.boxes().empty());
+}
+
+// The template asks for no close box, but a window manager may draw one all
+// the same: it cancels as Escape does.
+TEST(DataExchange, TheCloseBoxOfTheWindowManagerTakesNothingAsEscape)
+{
+    tk::testing::ScriptedPrompts prompts;
+    tk::testing::DialogScript script;
+    SizeDialog dialog;
+    script.then([&](tk::CDialog& open) {
+        type(open, 1060, "512");
+        type(open, 1061, "128");
+        EXPECT_FALSE(open.HasSystemMenu());
+        tk::testing::pressCloseBox(open);
+        EXPECT_FALSE(open.IsOpen());
     });
     EXPECT_EQ(dialog.DoModal(), tk::IDCANCEL);
     EXPECT_EQ(dialog.height, 256u);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QToolTip>
@@ -68,12 +69,12 @@ TEST(ResultsDialog, ShowsEveryFieldInPlaceOfTheTemplateTexts)
     }
 }
 
-// What a static shows of whole in room pixels: whole, or its start with
-// "..." and then whole as the tooltip over hoverAt, wrapped as every
-// tooltip is.
-void expectCutWithDotsAndWholeInToolTip(QWidget& control, const QString& shown, int room, QPoint hoverAt,
+// What control id shows of whole in room pixels: whole, or its start with
+// "..." and then whole as the tooltip where the pointer rests on it.
+void expectCutWithDotsAndWholeInToolTip(tk::CDialog& dialog, int id, const QString& shown, int room,
                                         const std::string& whole, bool cut)
 {
+    const QWidget& control = *dialog.GetDlgItem(id);
     EXPECT_LE(control.fontMetrics().horizontalAdvance(shown), room) << whole;
     if (cut) {
         EXPECT_TRUE(shown.endsWith(QStringLiteral("..."))) << whole;
@@ -83,9 +84,7 @@ void expectCutWithDotsAndWholeInToolTip(QWidget& control, const QString& shown, 
         EXPECT_EQ(shown.toStdString(), whole);
     }
     QToolTip::hideText();
-    QHelpEvent hover(QEvent::ToolTip, hoverAt, control.mapToGlobal(hoverAt));
-    QApplication::sendEvent(&control, &hover);
-    EXPECT_EQ(QToolTip::text(), cut ? tk::wrappedToolTip(QString::fromStdString(whole)) : QString()) << whole;
+    EXPECT_EQ(tk::testing::hoverToolTip(dialog, id), cut ? whole : std::string()) << whole;
     QToolTip::hideText();
 }
 
@@ -107,16 +106,17 @@ TEST(ResultsDialog, ALongBrushOrFileNameEndsInDotsAndShowsWholeAsItsToolTip)
             auto* label = dynamic_cast<tk::EllipsisLabel*>(d.GetDlgItem(1040));
             ASSERT_NE(label, nullptr);
             EXPECT_EQ(d.GetDlgItemText(1040), c.brushName);
-            expectCutWithDotsAndWholeInToolTip(*label, label->shownText(), label->contentsRect().width(),
-                                               label->rect().center(), c.brushName, c.cut);
+            expectCutWithDotsAndWholeInToolTip(d, 1040, label->shownText(), label->contentsRect().width(), c.brushName,
+                                               c.cut);
             // The group title keeps an indent from either end of the frame.
             auto* box = dynamic_cast<tk::GroupFrame*>(d.GetDlgItem(1046));
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(d.GetDlgItemText(1046), c.fileName);
             const QFontMetrics metrics(box->font());
-            expectCutWithDotsAndWholeInToolTip(*box, box->shownTitle(), box->width() - 2 * metrics.averageCharWidth(),
-                                               QPoint(metrics.averageCharWidth() * 3, metrics.height() / 2), c.fileName,
-                                               c.cut);
+            // The box lets the pointer through to what it surrounds, and
+            // still shows the whole title over its own.
+            expectCutWithDotsAndWholeInToolTip(d, 1046, box->shownTitle(),
+                                               box->width() - 2 * metrics.averageCharWidth(), c.fileName, c.cut);
             click(d, tk::IDOK);
         });
         dialog.DoModal();
@@ -124,17 +124,73 @@ TEST(ResultsDialog, ALongBrushOrFileNameEndsInDotsAndShowsWholeAsItsToolTip)
     }
 }
 
-TEST(ResultsDialog, EscapeClosesItAndItHasNoCloseBox)
+// Whether the picture of control has a pixel much darker than its
+// background in the rows from top on, between the columns left and right.
+bool inkBelow(QWidget& control, int top, int left, int right)
 {
+    const QImage picture = control.grab().toImage();
+    const QColor background = control.palette().color(QPalette::Window);
+    for (int y = top; y < picture.height(); ++y) {
+        for (int x = left; x < qMin(right, picture.width()); ++x) {
+            if (QColor(picture.pixel(x, y)).lightness() < background.lightness() - 64)
+                return true;
+        }
+    }
+    return false;
+}
+
+// A name of Latin letters with underscores beside letters that the dialog's
+// font may lack: those come from a fallback font, whose line may be taller.
+// The underscores, below the baseline of the control's own font, still show
+// inside the control, whatever fonts the machine has.
+TEST(ResultsDialog, UnderscoresBesideLettersOfAFallbackFontStayVisible)
+{
+    const std::string name = "a_b_\xe6\xbc\xa2\xe5\xad\x97_\xf0\x9d\x92\x9c_c";
     CResultsDlg dialog;
+    dialog.brushName = name;
+    dialog.fileName = name + ".t3d";
     tk::testing::DialogScript script;
-    script.then([](tk::CDialog& d) {
-        EXPECT_FALSE(d.HasSystemMenu());
-        d.GetSafeHwnd()->close();
-        EXPECT_TRUE(d.IsOpen());
-        tk::testing::pressKey(d, tk::IDOK, Qt::Key_Escape);
+    script.then([&](tk::CDialog& d) {
+        auto* label = dynamic_cast<tk::EllipsisLabel*>(d.GetDlgItem(1040));
+        auto* box = dynamic_cast<tk::GroupFrame*>(d.GetDlgItem(1046));
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(box, nullptr);
+        const QFontMetrics metrics(label->font());
+        // The control holds the font's line, and "a_" has ink below the
+        // baseline: the underscore's.
+        ASSERT_GE(label->contentsRect().height(), metrics.height());
+        const int start = label->contentsRect().left();
+        const int underscoreEnd = metrics.horizontalAdvance(QStringLiteral("a_"));
+        EXPECT_TRUE(inkBelow(*label, label->contentsRect().top() + metrics.ascent() + 1, start, start + underscoreEnd));
+        // The title: its line centred on the frame's top line, after the
+        // frame's indent and the gap around the title.
+        const QFontMetrics titleMetrics(box->font());
+        const int titleLeft = titleMetrics.averageCharWidth() + 2 * qMax(1, titleMetrics.averageCharWidth() / 3);
+        EXPECT_TRUE(inkBelow(*box, titleMetrics.ascent() + 1, titleLeft, titleLeft + underscoreEnd));
+        click(d, tk::IDOK);
     });
-    EXPECT_EQ(dialog.DoModal(), tk::IDCANCEL);
+    dialog.DoModal();
+    EXPECT_EQ(script.stepsLeft(), 0);
+}
+
+// Its template asks for no close box; one that the window manager draws all
+// the same closes it as Escape does.
+TEST(ResultsDialog, EscapeAndACloseBoxOfTheWindowManagerCloseIt)
+{
+    const std::function<void(tk::CDialog&)> closers[] = {
+        [](tk::CDialog& d) { tk::testing::pressKey(d, tk::IDOK, Qt::Key_Escape); },
+        [](tk::CDialog& d) { tk::testing::pressCloseBox(d); },
+    };
+    for (const auto& close : closers) {
+        CResultsDlg dialog;
+        tk::testing::DialogScript script;
+        script.then([&](tk::CDialog& d) {
+            EXPECT_FALSE(d.HasSystemMenu());
+            close(d);
+            EXPECT_FALSE(d.IsOpen());
+        });
+        EXPECT_EQ(dialog.DoModal(), tk::IDCANCEL);
+    }
 }
 
 TEST(AboutDialog, ShowsThePictureEachTimeAndClosesOnOkEscapeOrCloseBox)

@@ -10,6 +10,7 @@
 #include "platform/toolkit/qt/ControlFactory.h"
 #include "platform/toolkit/qt/RadioGroup.h"
 #include "platform/toolkit/qt/SpinButtonWidget.h"
+#include "platform/toolkit/qt/StaticControls.h"
 #include "platform/toolkit/qt/WindowTitle.h"
 #include "platform/toolkit/qt/WrappedToolTip.h"
 
@@ -113,10 +114,10 @@ protected:
 
     void closeEvent(QCloseEvent* event) override
     {
-        // Only a window with a system menu has a close box.
+        // A window manager may draw a close box on any window, whatever the
+        // template asks for: it does what Escape does.
         event->ignore();
-        if (m_owner.HasSystemMenu())
-            m_owner.OnCancel();
+        m_owner.OnCancel();
     }
 
     void keyPressEvent(QKeyEvent* event) override
@@ -150,6 +151,10 @@ private:
 
     void showToolTip(QHelpEvent* help)
     {
+        for (GroupFrame* box : findChildren<GroupFrame*>(Qt::FindDirectChildrenOnly)) {
+            if (box->showTitleToolTip(box->mapFromParent(help->pos()), help->globalPos()))
+                return;
+        }
         QWidget* control = childAt(help->pos());
         while (control != nullptr && control->parentWidget() != this)
             control = control->parentWidget();

@@ -5,10 +5,36 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QPainter>
-#include <QStyle>
 #include <QToolTip>
 
 namespace tk {
+namespace {
+
+// Draws text on one line in rect, its baseline where the widget's own font
+// puts it. A letter that the font lacks comes from a fallback font, whose
+// taller line (CJK beside Latin) would push the baseline down out of a
+// control sized for the widget's font, taking the underscores and
+// descenders off its bottom.
+void drawOnFontBaseline(QPainter& painter, const QWidget& widget, const QRect& rect, Qt::Alignment alignment,
+                        const QString& text)
+{
+    const QFontMetrics metrics(widget.font());
+    int top = rect.top();
+    if (alignment & Qt::AlignVCenter)
+        top += (rect.height() - metrics.height()) / 2;
+    int left = rect.left();
+    const int width = metrics.horizontalAdvance(text);
+    if (alignment & Qt::AlignHCenter)
+        left += (rect.width() - width) / 2;
+    else if (alignment & Qt::AlignRight)
+        left = rect.left() + rect.width() - width;
+    const QPalette::ColorGroup group = widget.isEnabled() ? QPalette::Active : QPalette::Disabled;
+    painter.setPen(widget.palette().color(group, QPalette::WindowText));
+    painter.setFont(widget.font());
+    painter.drawText(QPoint(left, top + metrics.ascent()), text);
+}
+
+}  // namespace
 
 int GroupFrame::titleGap() const
 {
@@ -45,22 +71,16 @@ void GroupFrame::paintEvent(QPaintEvent*)
     const QString shown = shownTitle();
     const QRect where = titleRect(shown);
     painter.fillRect(where, palette().window());
-    style()->drawItemText(&painter, where.adjusted(titleGap(), 0, 0, 0),
-                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, palette(), isEnabled(), shown,
-                          QPalette::WindowText);
+    drawOnFontBaseline(painter, *this, where.adjusted(titleGap(), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
 
-bool GroupFrame::event(QEvent* event)
+bool GroupFrame::showTitleToolTip(const QPoint& pos, const QPoint& globalPos)
 {
-    if (event->type() == QEvent::ToolTip) {
-        const auto* help = static_cast<QHelpEvent*>(event);
-        const QString shown = shownTitle();
-        if (shown != title() && titleRect(shown).contains(help->pos())) {
-            QToolTip::showText(help->globalPos(), wrappedToolTip(title()), this);
-            return true;
-        }
-    }
-    return QGroupBox::event(event);
+    const QString shown = shownTitle();
+    if (shown == title() || !titleRect(shown).contains(pos))
+        return false;
+    QToolTip::showText(globalPos, wrappedToolTip(title()), this);
+    return true;
 }
 
 QString EllipsisLabel::shownText() const
@@ -71,8 +91,7 @@ QString EllipsisLabel::shownText() const
 void EllipsisLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    style()->drawItemText(&painter, contentsRect(), alignment() | Qt::TextSingleLine, palette(), isEnabled(),
-                          shownText(), QPalette::WindowText);
+    drawOnFontBaseline(painter, *this, contentsRect(), alignment(), shownText());
 }
 
 bool EllipsisLabel::event(QEvent* event)

@@ -21,9 +21,13 @@ public:
     // The title as drawn.
     QString shownTitle() const;
 
+    // Shows the whole title as the tooltip when it is shown cut and pos (in
+    // the box) lies on it; false otherwise. The box lets the pointer through
+    // to the controls it surrounds, so its dialog asks it.
+    bool showTitleToolTip(const QPoint& pos, const QPoint& globalPos);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     // Where the title goes: a little in from the frame's left and right ends.

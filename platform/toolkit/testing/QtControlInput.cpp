@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -63,8 +65,17 @@ std::string hoverToolTip(CDialog& dialog, int controlId)
     QWidget* control = dialog.GetDlgItem(controlId);
     if (control == nullptr)
         return {};
-    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), control->mapToGlobal(QPoint(2, 2)));
-    QApplication::sendEvent(control, &help);
+    // A group box speaks over its title; Qt asks the widget under the
+    // pointer, the box letting it through, then that widget's parents.
+    const QFontMetrics metrics(control->font());
+    const QPoint at =
+        qobject_cast<QGroupBox*>(control) ? QPoint(2 * metrics.averageCharWidth(), metrics.height() / 2) : QPoint(2, 2);
+    QWidget* window = control->window();
+    const QPoint inWindow = control->mapTo(window, at);
+    QWidget* under = window->childAt(inWindow);
+    QWidget* receiver = under ? under : window;
+    QHelpEvent help(QEvent::ToolTip, receiver->mapFrom(window, inWindow), control->mapToGlobal(at));
+    QApplication::sendEvent(receiver, &help);
     if (!QToolTip::isVisible())
         return {};
     // A wrapped tip is rich text; its words are what a person reads.
