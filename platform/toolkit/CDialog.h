@@ -90,7 +90,9 @@ public:
     // --- tooltips
     // Switches on tooltips for the controls; each asks OnToolTipNeedText.
     void EnableToolTips(bool enable = true) { m_bToolTips = enable; }
-    // The tooltip text of a control: "" when tooltips are off or it has none.
+    // The tooltip text of a control: the whole text of a static or group box
+    // title shown shortened with "...", tooltips on or off; else "" when
+    // tooltips are off or it has none.
     std::string ToolTipText(int id);
 
     // Thrown by CDataExchange::Fail and caught by UpdateData.
@@ -123,6 +125,9 @@ private:
     struct Impl;
 
     void onCommand(int id);
+    // The whole text of control id where it shows it shortened, else "";
+    // each platform's CDialog source defines it.
+    std::string WholeTextWhereShortened(int id) const;
 
     const DialogTemplate* m_template;
     CDialog* m_pParentWnd;

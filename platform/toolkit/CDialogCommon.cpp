@@ -60,6 +60,8 @@ bool CDialog::UpdateData(bool save)
 
 std::string CDialog::ToolTipText(int id)
 {
+    if (std::string whole = WholeTextWhereShortened(id); !whole.empty())
+        return whole;
     if (!m_bToolTips)
         return {};
     const int stringId = OnToolTipNeedText(id);

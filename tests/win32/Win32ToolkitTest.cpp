@@ -485,6 +485,67 @@ TEST(Win32Dialogs, AChildDialogOpensCentredOnItsOwnerInsideTheWorkArea)
     }
 }
 
+// Rests the pointer on screen over the dialog, as the system delivers it
+// there: the tool tip that then shows, or nullptr.
+HWND toolTipAfterResting(HWND dialog, POINT screen)
+{
+    SetCursorPos(screen.x, screen.y);
+    POINT client = screen;
+    ScreenToClient(dialog, &client);
+    SendMessageW(dialog, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+    return waitForToolTip();
+}
+
+// The Results have no tooltips of their own; a name too long for its place
+// ends in "..." there (the group box title within its frame) and shows whole
+// as the tooltip over it, one that fits shows whole and has none.
+TEST(Win32Dialogs, ALongNameInTheResultsEndsInDotsAndShowsWholeAsItsToolTip)
+{
+    struct Case {
+        std::string brush;
+        bool cut;
+    };
+    for (const Case& c : {Case{"room", false}, Case{"SubtractiveCathedralNaveWithSideAislesAndCrypt", true}}) {
+        SCOPED_TRACE(c.brush);
+        const std::string file = c.brush + ".t3d";
+        runInside(Res::IDD_RESULTS, [&](tk::CDialog& open) {
+            open.SetDlgItemText(1046, file);
+            open.SetDlgItemText(1040, c.brush);
+            EXPECT_EQ(open.GetDlgItemText(1046), file);
+            EXPECT_EQ(open.GetDlgItemText(1040), c.brush);
+            HWND box = open.GetDlgItem(1046);
+            wchar_t shown[128] = {};
+            GetWindowTextW(box, shown, 128);
+            const std::wstring title = shown;
+            RECT frame{};
+            GetClientRect(box, &frame);
+            if (c.cut) {
+                EXPECT_TRUE(title.ends_with(L"...")) << tk::win32::narrow(title);
+                EXPECT_TRUE(tk::win32::widen(file).starts_with(title.substr(0, title.size() - 3)));
+                EXPECT_LE(tk::win32::textWidthIn(box, title), frame.right - 2 * tk::win32::lineHeightOf(box));
+            } else {
+                EXPECT_EQ(tk::win32::narrow(title), file);
+            }
+            EXPECT_EQ(tk::testing::hoverToolTip(open, 1046), c.cut ? file : "");
+            EXPECT_EQ(tk::testing::hoverToolTip(open, 1040), c.cut ? c.brush : "");
+
+            // Over the title the tool tip shows as the system shows it.
+            RECT bounds{};
+            GetWindowRect(box, &bounds);
+            const int line = tk::win32::lineHeightOf(box);
+            HWND toolTip =
+                toolTipAfterResting(open.GetSafeHwnd(), POINT{bounds.left + 2 * line, bounds.top + line / 2});
+            ASSERT_EQ(toolTip != nullptr, c.cut);
+            if (toolTip == nullptr)
+                return;
+            TTTOOLINFOW tool{};
+            tool.cbSize = sizeof(tool);
+            ASSERT_TRUE(SendMessageW(toolTip, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&tool)));
+            EXPECT_EQ(reinterpret_cast<HWND>(tool.uId), box);
+        });
+    }
+}
+
 TEST(Win32Dialogs, AnAmpersandInANameIsShownAsItIsAndReadBackUnchanged)
 {
     runInside(Res::IDD_RESULTS, [](tk::CDialog& open) {

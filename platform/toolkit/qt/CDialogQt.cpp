@@ -467,6 +467,16 @@ void CDialog::AppendSystemMenuItem(int command, std::string_view text)
 
 void CDialog::OnSysCommand(int, long) {}
 
+std::string CDialog::WholeTextWhereShortened(int id) const
+{
+    QWidget* widget = GetDlgItem(id);
+    if (const auto* label = dynamic_cast<EllipsisLabel*>(widget); label && label->shownText() != label->text())
+        return fromQt(label->text());
+    if (const auto* box = dynamic_cast<GroupFrame*>(widget); box && box->shownTitle() != box->title())
+        return fromQt(box->title());
+    return {};
+}
+
 std::string windowTitle(WindowHandle window)
 {
     return window ? fromQt(window->windowTitle()) : std::string();

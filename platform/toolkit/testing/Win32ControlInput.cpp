@@ -5,6 +5,7 @@
 #include "platform/toolkit/CDialog.h"
 #include "platform/toolkit/testing/DialogScript.h"
 #include "platform/toolkit/win32/ControlHitTest.h"
+#include "platform/toolkit/win32/StaticTextFit.h"
 
 namespace tk::testing {
 namespace {
@@ -83,8 +84,13 @@ std::string hoverToolTip(CDialog& dialog, int controlId)
         return {};
     RECT bounds{};
     GetWindowRect(control, &bounds);
-    const POINT centre{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
-    HWND found = win32::controlAt(dialog.GetSafeHwnd(), centre);
+    // A group box speaks over its title, which starts a little in from its
+    // left end.
+    const int lineHeight = win32::lineHeightOf(control);
+    const POINT at = win32::isGroupBox(control)
+                         ? POINT{bounds.left + 2 * lineHeight, bounds.top + lineHeight / 2}
+                         : POINT{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+    HWND found = win32::controlAt(dialog.GetSafeHwnd(), at);
     return found ? dialog.ToolTipText(GetDlgCtrlID(found)) : std::string();
 }
 

@@ -175,6 +175,16 @@ HWND createToolTip(HWND dialog)
     return toolTip;
 }
 
+// Whether a control of the dialog may show its text shortened, which its
+// tooltip then shows whole, tooltips on or off.
+bool mayShortenTexts(const DialogTemplate& layout)
+{
+    return std::any_of(layout.controls.begin(), layout.controls.end(), [](const ControlTemplate& control) {
+        return control.kind == ControlKind::GroupBox ||
+               (control.kind == ControlKind::StaticText && (control.style & StyleEndEllipsis) != 0);
+    });
+}
+
 INT_PTR messageResult(HWND window, LRESULT result)
 {
     SetWindowLongPtrW(window, DWLP_MSGRESULT, result);
@@ -194,13 +204,15 @@ struct CDialog::Impl {
 
     void attachControls(const DialogTemplate& layout);
     void runModalLoop(const CDialog& dialog);
-    void relayToToolTip(const CDialog& dialog, const MSG& message);
+    void relayToToolTip(const MSG& message);
     void close();
 
     HWND window = nullptr;
     HWND toolTip = nullptr;
-    std::wstring toolTipText;  // kept while the tool tip shows it
+    bool wantsToolTip = false;  // tooltips on, or a text that may show shortened
+    std::wstring toolTipText;   // kept while the tool tip shows it
     std::map<int, std::unique_ptr<CSpinButtonCtrl>> spinners;
+    std::map<HWND, std::string> groupTitles;  // whole, where the box may show less
     bool sysCommandDone = false;
 };
 
@@ -233,7 +245,7 @@ INT_PTR CALLBACK CDialog::Impl::procedure(HWND window, UINT message, WPARAM wPar
     case WM_RBUTTONUP:
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
-        dialog->m_impl->relayToToolTip(*dialog, mouseMessage(window, message, wParam, lParam));
+        dialog->m_impl->relayToToolTip(mouseMessage(window, message, wParam, lParam));
         return FALSE;
     case WM_SETCURSOR:
         if (!waitCursorWanted())
@@ -260,7 +272,8 @@ INT_PTR CDialog::Impl::initialise(HWND window, CDialog& dialog)
     // TRUE lets the dialog manager focus the first Tab stop.
     const BOOL focusFirst = dialog.OnInitDialog() ? TRUE : FALSE;
     // The enabled controls' tools must exist before the pointer moves.
-    if (dialog.m_bToolTips && impl.toolTip == nullptr)
+    impl.wantsToolTip = dialog.m_bToolTips || mayShortenTexts(*dialog.m_template);
+    if (impl.wantsToolTip && impl.toolTip == nullptr)
         impl.toolTip = createToolTip(window);
     return focusFirst;
 }
@@ -366,16 +379,23 @@ void CDialog::Impl::attachControls(const DialogTemplate& layout)
     }
 }
 
-void CDialog::Impl::relayToToolTip(const CDialog& dialog, const MSG& message)
+void CDialog::Impl::relayToToolTip(const MSG& message)
 {
-    if (!dialog.m_bToolTips || !window)
+    if (!wantsToolTip || !window)
         return;
     if (toolTip == nullptr && (toolTip = createToolTip(window)) == nullptr)
         return;
     // The pointer's messages over a disabled control arrive here, at the
     // dialog: they are handed on as the control's own, as the tool tip takes
-    // those of the enabled controls itself.
+    // those of the enabled controls itself. So do those over a group box,
+    // which lets the pointer through; it speaks only over its title.
     HWND control = win32::controlAt(window, message.pt);
+    if (control != nullptr && win32::isGroupBox(control)) {
+        POINT inBox = message.pt;
+        ScreenToClient(control, &inBox);
+        if (inBox.y >= win32::lineHeightOf(control))
+            control = nullptr;
+    }
     if (control == nullptr)
         control = window;
     MSG relayed = message;
@@ -391,6 +411,7 @@ void CDialog::Impl::close()
     window = nullptr;
     toolTip = nullptr;
     spinners.clear();
+    groupTitles.clear();
 }
 
 void CDialog::EndDialog(int result)
@@ -417,15 +438,36 @@ void CDialog::SetDlgItemText(int id, std::string_view text)
     HWND control = GetDlgItem(id);
     if (control == nullptr)
         return;
-    const std::string shown = win32::marksMnemonics(control) ? win32::withLiteralAmpersands(text) : std::string(text);
+    std::string shown(text);
+    if (win32::isGroupBox(control)) {
+        m_impl->groupTitles[control] = shown;
+        shown = win32::narrow(win32::groupTitleToFit(control, win32::widen(shown)));
+    }
+    if (win32::marksMnemonics(control))
+        shown = win32::withLiteralAmpersands(shown);
     SetWindowTextW(control, win32::widen(shown).c_str());
 }
 
 std::string CDialog::GetDlgItemText(int id) const
 {
     HWND control = GetDlgItem(id);
+    if (const auto title = m_impl->groupTitles.find(control); title != m_impl->groupTitles.end())
+        return title->second;
     const std::string shown = textOf(control);
     return control && win32::marksMnemonics(control) ? win32::withoutDoubledAmpersands(shown) : shown;
+}
+
+std::string CDialog::WholeTextWhereShortened(int id) const
+{
+    HWND control = GetDlgItem(id);
+    if (control == nullptr)
+        return {};
+    if (win32::showsEllipsis(control))
+        return textOf(control);
+    const auto title = m_impl->groupTitles.find(control);
+    if (title == m_impl->groupTitles.end())
+        return {};
+    return win32::withoutDoubledAmpersands(textOf(control)) == title->second ? std::string() : title->second;
 }
 
 void CDialog::EnableWindow(int id, bool enable)

@@ -47,15 +47,62 @@ int textWidthOf(HWND control)
 {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return textWidthIn(control, text);
+}
+
+int textWidthIn(HWND control, std::wstring_view text)
+{
     HDC context = GetDC(control);
     if (context == nullptr)
         return 0;
     const HGDIOBJ previous = SelectObject(context, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
     SIZE size{};
-    GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &size);
+    GetTextExtentPoint32W(context, text.data(), static_cast<int>(text.size()), &size);
     SelectObject(context, previous);
     ReleaseDC(control, context);
     return size.cx;
+}
+
+int lineHeightOf(HWND control)
+{
+    HDC context = GetDC(control);
+    if (context == nullptr)
+        return 0;
+    const HGDIOBJ previous = SelectObject(context, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(context, &metrics);
+    SelectObject(context, previous);
+    ReleaseDC(control, context);
+    return metrics.tmHeight;
+}
+
+std::wstring groupTitleToFit(HWND box, const std::wstring& title)
+{
+    RECT client{};
+    GetClientRect(box, &client);
+    // A line in from either end of the frame: more than the gap where the
+    // system starts the title and the room it clears around it, at any
+    // size of the font.
+    const int room = client.right - 2 * lineHeightOf(box);
+    if (textWidthIn(box, title) <= room)
+        return title;
+    const std::wstring dots = L"...";
+    std::wstring kept = title;
+    while (!kept.empty() && textWidthIn(box, kept + dots) > room) {
+        kept.pop_back();
+        if (!kept.empty() && IS_HIGH_SURROGATE(kept.back()))
+            kept.pop_back();
+    }
+    return kept + dots;
+}
+
+bool showsEllipsis(HWND label)
+{
+    if (!isOfClass(label, L"Static") || (GetWindowLongW(label, GWL_STYLE) & SS_ENDELLIPSIS) == 0)
+        return false;
+    RECT client{};
+    GetClientRect(label, &client);
+    return textWidthOf(label) > client.right;
 }
 
 void widenStaticsToTheirText(HWND dialog)
