@@ -4,6 +4,7 @@
 #include "platform/toolkit/DialogUnits.h"
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/ToolTipWidth.h"
+#include "platform/toolkit/qt/WindowTitle.h"
 #include "platform/toolkit/qt/WrappedToolTip.h"
 #include "platform/toolkit/testing/DialogScript.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
@@ -467,6 +468,35 @@ TEST(Dialog, SystemMenuItemsSendTheirCommand)
     });
     dialog.DoModal();
     EXPECT_EQ(dialog.commands, std::vector<int>{16});
+}
+
+// The title bar that a window manager draws is measured once it is there:
+// a name that fits beside its icon and buttons keeps its ".pcx", where the
+// estimate made before (or without a window manager) would have dropped it.
+TEST(WindowTitle, TheRoomIsMeasuredFromTheTitleBarTheWindowManagerGives)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int width = 30 * metrics.averageCharWidth();
+    const int bar = metrics.height() * 3 / 2;  // a title bar a line and a half high
+    const QMargins framed(1, bar, 1, 1);
+    const int measured = tk::titleRoom(width, framed, metrics);
+    EXPECT_EQ(measured, width + 2 - 4 * bar);  // the window icon and three buttons
+    // Frame margins lower than a line are no title bar.
+    const int estimated = tk::titleRoom(width, QMargins(2, 2, 2, 2), metrics);
+    EXPECT_EQ(estimated, width - tk::titleBarFurniture(metrics));
+    ASSERT_GT(measured, estimated);
+
+    // A name as wide as the room measured: whole there, without ".pcx" in
+    // the estimate's.
+    QString name = QStringLiteral("stone_floor");
+    while (metrics.horizontalAdvance(name + QStringLiteral("_.pcx")) <= measured)
+        name += QLatin1Char('_');
+    const QString title = name + QStringLiteral(".pcx");
+    ASSERT_GT(metrics.horizontalAdvance(title), estimated);
+    EXPECT_EQ(tk::titleForRoom(title, metrics, measured), title);
+    EXPECT_EQ(tk::titleForRoom(title, metrics, estimated), name);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <QToolTip>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -81,6 +82,8 @@ struct CDialog::Impl {
     void connectButton(CDialog& dialog, int id, QWidget* widget);
     void buildRadioGroups(const DialogTemplate& dialog);
     void showSystemMenu(CDialog& dialog, const QPoint& globalPos);
+    // Shows title in the title bar, as much of it as its room takes.
+    void fitTitle();
     // The control with this number while the window is open, or nullptr.
     QWidget* control(int id) const;
     void close();
@@ -109,6 +112,10 @@ protected:
             showToolTip(static_cast<QHelpEvent*>(event));
             return true;
         }
+        // The window manager gives the frame, and so the title bar's width,
+        // once it has taken the window, which moves it.
+        if (event->type() == QEvent::Show || event->type() == QEvent::Move)
+            m_owner.m_impl->fitTitle();
         return QDialog::event(event);
     }
 
@@ -305,6 +312,15 @@ void CDialog::Impl::showSystemMenu(CDialog& dialog, const QPoint& globalPos)
     menu.exec(globalPos);
 }
 
+void CDialog::Impl::fitTitle()
+{
+    if (!window)
+        return;
+    const QFontMetrics metrics(titleFontOf(*window));
+    const QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    window->setWindowTitle(titleForRoom(toQt(title), metrics, titleRoom(window->width(), frame, metrics)));
+}
+
 QWidget* CDialog::Impl::control(int id) const
 {
     const auto found = controls.find(id);
@@ -424,9 +440,7 @@ void CDialog::SetWindowText(std::string_view title)
     if (!m_impl->window)
         return;
     m_impl->title = title;
-    const QFontMetrics metrics(titleFontOf(*m_impl->window));
-    m_impl->window->setWindowTitle(
-        titleForRoom(toQt(title), metrics, m_impl->window->width() - titleBarFurniture(metrics)));
+    m_impl->fitTitle();
 }
 
 std::string CDialog::GetWindowText() const

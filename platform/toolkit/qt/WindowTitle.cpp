@@ -5,10 +5,22 @@
 
 namespace tk {
 
+namespace {
+
+constexpr int kTitleBarSquares = 4;  // the window icon and three buttons
+
+}  // namespace
+
 int titleBarFurniture(const QFontMetrics& titleMetrics)
 {
-    constexpr int titleBarSquares = 4;
-    return titleBarSquares * 2 * titleMetrics.height();
+    return kTitleBarSquares * 2 * titleMetrics.height();
+}
+
+int titleRoom(int width, const QMargins& frame, const QFontMetrics& titleMetrics)
+{
+    if (frame.top() < titleMetrics.height())
+        return width - titleBarFurniture(titleMetrics);
+    return width + frame.left() + frame.right() - kTitleBarSquares * frame.top();
 }
 
 QFont titleFontOf(const QWidget& window)
