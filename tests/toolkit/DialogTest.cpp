@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolTip>
 
@@ -497,6 +498,32 @@ TEST(WindowTitle, TheRoomIsMeasuredFromTheTitleBarTheWindowManagerGives)
     ASSERT_GT(metrics.horizontalAdvance(title), estimated);
     EXPECT_EQ(tk::titleForRoom(title, metrics, measured), title);
     EXPECT_EQ(tk::titleForRoom(title, metrics, estimated), name);
+}
+
+// On a screen too small for a dialog (the Advanced one at twice the size,
+// as a second run of this test has it) the window keeps inside the screen
+// beside its frame and scrolls: each control focused comes into view, OK and
+// Cancel at the bottom too. On a screen that holds it, it shows whole.
+TEST(Dialog, ADialogLargerThanTheScreenScrollsEachFocusedControlIntoView)
+{
+    tk::testing::DialogScript script;
+    tk::CDialog dialog(Res::IDD_ADVANCED);
+    script.then([&](tk::CDialog& open) {
+        QWidget* window = open.GetSafeHwnd();
+        const QRect available = window->screen()->availableGeometry();
+        EXPECT_LE(window->width(), available.width());
+        EXPECT_LE(window->height(), available.height());
+        for (const int id : {int{tk::IDOK}, int{tk::IDCANCEL}, 1090, 1009}) {
+            open.GotoDlgCtrl(id);
+            QWidget* control = open.GetDlgItem(id);
+            const QRect shown(control->mapTo(window, QPoint(0, 0)), control->size());
+            EXPECT_TRUE(window->rect().contains(shown)) << id;
+            EXPECT_EQ(control->visibleRegion().boundingRect(), control->rect()) << id;
+        }
+        open.EndDialog(tk::IDCANCEL);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(script.stepsLeft(), 0);
 }
 
 }  // namespace

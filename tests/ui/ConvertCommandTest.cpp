@@ -1,3 +1,7 @@
+#if defined(_WIN32)
+#include "platform/toolkit/win32/Win32.h"
+#endif
+
 #include "tests/ui/MainDialogTest.h"
 
 #include "app/CConvertorCommandLineInfo.h"
@@ -20,9 +24,7 @@
 #include <string>
 #include <vector>
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
+#if !defined(_WIN32)
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>

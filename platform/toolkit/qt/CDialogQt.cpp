@@ -29,6 +29,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QToolTip>
 #include <QWindow>
@@ -58,6 +61,23 @@ Qt::WindowFlags windowFlagsOf(const DialogTemplate& dialog)
     return flags;
 }
 
+// The size a dialog of size whole is shown at on screen: whole where it fits
+// beside the window manager's frame (its title bar about two lines of font
+// high), else as much as fits, with room for the scroll bars that then
+// reach the rest.
+QSize shownSize(const QSize& whole, const QScreen* screen, const QFontMetrics& metrics, int scrollBar)
+{
+    if (screen == nullptr)
+        return whole;
+    const QSize room = screen->availableGeometry().size() - QSize(metrics.height(), 3 * metrics.height());
+    if (whole.width() <= room.width() && whole.height() <= room.height())
+        return whole;
+    const bool scrollsAcross = whole.width() > room.width();
+    const bool scrollsDown = whole.height() > room.height();
+    return {qMin(whole.width() + (scrollsDown ? scrollBar : 0), room.width()),
+            qMin(whole.height() + (scrollsAcross ? scrollBar : 0), room.height())};
+}
+
 DialogBaseUnits baseUnitsOf(const QFont& font)
 {
     const QFontMetrics metrics(font);
@@ -78,6 +98,9 @@ struct CDialog::Impl {
     };
 
     void build(CDialog& dialog, QWidget* owner);
+    // A surface of size whole inside the window, scrolling to what does not
+    // show.
+    QWidget* scrollingSurface(const QSize& whole);
     void createControls(CDialog& dialog, DialogBaseUnits units);
     void connectButton(CDialog& dialog, int id, QWidget* widget);
     void buildRadioGroups(const DialogTemplate& dialog);
@@ -89,7 +112,11 @@ struct CDialog::Impl {
     void close();
 
     std::unique_ptr<Window> window;
-    std::string title;  // whole, where the title bar may show less
+    // What the controls lie on: the window, or inside a window too small for
+    // them a surface that scrolls.
+    QWidget* surface = nullptr;
+    QScrollArea* scroller = nullptr;  // the window's, when the surface scrolls
+    std::string title;                // whole, where the title bar may show less
     std::map<int, QWidget*> controls;
     std::map<int, std::unique_ptr<CSpinButtonCtrl>> spinners;
     std::vector<QButtonGroup*> radioGroups;
@@ -158,12 +185,14 @@ private:
 
     void showToolTip(QHelpEvent* help)
     {
-        for (GroupFrame* box : findChildren<GroupFrame*>(Qt::FindDirectChildrenOnly)) {
-            if (box->showTitleToolTip(box->mapFromParent(help->pos()), help->globalPos()))
+        QWidget* surface = m_owner.m_impl->surface;
+        const QPoint at = surface->mapFrom(this, help->pos());
+        for (GroupFrame* box : surface->findChildren<GroupFrame*>(Qt::FindDirectChildrenOnly)) {
+            if (box->showTitleToolTip(box->mapFromParent(at), help->globalPos()))
                 return;
         }
-        QWidget* control = childAt(help->pos());
-        while (control != nullptr && control->parentWidget() != this)
+        QWidget* control = surface->childAt(at);
+        while (control != nullptr && control->parentWidget() != surface)
             control = control->parentWidget();
         const int id = control ? control->property("controlId").toInt() : 0;
         const std::string text = id > 0 ? m_owner.ToolTipText(id) : std::string();
@@ -240,8 +269,31 @@ void CDialog::Impl::build(CDialog& dialog, QWidget* owner)
     window->setFont(font);
     const DialogBaseUnits units = baseUnitsOf(window->font());
     const PixelRect size = mapDialogRect(0, 0, layout.cx, layout.cy, units);
-    window->setFixedSize(size.width, size.height);
+    const QSize whole(size.width, size.height);
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    const QSize shown = shownSize(whole, screen, QFontMetrics(window->font()),
+                                  window->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    window->setFixedSize(shown);
+    surface = shown == whole ? window.get() : scrollingSurface(whole);
     createControls(dialog, units);
+}
+
+QWidget* CDialog::Impl::scrollingSurface(const QSize& whole)
+{
+    scroller = new QScrollArea(window.get());
+    scroller->setFrameShape(QFrame::NoFrame);
+    // Tab goes from control to control, as without it.
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setGeometry(window->rect());
+    auto* content = new QWidget;
+    content->setFixedSize(whole);
+    scroller->setWidget(content);
+    // Tab and the program bring a control into view as they focus it.
+    QObject::connect(qApp, &QApplication::focusChanged, scroller, [area = scroller, content](QWidget*, QWidget* now) {
+        if (now != nullptr && content->isAncestorOf(now))
+            area->ensureWidgetVisible(now);
+    });
+    return content;
 }
 
 void CDialog::Impl::createControls(CDialog& dialog, DialogBaseUnits units)
@@ -249,7 +301,7 @@ void CDialog::Impl::createControls(CDialog& dialog, DialogBaseUnits units)
     QWidget* previous = nullptr;
     QWidget* lastTabStop = nullptr;
     for (const ControlTemplate& control : dialog.m_template->controls) {
-        QWidget* widget = createControl(control, window.get(), units);
+        QWidget* widget = createControl(control, surface, units);
         widget->setProperty("controlId", control.id);
         if (control.id > 0)
             controls[control.id] = widget;
@@ -268,7 +320,7 @@ void CDialog::Impl::createControls(CDialog& dialog, DialogBaseUnits units)
         }
         previous = widget;
     }
-    for (QGroupBox* box : window->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
+    for (QGroupBox* box : surface->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
         box->lower();
     buildRadioGroups(*dialog.m_template);
 }
@@ -329,6 +381,8 @@ QWidget* CDialog::Impl::control(int id) const
 
 void CDialog::Impl::close()
 {
+    surface = nullptr;
+    scroller = nullptr;
     controls.clear();
     spinners.clear();
     radioGroups.clear();
@@ -397,8 +451,13 @@ bool CDialog::IsWindowEnabled(int id) const
 
 void CDialog::GotoDlgCtrl(int id)
 {
-    if (QWidget* widget = GetDlgItem(id))
-        widget->setFocus(Qt::OtherFocusReason);
+    QWidget* widget = GetDlgItem(id);
+    if (widget == nullptr)
+        return;
+    widget->setFocus(Qt::OtherFocusReason);
+    // Focus changes tell only while the window is active.
+    if (m_impl->scroller != nullptr)
+        m_impl->scroller->ensureWidgetVisible(widget);
 }
 
 int CDialog::GetFocusId() const
