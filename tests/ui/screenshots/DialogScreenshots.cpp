@@ -146,6 +146,29 @@ void shootLenientHint()
     });
 }
 
+// The box of a conversion into a folder that does not exist: the message,
+// and the reason under it, as the main window shows it after Convert.
+void shootWriteFailure()
+{
+    CConvertorDlg main;
+    shoot(main, "102-main-write-failure", [](tk::CDialog& open) {
+        {
+            tk::testing::ScriptedPrompts files;
+            files.answerNextFile(KESTRANE_SOURCE_DIR "/examples/room.ase");
+            tk::testing::click(open, Res::IDC_BROWSE_ASE);
+            files.answerNextFile(shots::folder() + "/no-such-folder/room.t3d");
+            tk::testing::click(open, Res::IDC_BROWSE_T3D);
+        }
+        QTimer::singleShot(500, [] {
+            QWidget* box = QApplication::activeModalWidget();
+            save(box, "conversion-error-reason");
+            if (box)
+                box->close();
+        });
+        tk::testing::click(open, Res::IDC_CONVERT);
+    });
+}
+
 // The preview window while it reads a brush: a read that waits until the
 // window closes.
 void shootPreviewWhileReading()
@@ -179,6 +202,7 @@ int main(int argc, char** argv)
     shoot(main, "102-main");
     shootMainWithFilesAndMenu();
     shootLenientHint();
+    shootWriteFailure();
     CAdvancedDlg advanced;
     advanced.Options().useCustomFlags = true;
     advanced.Options().polyFlags = 0x47;
@@ -204,6 +228,9 @@ int main(int argc, char** argv)
     shoot(results, "137-results-long-name");
     results.fileName = "SubtractiveCathedralNaveWithSideAisles.t3d";
     shoot(results, "137-results-long-file-name");
+    results.brushName = "stone_floor_\xe7\x9f\xb3\xe3\x81\xae\xe5\xba\x8a_2";
+    results.fileName = "stone_floor_\xe7\x9f\xb3\xe3\x81\xae\xe5\xba\x8a_2.t3d";
+    shoot(results, "137-results-underscores-beside-cjk");
     shootSamplePreview();
     shootPreviewWhileReading();
     CTextureSizeDlg texture;

@@ -99,6 +99,34 @@ void shootSamplePreview()
     DeleteFileW(tk::win32::widen(t3dPath).c_str());
 }
 
+// Pictures the box that a failed write shows, once it is up, and closes it.
+VOID CALLBACK saveConversionErrorBox(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    HWND box = FindWindowW(L"#32770", L"Conversion Error");
+    shots::save(box, "conversion-error-reason");
+    if (box)
+        PostMessageW(box, WM_COMMAND, tk::IDCANCEL, 0);
+}
+
+// The box of a conversion into a folder that does not exist: the message,
+// and the reason under it, as the main window shows it after Convert.
+void shootWriteFailure()
+{
+    CConvertorDlg main;
+    shoot(main, "102-main-write-failure", [](tk::CDialog& open) {
+        {
+            tk::testing::ScriptedPrompts files;
+            files.answerNextFile(KESTRANE_SOURCE_DIR "/examples/room.ase");
+            tk::testing::click(open, Res::IDC_BROWSE_ASE);
+            files.answerNextFile(shots::folder() + "\\no-such-folder\\room.t3d");
+            tk::testing::click(open, Res::IDC_BROWSE_T3D);
+        }
+        SetTimer(nullptr, 0, 800, &saveConversionErrorBox);
+        tk::testing::click(open, Res::IDC_CONVERT);
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -136,6 +164,10 @@ int main(int argc, char** argv)
     results.textureCount = 2;
     results.warningCount = 1;
     shoot(results, "137-results");
+    results.brushName = "SubtractiveCathedralNaveWithSideAisles";
+    results.fileName = "SubtractiveCathedralNaveWithSideAisles.t3d";
+    shoot(results, "137-results-long-names");
+    shootWriteFailure();
     CTextureSizeDlg texture;
     texture.caption = "wall.pcx";
     shoot(texture, "140-texture-size");
