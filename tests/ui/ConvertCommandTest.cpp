@@ -550,9 +550,11 @@ TEST_F(ConvertCommandTest, AWriteFailureIsReportedOverTheWindowAndTheOptionStill
         runMainDialog();  // no Results dialog: the script has no step for one
         ASSERT_EQ(prompts.boxes().size(), boxesBefore + 1);
         const auto& box = prompts.boxes().back();
-        // The reason under the message, as the command line gives it.
+        // The reason under the message, as the command line gives it, for
+        // the path as the file dialog gave it.
+        const std::string chosen = Utf8Path::fromPath(Utf8Path::toPath(unwritable).make_preferred());
         EXPECT_EQ(box.text, "Unable to perform conversion. The ASE file may not contain the required data.\n\n" +
-                                escapeForMessage(unwritable) + ": cannot open for writing: " + std::strerror(ENOENT) +
+                                escapeForMessage(chosen) + ": cannot open for writing: " + std::strerror(ENOENT) +
                                 " (code 12)");
         EXPECT_EQ(box.caption, "Conversion Error");
         EXPECT_EQ(box.type, tk::MB_OKCANCEL);
