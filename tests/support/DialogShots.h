@@ -10,8 +10,11 @@
 
 #include "core/ase/Scene.h"
 #include "core/t3d/Writer.h"
+#include "dialogs/resources/ResourceIds.h"
 #include "dialogs/ui/CResultsDlg.h"
 #include "platform/toolkit/CDialog.h"
+#include "platform/toolkit/testing/DialogScript.h"
+#include "platform/toolkit/testing/ScriptedPrompts.h"
 
 #include <cstdint>
 #include <vector>
@@ -74,6 +77,17 @@ inline void shoot(tk::CDialog& dialog, const std::string& name, const std::funct
     });
     dialog.DoModal();
     tk::setDialogShownHook(nullptr);
+}
+
+// Chooses the two files through the main window's "..." buttons, as a
+// person would.
+inline void chooseFiles(tk::CDialog& main, const std::string& asePath, const std::string& t3dPath)
+{
+    tk::testing::ScriptedPrompts files;
+    files.answerNextFile(asePath);
+    tk::testing::click(main, Res::IDC_BROWSE_ASE);
+    files.answerNextFile(t3dPath);
+    tk::testing::click(main, Res::IDC_BROWSE_T3D);
 }
 
 // Converts the bundled sample scene into t3dPath and fills results as the

@@ -7,6 +7,8 @@
 
 #include <QLineEdit>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -118,40 +120,32 @@ TEST(DataExchange, RefusedFieldWarnsFocusesItsEditAndKeepsTheDialogOpen)
     EXPECT_EQ(script.unexpectedDialogs(), 0);
 }
 
-TEST(DataExchange, EscapeTakesNothingFromTheControls)
-{
-    tk::testing::ScriptedPrompts prompts;
-    tk::testing::DialogScript script;
-    SizeDialog dialog;
-    script.then([&](tk::CDialog& open) {
-        type(open, 1060, "512");
-        type(open, 1061, "128");
-        tk::testing::pressKey(open, 1060, Qt::Key_Escape);
-    });
-    EXPECT_EQ(dialog.DoModal(), tk::IDCANCEL);
-    EXPECT_EQ(dialog.height, 256u);
-    EXPECT_EQ(dialog.width, 256u);
-    EXPECT_TRUE(prompts.boxes().empty());
-}
-
 // The template asks for no close box, but a window manager may draw one all
 // the same: it cancels as Escape does.
-TEST(DataExchange, TheCloseBoxOfTheWindowManagerTakesNothingAsEscape)
+TEST(DataExchange, EscapeAndTheCloseBoxOfTheWindowManagerTakeNothingFromTheControls)
 {
-    tk::testing::ScriptedPrompts prompts;
-    tk::testing::DialogScript script;
-    SizeDialog dialog;
-    script.then([&](tk::CDialog& open) {
-        type(open, 1060, "512");
-        type(open, 1061, "128");
-        EXPECT_FALSE(open.HasSystemMenu());
-        tk::testing::pressCloseBox(open);
-        EXPECT_FALSE(open.IsOpen());
-    });
-    EXPECT_EQ(dialog.DoModal(), tk::IDCANCEL);
-    EXPECT_EQ(dialog.height, 256u);
-    EXPECT_EQ(dialog.width, 256u);
-    EXPECT_TRUE(prompts.boxes().empty());
+    const std::function<void(tk::CDialog&)> closers[] = {
+        [](tk::CDialog& open) { tk::testing::pressKey(open, 1060, Qt::Key_Escape); },
+        [](tk::CDialog& open) {
+            EXPECT_FALSE(open.HasSystemMenu());
+            tk::testing::pressCloseBox(open);
+        },
+    };
+    for (const auto& close : closers) {
+        tk::testing::ScriptedPrompts prompts;
+        tk::testing::DialogScript script;
+        SizeDialog dialog;
+        script.then([&](tk::CDialog& open) {
+            type(open, 1060, "512");
+            type(open, 1061, "128");
+            close(open);
+            EXPECT_FALSE(open.IsOpen());
+        });
+        EXPECT_EQ(dialog.DoModal(), tk::IDCANCEL);
+        EXPECT_EQ(dialog.height, 256u);
+        EXPECT_EQ(dialog.width, 256u);
+        EXPECT_TRUE(prompts.boxes().empty());
+    }
 }
 
 }  // namespace

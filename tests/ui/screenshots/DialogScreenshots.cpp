@@ -123,22 +123,17 @@ void shootSamplePreview()
     std::filesystem::remove(t3dPath);
 }
 
-// The failure box of a conversion that only the lenient reading reads, with
-// its hint, as the main window shows it after Convert.
-void shootLenientHint()
+// The box that a conversion from the main window shows, pictured as boxName
+// and the window under it as name.
+void shootConversionBox(const std::string& name, const std::string& asePath, const std::string& t3dPath,
+                        const std::string& boxName)
 {
     CConvertorDlg main;
-    shoot(main, "102-main-lenient-hint", [](tk::CDialog& open) {
-        {
-            tk::testing::ScriptedPrompts files;
-            files.answerNextFile(KESTRANE_SOURCE_DIR "/tests/data/ase/corpus/Cafu__regal_dirt.ase");
-            tk::testing::click(open, Res::IDC_BROWSE_ASE);
-            files.answerNextFile(shots::folder() + "/regal_dirt.t3d");
-            tk::testing::click(open, Res::IDC_BROWSE_T3D);
-        }
-        QTimer::singleShot(500, [] {
+    shoot(main, name, [&](tk::CDialog& open) {
+        shots::chooseFiles(open, asePath, t3dPath);
+        QTimer::singleShot(500, [boxName] {
             QWidget* box = QApplication::activeModalWidget();
-            save(box, "ase-read-error-lenient-hint");
+            save(box, boxName);
             if (box)
                 box->close();
         });
@@ -146,27 +141,15 @@ void shootLenientHint()
     });
 }
 
-// The box of a conversion into a folder that does not exist: the message,
-// and the reason under it, as the main window shows it after Convert.
-void shootWriteFailure()
+// The failure box of a conversion that only the lenient reading reads, with
+// its hint; that of a conversion into a folder that does not exist, with
+// the reason under its message.
+void shootConversionBoxes()
 {
-    CConvertorDlg main;
-    shoot(main, "102-main-write-failure", [](tk::CDialog& open) {
-        {
-            tk::testing::ScriptedPrompts files;
-            files.answerNextFile(KESTRANE_SOURCE_DIR "/examples/room.ase");
-            tk::testing::click(open, Res::IDC_BROWSE_ASE);
-            files.answerNextFile(shots::folder() + "/no-such-folder/room.t3d");
-            tk::testing::click(open, Res::IDC_BROWSE_T3D);
-        }
-        QTimer::singleShot(500, [] {
-            QWidget* box = QApplication::activeModalWidget();
-            save(box, "conversion-error-reason");
-            if (box)
-                box->close();
-        });
-        tk::testing::click(open, Res::IDC_CONVERT);
-    });
+    shootConversionBox("102-main-lenient-hint", KESTRANE_SOURCE_DIR "/tests/data/ase/corpus/Cafu__regal_dirt.ase",
+                       shots::folder() + "/regal_dirt.t3d", "ase-read-error-lenient-hint");
+    shootConversionBox("102-main-write-failure", KESTRANE_SOURCE_DIR "/examples/room.ase",
+                       shots::folder() + "/no-such-folder/room.t3d", "conversion-error-reason");
 }
 
 // The preview window while it reads a brush: a read that waits until the
@@ -201,8 +184,7 @@ int main(int argc, char** argv)
     CConvertorDlg main;
     shoot(main, "102-main");
     shootMainWithFilesAndMenu();
-    shootLenientHint();
-    shootWriteFailure();
+    shootConversionBoxes();
     CAdvancedDlg advanced;
     advanced.Options().useCustomFlags = true;
     advanced.Options().polyFlags = 0x47;

@@ -115,13 +115,8 @@ void shootWriteFailure()
 {
     CConvertorDlg main;
     shoot(main, "102-main-write-failure", [](tk::CDialog& open) {
-        {
-            tk::testing::ScriptedPrompts files;
-            files.answerNextFile(KESTRANE_SOURCE_DIR "/examples/room.ase");
-            tk::testing::click(open, Res::IDC_BROWSE_ASE);
-            files.answerNextFile(shots::folder() + "\\no-such-folder\\room.t3d");
-            tk::testing::click(open, Res::IDC_BROWSE_T3D);
-        }
+        shots::chooseFiles(open, KESTRANE_SOURCE_DIR "/examples/room.ase",
+                           shots::folder() + "\\no-such-folder\\room.t3d");
         SetTimer(nullptr, 0, 800, &saveConversionErrorBox);
         tk::testing::click(open, Res::IDC_CONVERT);
     });
