@@ -462,8 +462,9 @@ TEST_F(CommandLineConversion, CharactersThatReorderOrBreakALineArePrintedAsEscap
                                    "esa.ase"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
+    // The lenient reading's hint follows, as for any such object.
     EXPECT_EQ(result.err, R"(kestrane: crate\u202eesa.t3d: object ")" + shownName +
-                              "\" face 0 has texture coordinates but no material (code 65535)\n");
+                              "\" face 0 has texture coordinates but no material (code 65535)\n" + LENIENT_HINT);
 }
 
 TEST_F(CommandLineConversion, AWriteFailureNamesObjectAndFace)
