@@ -1,102 +1,96 @@
 #include "dialogs/preview/BrushPreviewWindow.h"
 
 #include "core/base/MessageEscape.h"
+#include "core/preview/AxisMarks.h"
 #include "core/preview/PngFile.h"
-#include "dialogs/preview/BrushCanvas.h"
+#include "core/preview/ViewSteering.h"
 #include "platform/toolkit/CFileDialog.h"
 #include "platform/toolkit/MessageBox.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QMetaObject>
-#include <QPushButton>
-#include <QShowEvent>
-#include <QVBoxLayout>
-
-#include <algorithm>
-#include <cstdint>
 #include <utility>
-#include <vector>
 
 namespace {
 
 constexpr const char* kPictureFilter = "PNG Images (*.png)|*.png||";
+constexpr int kSaveButton = 0;
 
-QString summaryOf(const Preview::BrushPolygons& brush)
+std::string summaryOf(const Preview::BrushPolygons& brush)
 {
-    return QStringLiteral("%1 polygons, %2 texture names")
-        .arg(static_cast<qulonglong>(brush.polygons.size()))
-        .arg(static_cast<qulonglong>(brush.textures.size() - 1));
+    return std::to_string(brush.polygons.size()) + " polygons, " + std::to_string(brush.textures.size() - 1) +
+           " texture names";
 }
 
-// Saved by the encoder the Windows preview uses too, which replaces a file
-// only with a whole new one.
-bool savePictureAsPng(const QImage& picture, const std::string& path)
+std::string titleOf(const std::string& brushName)
 {
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(rgb.width()) * rgb.height());
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y));
-        std::copy(row, row + rgb.width(), pixels.begin() + static_cast<std::ptrdiff_t>(y) * rgb.width());
+    return brushName.empty() ? std::string("Preview") : escapeForMessage(brushName) + " - Preview";
+}
+
+std::optional<Preview::SteeringKey> steeringKeyOf(tk::CanvasKey key)
+{
+    switch (key) {
+    case tk::CanvasKey::Left:
+        return Preview::SteeringKey::Left;
+    case tk::CanvasKey::Right:
+        return Preview::SteeringKey::Right;
+    case tk::CanvasKey::Up:
+        return Preview::SteeringKey::Up;
+    case tk::CanvasKey::Down:
+        return Preview::SteeringKey::Down;
+    case tk::CanvasKey::Plus:
+        return Preview::SteeringKey::ZoomIn;
+    case tk::CanvasKey::Minus:
+        return Preview::SteeringKey::ZoomOut;
+    case tk::CanvasKey::Home:
+        return std::nullopt;
     }
-    return Preview::savePngFile(path, rgb.width(), rgb.height(), pixels);
+    return std::nullopt;
+}
+
+std::vector<tk::CanvasMark> axesOf(const Preview::View& view)
+{
+    const Preview::AxisMarks marks = Preview::axisMarks(view);
+    std::vector<tk::CanvasMark> axes;
+    for (const Preview::AxisMark& axis : marks.axes)
+        axes.push_back({marks.originX, marks.originY, axis.tipX, axis.tipY, marks.penWidth, axis.colour, axis.letter,
+                        axis.labelX, axis.labelY});
+    return axes;
 }
 
 }  // namespace
 
-BrushPreviewWindow::BrushPreviewWindow(std::string t3dPath, const std::string& brushName, QWidget* owner,
+BrushPreviewWindow::BrushPreviewWindow(std::string t3dPath, const std::string& brushName, tk::WindowHandle owner,
                                        Preview::BrushReading::ReadFile read)
-    : QDialog(owner), m_t3dPath(std::move(t3dPath)), m_brushName(brushName), m_read(std::move(read)),
-      m_canvas(new BrushCanvas(m_brush, this)), m_summary(new QLabel(this)),
-      m_save(new QPushButton(QStringLiteral("Save picture"), this))
+    : CanvasWindow(owner, {"Save picture", "Close"}), m_t3dPath(std::move(t3dPath)), m_brushName(brushName),
+      m_read(std::move(read)), m_view(Preview::fitView(m_brush, 1, 1))
 {
-    setWindowTitle(brushName.empty()
-                       ? QStringLiteral("Preview")
-                       : QString::fromLocal8Bit(escapeForMessage(brushName)) + QStringLiteral(" - Preview"));
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
-    close->setDefault(true);
-    m_save->setEnabled(false);
-    connect(m_save, &QPushButton::clicked, this, &BrushPreviewWindow::savePicture);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_summary, 1);
-    buttons->addWidget(m_save);
-    buttons->addWidget(close);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_canvas, 1);
-    layout->addLayout(buttons);
-    resize(640, 520);
-    m_canvas->setFocus();
+    m_pictureView.width = 0;
+    SetWindowText(titleOf(brushName));
+    enableButton(kSaveButton, false);
+    setBusy(true);
 }
 
 // The reading's thread posts its end to the window, which outlives it: the
 // reading is stopped and its thread joined here, while the window can still
-// take events, and what was posted to it then is dropped with it.
+// take tasks, and what was posted to it then is dropped with it.
 BrushPreviewWindow::~BrushPreviewWindow()
 {
     m_reading.reset();
 }
 
-void BrushPreviewWindow::showEvent(QShowEvent* event)
+// Started once the window is laid out, so that the first picture is drawn at
+// the canvas's size.
+void BrushPreviewWindow::onShown()
 {
-    QDialog::showEvent(event);
     if (!m_reading && reading())
         startReading();
 }
 
-// Started once the window is laid out, so that the first picture is drawn at
-// the canvas's size.
 void BrushPreviewWindow::startReading()
 {
-    m_firstSize = {m_canvas->width(), m_canvas->height(), m_canvas->devicePixelRatioF()};
+    const tk::CanvasSize size = canvasSize();
+    m_firstSize = {size.width, size.height, size.pixelRatio};
     m_reading = std::make_unique<Preview::BrushReading>(
-        m_t3dPath, m_firstSize,
-        [this] {
-            QMetaObject::invokeMethod(
-                this, [this] { takeReadBrush(); }, Qt::QueuedConnection);
-        },
-        m_read);
+        m_t3dPath, m_firstSize, [this] { post([this] { takeReadBrush(); }); }, m_read);
 }
 
 void BrushPreviewWindow::takeReadBrush()
@@ -104,15 +98,105 @@ void BrushPreviewWindow::takeReadBrush()
     m_readResult = m_reading->result();
     if (*m_readResult != Preview::ReadResult::Ok) {
         m_reading.reset();
-        reject();
+        close();
         return;
     }
     m_brush = std::move(m_reading->brush());
-    m_canvas->showBrush(std::move(m_reading->firstPicture()),
-                        Preview::atPixelRatio(m_reading->firstView(), m_firstSize.pixelRatio));
+    m_picture = std::move(m_reading->firstPicture());
+    m_pictureView = Preview::atPixelRatio(m_reading->firstView(), m_firstSize.pixelRatio);
     m_reading.reset();
-    m_summary->setText(summaryOf(m_brush));
-    m_save->setEnabled(true);
+    setBusy(false);
+    showWholeBrush();
+    setText(summaryOf(m_brush));
+    enableButton(kSaveButton, true);
+}
+
+void BrushPreviewWindow::onCanvasResized(tk::CanvasSize size)
+{
+    if (m_viewChosen) {
+        m_view.width = size.width;
+        m_view.height = size.height;
+    } else {
+        m_view = Preview::fitView(m_brush, size.width, size.height);
+    }
+}
+
+void BrushPreviewWindow::onPointerPressed(int x, int y)
+{
+    m_dragX = x;
+    m_dragY = y;
+}
+
+void BrushPreviewWindow::onPointerMoved(int x, int y, unsigned buttons)
+{
+    const bool turning = (buttons & tk::PointerLeft) != 0;
+    const bool moving = (buttons & (tk::PointerMiddle | tk::PointerRight)) != 0;
+    if (!turning && !moving)
+        return;
+    const int dx = x - m_dragX, dy = y - m_dragY;
+    m_dragX = x;
+    m_dragY = y;
+    setView(moving ? Preview::panned(m_view, m_brush, dx, dy) : Preview::turnedByDrag(m_view, dx, dy));
+}
+
+void BrushPreviewWindow::onWheel(int x, int y, int angle)
+{
+    setView(Preview::zoomedByWheel(m_view, m_brush, angle, x, y));
+}
+
+bool BrushPreviewWindow::onKey(tk::CanvasKey key)
+{
+    if (key == tk::CanvasKey::Home) {
+        showWholeBrush();
+        return true;
+    }
+    setView(Preview::steeredByKey(m_view, m_brush, *steeringKeyOf(key)));
+    return true;
+}
+
+void BrushPreviewWindow::onButton(int index)
+{
+    if (index == kSaveButton)
+        savePicture();
+}
+
+void BrushPreviewWindow::setView(const Preview::View& view)
+{
+    const tk::CanvasSize size = canvasSize();
+    m_view = view;
+    m_view.width = size.width;
+    m_view.height = size.height;
+    m_viewChosen = true;
+    invalidate();
+}
+
+void BrushPreviewWindow::showWholeBrush()
+{
+    const tk::CanvasSize size = canvasSize();
+    m_view = Preview::fitView(m_brush, size.width, size.height);
+    m_viewChosen = false;
+    invalidate();
+}
+
+tk::CanvasPicture BrushPreviewWindow::onPaint(const tk::CanvasSize& size)
+{
+    tk::CanvasPicture picture;
+    picture.background = Preview::kBackground;
+    if (m_readResult != Preview::ReadResult::Ok) {
+        picture.text = "Reading the brush...";
+        return picture;
+    }
+    // Drawn at the screen's own pixels, so a scaled screen shows no blocks.
+    const Preview::View devicePixels = Preview::atPixelRatio(m_view, size.pixelRatio);
+    if (!(devicePixels == m_pictureView)) {
+        Preview::renderBrush(m_brush, devicePixels, m_picture);
+        m_pictureView = devicePixels;
+    }
+    picture.width = m_picture.width;
+    picture.height = m_picture.height;
+    picture.pixels = m_picture.pixels.data();
+    picture.marks = axesOf(m_view);
+    return picture;
 }
 
 void BrushPreviewWindow::savePicture()
@@ -122,8 +206,10 @@ void BrushPreviewWindow::savePicture()
     // picture leaves it where it was.
     tk::CFileDialog dialog(false, "png", proposed.c_str(),
                            tk::OFN_HIDEREADONLY | tk::OFN_OVERWRITEPROMPT | tk::OFN_NOCHANGEDIR, kPictureFilter);
+    dialog.SetOwnerWindow(GetSafeHwnd());
     if (dialog.DoModal() != tk::IDOK)
         return;
-    if (!savePictureAsPng(m_canvas->picture(), dialog.GetPathName()))
-        tk::MessageBox(this, "Unable to save the picture.", "Save picture", tk::MB_OK | tk::MB_ICONWARNING);
+    const tk::ShownPicture shown = shownPicture();
+    if (shown.pixels.empty() || !Preview::savePngFile(dialog.GetPathName(), shown.width, shown.height, shown.pixels))
+        tk::MessageBox(GetSafeHwnd(), "Unable to save the picture.", "Save picture", tk::MB_OK | tk::MB_ICONWARNING);
 }

@@ -1,31 +1,35 @@
 #pragma once
 
+#include "core/preview/BrushPicture.h"
 #include "core/preview/BrushPolygons.h"
 #include "core/preview/BrushReading.h"
-
-#include <QDialog>
+#include "platform/toolkit/CanvasWindow.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 
-class BrushCanvas;
-class QLabel;
-class QPushButton;
-
-// "Preview": the brush as read back from the written T3D file, with
-// "Save picture" writing what is shown as a PNG image. Modal to its owner.
+// "Preview": the brush as read back from the written T3D file in a
+// resizable window modal to its owner. A drag with the left mouse button
+// turns it, one with the middle or right button or the arrow keys move it,
+// the wheel zooms toward the pointer and + and - toward the middle, Home
+// shows the whole brush again; Unreal's axes stand in the lower left
+// corner. Until the user turns, moves or zooms, the whole brush is fitted
+// into the canvas. "Save picture" writes what is shown as a PNG file; Close,
+// Enter and Escape close the window.
+//
 // The file is read, and the first picture drawn, on a thread of their own
-// once the window shows: the window stays alive meanwhile, and closing it
-// stops the reading. A file that cannot be read closes the window.
-class BrushPreviewWindow final : public QDialog {
+// once the window shows: the window stays alive meanwhile, saying that it
+// reads under the wait cursor, and closing it stops the reading. A file
+// that cannot be read closes the window.
+class BrushPreviewWindow final : public tk::CanvasWindow {
 public:
-    BrushPreviewWindow(std::string t3dPath, const std::string& brushName, QWidget* owner,
+    BrushPreviewWindow(std::string t3dPath, const std::string& brushName, tk::WindowHandle owner,
                        Preview::BrushReading::ReadFile read = Preview::readBrushPolygonsFile);
     ~BrushPreviewWindow() override;
 
-    BrushCanvas& canvas() const { return *m_canvas; }
     const Preview::BrushPolygons& brush() const { return m_brush; }
+    const Preview::View& view() const { return m_view; }
     // Whether the window still waits for the brush.
     bool reading() const { return !m_readResult.has_value(); }
     // How the read ended; nothing while it goes on or when the window was
@@ -37,19 +41,30 @@ public:
     void savePicture();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void onShown() override;
+    void onCanvasResized(tk::CanvasSize size) override;
+    void onPointerPressed(int x, int y) override;
+    void onPointerMoved(int x, int y, unsigned buttons) override;
+    void onWheel(int x, int y, int angle) override;
+    bool onKey(tk::CanvasKey key) override;
+    void onButton(int index) override;
+    tk::CanvasPicture onPaint(const tk::CanvasSize& size) override;
 
 private:
     void startReading();
     void takeReadBrush();
+    void setView(const Preview::View& view);
+    void showWholeBrush();
 
     std::string m_t3dPath;
     std::string m_brushName;
     Preview::BrushReading::ReadFile m_read;
     Preview::BrushPolygons m_brush;
-    BrushCanvas* m_canvas;
-    QLabel* m_summary;
-    QPushButton* m_save;
+    Preview::View m_view;
+    bool m_viewChosen = false;  // turned, moved or zoomed by the user
+    int m_dragX = 0, m_dragY = 0;
+    Preview::Picture m_picture;
+    Preview::View m_pictureView;  // what m_picture shows, at the screen's pixels; width 0: nothing
     Preview::PictureSize m_firstSize;
     std::unique_ptr<Preview::BrushReading> m_reading;
     std::optional<Preview::ReadResult> m_readResult;

@@ -11,6 +11,6 @@ bool brushPreviewAvailable()
 bool showBrushPreview(const std::string& t3dPath, const std::string& brushName, tk::CDialog& owner)
 {
     BrushPreviewWindow window(t3dPath, brushName, owner.GetSafeHwnd());
-    window.exec();
+    window.runModal();
     return window.readResult().value_or(Preview::ReadResult::Ok) == Preview::ReadResult::Ok;
 }

@@ -141,8 +141,4 @@ private:
 // The innermost open dialog, or nullptr.
 CDialog* innermostOpenDialog();
 
-// Called with each dialog right after its window has been shown and its
-// modal loop runs (tests answer dialogs with it); nullptr removes it.
-void setDialogShownHook(std::function<void(CDialog&)> hook);
-
 }  // namespace tk

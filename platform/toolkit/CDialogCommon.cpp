@@ -15,7 +15,6 @@ namespace tk {
 namespace {
 
 std::vector<CDialog*> g_openDialogs;
-std::function<void(CDialog&)> g_shownHook;
 
 }  // namespace
 
@@ -107,20 +106,9 @@ void removeOpenDialog(CDialog& dialog)
     std::erase(g_openDialogs, &dialog);
 }
 
-void runDialogShownHook(CDialog& dialog)
-{
-    if (g_shownHook)
-        g_shownHook(dialog);
-}
-
 CDialog* innermostOpenDialog()
 {
     return g_openDialogs.empty() ? nullptr : g_openDialogs.back();
-}
-
-void setDialogShownHook(std::function<void(CDialog&)> hook)
-{
-    g_shownHook = std::move(hook);
 }
 
 }  // namespace tk

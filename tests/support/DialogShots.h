@@ -15,6 +15,7 @@
 #include "platform/toolkit/CDialog.h"
 #include "platform/toolkit/testing/DialogScript.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
+#include "platform/toolkit/testing/ShownHooks.h"
 
 #include <cstdint>
 #include <vector>
@@ -68,7 +69,7 @@ inline void save(tk::WindowHandle window, const std::string& name)
 // Opens the dialog, lets prepare change it, saves its picture and closes it.
 inline void shoot(tk::CDialog& dialog, const std::string& name, const std::function<void(tk::CDialog&)>& prepare = {})
 {
-    tk::setDialogShownHook([&](tk::CDialog& open) {
+    tk::testing::setDialogShownHook([&](tk::CDialog& open) {
         if (prepare)
             prepare(open);
         settle();
@@ -76,7 +77,7 @@ inline void shoot(tk::CDialog& dialog, const std::string& name, const std::funct
         open.EndDialog(tk::IDCANCEL);
     });
     dialog.DoModal();
-    tk::setDialogShownHook(nullptr);
+    tk::testing::setDialogShownHook(nullptr);
 }
 
 // Chooses the two files through the main window's "..." buttons, as a

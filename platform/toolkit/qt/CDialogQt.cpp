@@ -7,6 +7,7 @@
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/OpenDialogs.h"
 #include "platform/toolkit/ProgramResources.h"
+#include "platform/toolkit/WindowWatch.h"
 #include "platform/toolkit/qt/ControlFactory.h"
 #include "platform/toolkit/qt/RadioGroup.h"
 #include "platform/toolkit/qt/SpinButtonWidget.h"
@@ -248,7 +249,7 @@ int CDialog::DoModal()
         }
         QTimer::singleShot(0, &window, [this] {
             if (!m_bEnded)
-                runDialogShownHook(*this);
+                tellDialogShown(*this);
         });
         const ModalCursorScope arrow;
         window.exec();

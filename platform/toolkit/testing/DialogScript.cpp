@@ -2,6 +2,7 @@
 
 #include "platform/toolkit/CDialog.h"
 #include "platform/toolkit/MessageBox.h"
+#include "platform/toolkit/testing/ShownHooks.h"
 
 namespace tk::testing {
 

@@ -8,6 +8,7 @@
 #include "platform/toolkit/OpenDialogs.h"
 #include "platform/toolkit/ProgramResources.h"
 #include "platform/toolkit/ToolTipWidth.h"
+#include "platform/toolkit/WindowWatch.h"
 #include "platform/toolkit/win32/ControlHitTest.h"
 #include "platform/toolkit/win32/DialogTemplateWin32.h"
 #include "platform/toolkit/win32/PictureScaling.h"
@@ -254,7 +255,7 @@ INT_PTR CALLBACK CDialog::Impl::procedure(HWND window, UINT message, WPARAM wPar
         return messageResult(window, TRUE);
     case kShownMessage:
         if (!dialog->m_bEnded)
-            runDialogShownHook(*dialog);
+            tellDialogShown(*dialog);
         return TRUE;
     default:
         return FALSE;
@@ -355,15 +356,7 @@ void CDialog::Impl::runModalLoop(const CDialog& dialog)
     ShowWindow(window, SW_SHOWNORMAL);
     PostMessageW(window, kShownMessage, 0, 0);
     MSG message{};
-    while (!dialog.m_bEnded) {
-        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-        if (got == 0) {
-            // The program is asked to end: pass that on to the outer loop.
-            PostQuitMessage(static_cast<int>(message.wParam));
-            return;
-        }
-        if (got < 0)
-            return;
+    while (!dialog.m_bEnded && win32::nextMessage(message)) {
         if (!IsDialogMessageW(window, &message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);

@@ -101,6 +101,14 @@ int scaledToDisplay(int pixelsAt96Dpi, HWND window)
     return MulDiv(pixelsAt96Dpi, dotsPerInch(window), USER_DEFAULT_SCREEN_DPI);
 }
 
+bool nextMessage(MSG& message)
+{
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0)
+        PostQuitMessage(static_cast<int>(message.wParam));
+    return got > 0;
+}
+
 HINSTANCE resourceModule()
 {
     return GetModuleHandleW(nullptr);

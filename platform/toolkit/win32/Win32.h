@@ -65,6 +65,11 @@ void centreOver(HWND window, HWND owner);
 int dotsPerInch(HWND window);
 int scaledToDisplay(int pixelsAt96Dpi, HWND window);
 
+// Waits for the next message of the thread. False when the program is asked
+// to end, which is passed on to the outer loop, or when no message can be
+// had.
+bool nextMessage(MSG& message);
+
 // The module that holds the program's resources (icon, pictures, manifest).
 HINSTANCE resourceModule();
 

@@ -19,6 +19,7 @@
 #include "platform/toolkit/DataExchange.h"
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/WindowSystem.h"
+#include "platform/toolkit/testing/CanvasInput.h"
 #include "platform/toolkit/testing/DialogScript.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
 #include "tests/support/DialogShots.h"
@@ -106,19 +107,16 @@ void shootSamplePreview()
         return;
     shoot(results, "137-results-sample", [](tk::CDialog& open) {
         // Shot once the window has read the brush and drawn it.
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&poll] {
-            auto* window = dynamic_cast<BrushPreviewWindow*>(QApplication::activeModalWidget());
-            if (window == nullptr || window->reading())
-                return;
-            poll.stop();
-            QTimer::singleShot(100, window, [window] {
-                save(window, "preview-room");
-                window->close();
+        tk::testing::setCanvasWindowShownHook([](tk::CanvasWindow& shown) {
+            auto& window = dynamic_cast<BrushPreviewWindow&>(shown);
+            tk::testing::processEventsUntil([&window] { return !window.reading(); });
+            QTimer::singleShot(100, window.GetSafeHwnd(), [&window] {
+                save(window.GetSafeHwnd(), "preview-room");
+                window.close();
             });
         });
-        poll.start(10);
         tk::testing::click(open, Res::IDC_PREVIEW);
+        tk::testing::setCanvasWindowShownHook(nullptr);
     });
     std::filesystem::remove(t3dPath);
 }
@@ -164,11 +162,11 @@ void shootPreviewWhileReading()
                                   never.wait(lock, stop, [] { return false; });
                                   return Preview::ReadResult::Stopped;
                               });
-    QTimer::singleShot(300, &window, [&window] {
-        save(&window, "preview-reading");
+    QTimer::singleShot(300, window.GetSafeHwnd(), [&window] {
+        save(window.GetSafeHwnd(), "preview-reading");
         window.close();
     });
-    window.exec();
+    window.runModal();
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "platform/toolkit/win32/Win32.h"
 
 #include "core/preview/PngFile.h"
-#include "dialogs/preview/BrushPreviewWin32.h"
+#include "dialogs/preview/BrushPreviewWindow.h"
 #include "dialogs/resources/ProgramResources.h"
 #include "dialogs/resources/ResourceIds.h"
 #include "dialogs/texture/CTextureSizeDlg.h"
@@ -16,6 +16,7 @@
 #include "platform/toolkit/CDialog.h"
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/WindowSystem.h"
+#include "platform/toolkit/testing/CanvasInput.h"
 #include "platform/toolkit/testing/DialogScript.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
 #include "tests/support/DialogShots.h"
@@ -89,13 +90,15 @@ void shootSamplePreview()
     CResultsDlg results;
     if (!shots::convertSample(t3dPath, results))
         return;
-    setBrushPreviewShownHook([](BrushPreviewWin32& preview) {
+    tk::testing::setCanvasWindowShownHook([](tk::CanvasWindow& shown) {
+        auto& preview = dynamic_cast<BrushPreviewWindow&>(shown);
+        tk::testing::processEventsUntil([&preview] { return !preview.reading(); });
         shots::settle();
-        shots::save(preview.window(), "preview-room");
+        shots::save(preview.GetSafeHwnd(), "preview-room");
         preview.close();
     });
     shoot(results, "137-results-sample", [](tk::CDialog& open) { tk::testing::click(open, Res::IDC_PREVIEW); });
-    setBrushPreviewShownHook(nullptr);
+    tk::testing::setCanvasWindowShownHook(nullptr);
     DeleteFileW(tk::win32::widen(t3dPath).c_str());
 }
 
