@@ -4,9 +4,13 @@
 #include "core/preview/AxisMarks.h"
 #include "core/preview/PngFile.h"
 #include "core/preview/ViewSteering.h"
+#include "dialogs/resources/ResourceIds.h"
 #include "platform/toolkit/CFileDialog.h"
 #include "platform/toolkit/MessageBox.h"
+#include "platform/toolkit/WindowSystem.h"
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -14,10 +18,15 @@ namespace {
 constexpr const char* kPictureFilter = "PNG Images (*.png)|*.png||";
 constexpr int kSaveButton = 0;
 
+std::string counted(std::size_t count, const char* one, const char* many)
+{
+    return std::to_string(count) + ' ' + (count == 1 ? one : many);
+}
+
 std::string summaryOf(const Preview::BrushPolygons& brush)
 {
-    return std::to_string(brush.polygons.size()) + " polygons, " + std::to_string(brush.textures.size() - 1) +
-           " texture names";
+    return counted(brush.polygons.size(), "polygon", "polygons") + ", " +
+           counted(brush.textures.size() - 1, "texture name", "texture names");
 }
 
 std::string titleOf(const std::string& brushName)
@@ -65,6 +74,7 @@ BrushPreviewWindow::BrushPreviewWindow(std::string t3dPath, const std::string& b
 {
     m_pictureView.width = 0;
     SetWindowText(titleOf(brushName));
+    SetIcon(tk::LoadIcon(Res::IDI_MAINFRAME));
     enableButton(kSaveButton, false);
     setBusy(true);
 }
@@ -209,7 +219,13 @@ void BrushPreviewWindow::savePicture()
     dialog.SetOwnerWindow(GetSafeHwnd());
     if (dialog.DoModal() != tk::IDOK)
         return;
+    const std::string path = dialog.GetPathName();
     const tk::ShownPicture shown = shownPicture();
-    if (shown.pixels.empty() || !Preview::savePngFile(dialog.GetPathName(), shown.width, shown.height, shown.pixels))
-        tk::MessageBox(GetSafeHwnd(), "Unable to save the picture.", "Save picture", tk::MB_OK | tk::MB_ICONWARNING);
+    // No picture to be had: the memory for it ran out.
+    errno = ENOMEM;
+    if (!shown.pixels.empty() && Preview::savePngFile(path, shown.width, shown.height, shown.pixels))
+        return;
+    tk::MessageBox(GetSafeHwnd(),
+                   "Unable to save the picture.\n\n" + escapeForMessage(path) + ": " + std::strerror(errno),
+                   "Save picture", tk::MB_OK | tk::MB_ICONWARNING);
 }

@@ -37,7 +37,7 @@ public:
     const std::optional<Preview::ReadResult>& readResult() const { return m_readResult; }
 
     // Asks for a file name and writes the picture there; a failure is
-    // reported in a message box.
+    // reported in a message box with the file's name and the reason.
     void savePicture();
 
 protected:

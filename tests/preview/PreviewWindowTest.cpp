@@ -111,6 +111,7 @@ TEST_F(PreviewWindowTest, PreviewShowsTheCoresPictureOfTheBrushReadBackFittedInt
         EXPECT_EQ(window.GetWindowText(), "room - Preview");
         EXPECT_EQ(window.brush().polygons.size(), 12u);
         EXPECT_TRUE(tk::testing::canvasHasFocus(window));
+        EXPECT_TRUE(tk::testing::showsIcon(window, tk::LoadIcon(Res::IDI_MAINFRAME)));
         // The wait while the brush was read is over.
         EXPECT_EQ(tk::CurrentCursor(), tk::StandardCursor::IDC_ARROW);
         EXPECT_EQ(tk::testing::cursorOverCanvas(window), tk::StandardCursor::IDC_ARROW);
@@ -137,6 +138,42 @@ TEST_F(PreviewWindowTest, TheTitleShowsControlCharactersOfTheBrushNameAsEscapes)
     std::string title;
     previewFromResults(m_results, [&](BrushPreviewWindow& window) { title = window.GetWindowText(); });
     EXPECT_EQ(title, R"(room\x1b]0;owned\x07\r\n - Preview)");
+}
+
+// A polygon with the texture stone, then one with none, as the writer lays
+// them out.
+constexpr const char* kStonePolygon = "      Begin Polygon Texture=stone Flags=2097152 Link=0\r\n"
+                                      "         Origin   +00000.000000,+00000.000000,+00000.000000\r\n"
+                                      "         Normal   +00000.000000,-00001.000000,+00000.000000\r\n"
+                                      "         Vertex   +00064.000000,+00000.000000,+00000.000000\r\n"
+                                      "         Vertex   +00000.000000,+00000.000000,+00000.000000\r\n"
+                                      "         Vertex   +00000.000000,+00000.000000,+00064.000000\r\n"
+                                      "      End Polygon\r\n";
+constexpr const char* kPlainPolygon = "      Begin Polygon Link=1\r\n"
+                                      "         Origin   +00000.000000,+00000.000000,+00000.000000\r\n"
+                                      "         Normal   +00000.000000,+00000.000000,+00001.000000\r\n"
+                                      "         Vertex   +00000.000000,+00000.000000,+00000.000000\r\n"
+                                      "         Vertex   +00064.000000,+00000.000000,+00000.000000\r\n"
+                                      "         Vertex   +00000.000000,+00064.000000,+00000.000000\r\n"
+                                      "      End Polygon\r\n";
+
+TEST_F(PreviewWindowTest, TheLineUnderThePictureCountsPolygonsAndTextureNamesInTheRightNumber)
+{
+    const struct {
+        std::string polygons;
+        const char* line;
+    } cases[] = {
+        {kStonePolygon, "1 polygon, 1 texture name"},
+        {std::string(kStonePolygon) + kPlainPolygon, "2 polygons, 1 texture name"},
+        {kPlainPolygon, "1 polygon, 0 texture names"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(m_t3dPath, std::ios::binary) << "Begin Brush Name=room\r\n   Begin PolyList\r\n"
+                                                   << c.polygons << "   End PolyList\r\nEnd Brush\r\n";
+        std::string line;
+        previewFromResults(m_results, [&](BrushPreviewWindow& window) { line = window.text(); });
+        EXPECT_EQ(line, c.line);
+    }
 }
 
 #if defined(_WIN32)
@@ -278,12 +315,17 @@ TEST_F(PreviewWindowTest, SavePictureWritesWhatIsShownAsAPngWithoutMovingTheCurr
     EXPECT_GT(covered, static_cast<long>(saved.pixels.size() / 10));
 }
 
-TEST_F(PreviewWindowTest, APictureThatCannotBeSavedIsReportedInABoxOverThePreview)
+TEST_F(PreviewWindowTest, APictureThatCannotBeSavedIsReportedOverThePreviewWithTheFileAndTheReason)
 {
-    m_prompts.answerNextFile((m_folder / "no such folder" / "shot.png").string());
+    const std::string path = (m_folder / "no such folder" / "shot\x1b.png").string();
+    m_prompts.answerNextFile(path);
     previewFromResults(m_results, [&](BrushPreviewWindow& preview) { tk::testing::clickCanvasButton(preview, 0); });
+    // The reason the system gives for a file in a folder that is not there.
+    ASSERT_FALSE(Preview::savePngFile(path, 1, 1, {0}));
+    const std::string reason = std::strerror(errno);
     ASSERT_EQ(m_prompts.boxes().size(), 1u);
-    EXPECT_EQ(m_prompts.boxes()[0].text, "Unable to save the picture.");
+    EXPECT_EQ(m_prompts.boxes()[0].text, "Unable to save the picture.\n\n" + escapeForMessage(path) + ": " + reason);
+    EXPECT_EQ(m_prompts.boxes()[0].caption, "Save picture");
     EXPECT_EQ(m_prompts.boxes()[0].ownerTitle, "room - Preview");
 }
 

@@ -144,6 +144,7 @@ struct CanvasWindow::Impl {
     LRESULT onCanvasMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void createControls(const std::vector<std::string>& labels);
     void layOut();
+    void showSystemMenu();
     void runTasks();
     // Draws what onPaint gives into the bitmap; false when there is none.
     bool draw();
@@ -277,9 +278,36 @@ LRESULT CanvasWindow::Impl::onWindowMessage(UINT message, WPARAM wParam, LPARAM 
     case WM_CLOSE:
         owner->close();
         return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) != SC_KEYMENU || lParam != ' ')
+            return DefWindowProcW(window, message, wParam, lParam);
+        showSystemMenu();
+        return 0;
     default:
         return DefWindowProcW(window, message, wParam, lParam);
     }
+}
+
+// Alt+Space opens the system menu as a popup of its own: Escape closes it
+// and is done with the menu, where the caption's menu would stay selected
+// and take the next Escape too.
+void CanvasWindow::Impl::showSystemMenu()
+{
+    HMENU menu = GetSystemMenu(window, FALSE);
+    const bool maximised = IsZoomed(window) != FALSE;
+    const auto enable = [menu](UINT command, bool enabled) {
+        EnableMenuItem(menu, command, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+    };
+    enable(SC_RESTORE, maximised);
+    enable(SC_MOVE, !maximised);
+    enable(SC_SIZE, !maximised);
+    enable(SC_MAXIMIZE, !maximised);
+    POINT at{0, 0};
+    ClientToScreen(window, &at);
+    const auto command = static_cast<WPARAM>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0, window, nullptr));
+    if (command != 0)
+        SendMessageW(window, WM_SYSCOMMAND, command, 0);
 }
 
 LRESULT CanvasWindow::Impl::onCanvasMessage(UINT message, WPARAM wParam, LPARAM lParam)
