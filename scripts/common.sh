@@ -9,7 +9,7 @@ FORMAT_PACKAGES=(clang-format)
 PACKAGING_PACKAGES=(dpkg-dev fakeroot file desktop-file-utils man-db lintian)
 DISPLAY_PACKAGES=(xvfb xauth)
 # The generator of the Windows tests' large scene is built with the benchmarks.
-WINDOWS_PACKAGES=(googletest libbenchmark-dev g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 fonts-wine zip wixl)
+WINDOWS_PACKAGES=(googletest libbenchmark-dev g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 fonts-wine zip wixl msitools)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 BENCH_PACKAGES=(libbenchmark-dev assimp-utils)
 

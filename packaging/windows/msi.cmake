@@ -1,10 +1,14 @@
 # The Windows installer: kestrane-VERSION-x64.msi at the top of the build
 # folder, made by wixl (Debian package wixl) from kestrane.wxs beside this
-# file. Included by the top CMake file in a Windows build with the dialogs,
-# after the programs' targets; without wixl there is no installer.
+# file, with the tables wixl cannot write added by msibuild (Debian package
+# msitools, add-tables.cmake). Included by the top CMake file in a Windows
+# build with the dialogs, after the programs' targets; without those tools
+# there is no installer.
 find_program(KESTRANE_WIXL wixl)
-if(NOT KESTRANE_WIXL)
-  message(STATUS "Windows installer left out: no wixl")
+find_program(KESTRANE_MSIBUILD msibuild)
+find_program(KESTRANE_MSIINFO msiinfo)
+if(NOT KESTRANE_WIXL OR NOT KESTRANE_MSIBUILD OR NOT KESTRANE_MSIINFO)
+  message(STATUS "Windows installer left out: no wixl, msibuild or msiinfo")
   return()
 endif()
 
@@ -20,12 +24,16 @@ function(kestrane_msi target file version)
   set(icon ${KESTRANE_ART_DIR}/kestrane.ico)
   file(RELATIVE_PATH program_folder ${source_dir} ${PROJECT_BINARY_DIR})
   file(RELATIVE_PATH icon_file ${source_dir} ${icon})
+  set(wixl_file ${file}.wixl)
   add_custom_command(OUTPUT ${file}
-    COMMAND ${KESTRANE_WIXL} --arch x64 -o ${file}
+    COMMAND ${KESTRANE_WIXL} --arch x64 -o ${wixl_file}
             -D Version=${version} -D ProductCode=${product_code}
             -D ProgramFolder=${program_folder} -D IconFile=${icon_file}
             ${source_dir}/kestrane.wxs
-    DEPENDS ${source_dir}/kestrane.wxs ${icon} kestrane kestrane_console
+    COMMAND ${CMAKE_COMMAND} -DMSIBUILD=${KESTRANE_MSIBUILD} -DMSIINFO=${KESTRANE_MSIINFO}
+            -DWIXL_MSI=${wixl_file} -DMSI=${file} -DTABLES=${source_dir} -P ${source_dir}/add-tables.cmake
+    DEPENDS ${source_dir}/kestrane.wxs ${source_dir}/Environment.idt ${source_dir}/add-tables.cmake
+            ${icon} kestrane kestrane_console
     COMMENT "Making the installer ${file}"
     VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${file})

@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # The Windows installer under Wine, in the prefix the Windows tests run in:
-# installed, the programs run from their folder, installed again, removed
-# with the options of the user who removes it, replaced by a newer version.
-# The MSI does not set PATH (wixl has no Environment element, and a plain
-# registry value would replace PATH whole); checked here is only that PATH
-# stays as it was.
+# installed for the whole computer, the programs run from their folder,
+# installed again, removed with the options of the user who removes it,
+# replaced by a newer version; PATH left alone unless ADDTOPATH=1 is given,
+# and then the folder put first on it and taken out again.
 # Usage: check_installer.sh MSI VERSION NEWER_MSI NEWER_VERSION
 set -euo pipefail
 trap 'echo "check_installer: line $LINENO failed: $BASH_COMMAND" >&2' ERR
@@ -23,7 +22,9 @@ version=$2
 newer_msi=$(windows_path "$3")
 newer_version=$4
 folder=$WINEPREFIX/drive_c/Program\ Files/Kestrane
+windows_folder='C:\Program Files\Kestrane\'
 uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+machine_products='HKLM\Software\Microsoft\Windows\CurrentVersion\Installer\UserData\S-1-5-18\Products'
 options='HKCU\Software\Orbisle\Kestrane'
 environment='HKLM\System\CurrentControlSet\Control\Session Manager\Environment'
 failures=0
@@ -36,17 +37,23 @@ fail() {
 # click would hold the removal.
 msiexec() { timeout 60 wine msiexec "$@" /qn || fail "msiexec $* ended with status $?"; }
 registry() { wine reg query "$@" 2>/dev/null | tr -d '\r'; }
-# The Apps & features entries named Kestrane: version, publisher and
-# NoModify, one line each.
+# The Apps & features entries named Kestrane: version, publisher, NoModify
+# and icon, one line each.
 entries() {
   registry "$uninstall" /s | awk -F '    ' '
-    function flush() { if (value["DisplayName"] == "Kestrane") print value["DisplayVersion"], value["Publisher"], value["NoModify"] }
+    function flush() { if (value["DisplayName"] == "Kestrane") print value["DisplayVersion"], value["Publisher"], value["NoModify"], value["DisplayIcon"] }
     /^HKEY_/ { flush(); split("", value); next }
     { value[$2] = $4 }
     END { flush() }'
 }
+# The products installed for the whole computer, not for one user, that are
+# named Kestrane.
+machine_installs() { registry "$machine_products" /s | grep -c 'DisplayName    REG_SZ    Kestrane$' || true; }
+# Wine puts the shortcut of a package for the whole computer into the
+# user's Start menu, where Windows takes the menu of all users.
 shortcuts() { find "$WINEPREFIX/drive_c" -path '*/Start Menu/Programs/Kestrane Convertor.lnk'; }
-path_value() { registry "$environment" /v PATH; }
+# The system PATH: its type, a space and its list.
+path_value() { registry "$environment" /v PATH | awk -F '    ' '$2 == "PATH" { print $3, $4 }'; }
 
 # expect_installed VERSION: the programs, the shortcut and one entry.
 expect_installed() {
@@ -55,7 +62,18 @@ expect_installed() {
   answer=$(cd "$folder" && wine kestrane.com --version | tr -d '\r') || fail "kestrane.com --version failed"
   [ "$answer" = "kestrane $version" ] || fail "kestrane.com --version answers: $answer"
   [ "$(shortcuts | wc -l)" -eq 1 ] || fail "no Start menu shortcut: $(shortcuts)"
-  [ "$(entries)" = "$1 Orbisle 0x1" ] || fail "the Apps & features entries are: $(entries)"
+  [ "$(entries)" = "$1 Orbisle 0x1 ${windows_folder}kestrane.exe" ] || fail "the Apps & features entries are: $(entries)"
+  [ "$(machine_installs)" -eq 1 ] || fail "not installed once for the whole computer: $(machine_installs) installs"
+}
+
+# The system PATH is the one before with the folder first, and a console
+# started afterwards finds the program by its name alone.
+expect_on_path() {
+  [ "$(path_value)" = "${path_before%% *} $windows_folder;${path_before#* }" ] ||
+    fail "PATH with the folder is: $(path_value)"
+  local answer
+  answer=$(cd "$WINEPREFIX" && wine cmd /c kestrane --version | tr -d '\r') || fail "kestrane is not found on PATH"
+  [ "$answer" = "kestrane $version" ] || fail "kestrane --version on PATH answers: $answer"
 }
 
 expect_removed() {
@@ -79,6 +97,7 @@ run_once() {
 }
 
 path_before=$(path_value)
+[ -n "$path_before" ] || fail "no system PATH to compare with"
 msiexec /i "$msi"
 expect_installed "$version"
 [ "$(path_value)" = "$path_before" ] || fail "installing changed PATH: $(path_value)"
@@ -93,13 +112,17 @@ registry 'HKCU\Software\Orbisle' >/dev/null || fail "HKCU\\Software\\Orbisle was
 
 # Whether the options outlive the upgrade is left unchecked: Wine removes
 # the older version without setting UPGRADINGPRODUCTCODE, so that removal
-# takes them, where Windows keeps them.
-msiexec /i "$msi"
-msiexec /i "$newer_msi"
+# takes them, where Windows keeps them. The older version's removal takes
+# its PATH entry, and the newer one, given ADDTOPATH=1 too, adds it again.
+msiexec /i "$msi" ADDTOPATH=1
+expect_installed "$version"
+expect_on_path
+msiexec /i "$newer_msi" ADDTOPATH=1
 expect_installed "$newer_version"
+expect_on_path
 msiexec /x "$newer_msi"
 expect_removed
 
 [ "$failures" -eq 0 ] || exit 1
-echo "check_installer: installed, replaced by $newer_version and removed without a trace;" \
-  "PATH left alone (the MSI cannot set it: wixl has no Environment element)"
+echo "check_installer: installed for the whole computer, replaced by $newer_version and removed" \
+  "without a trace; the folder on PATH with ADDTOPATH=1 only"
