@@ -20,6 +20,9 @@ namespace {
 // which is what the copy into fresh memory spends its time on.
 constexpr std::size_t PIECE_THRESHOLD = std::size_t{8} << 20;
 constexpr std::size_t GROWTH_STEP = std::size_t{1} << 16;
+// The largest block a text of unknown size is read into: the most that is
+// held beyond twice the text.
+constexpr std::size_t BLOCK_LIMIT = std::size_t{32} << 20;
 // Memory this large is first touched a large page at a time, where it can be.
 constexpr std::size_t LARGE_PAGES_BYTES = std::size_t{4} << 20;
 
@@ -67,6 +70,28 @@ std::optional<std::size_t> readPieces(int fd, char* where, std::size_t size)
     return whole;
 }
 
+// Fills `where` from the file's read position up to count bytes or the end
+// of the file. The bytes that came, or nothing after a read error.
+std::optional<std::size_t> fill(int fd, char* where, std::size_t count)
+{
+    std::size_t filled = 0;
+    while (filled < count) {
+        const long long got = FileAccess::readSome(fd, where + filled, count - filled);
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    return filled;
+}
+
+// One part of a text read past the room reserved for it.
+struct Block {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+};
+
 }  // namespace
 
 void FileText::reserve(std::size_t capacity)
@@ -82,24 +107,58 @@ void FileText::reserve(std::size_t capacity)
     capacity_ = capacity;
 }
 
-// Reads on from size_ with plain reads, for a file that is longer than it
-// said or whose size is not known (a pipe, say).
-bool FileText::readToEnd(int fd)
+bool FileText::readFirstBytes(int fd)
 {
-    if (size_ > 0 && !FileAccess::seekTo(fd, size_))
-        return false;
-    for (;;) {
-        if (size_ == capacity_)
-            reserve(std::max(2 * capacity_, capacity_ + GROWTH_STEP));
-        const long long got = FileAccess::readSome(fd, bytes_.get() + size_, capacity_ - size_);
-        if (got > 0)
-            size_ += static_cast<std::size_t>(got);
-        else
-            return got == 0;
-    }
+    reserve(FIRST_BYTES);
+    const std::optional<std::size_t> got = fill(fd, bytes_.get(), FIRST_BYTES);
+    size_ = got.value_or(0);
+    return got.has_value();
 }
 
-bool FileText::read(const std::string& path)
+// Reads on from the read position with plain reads, for a file that is
+// longer than it said or whose size is not known (a pipe, say). Past the
+// room reserved, what comes goes into blocks of its own that are put
+// together at the end, each let go once copied: growing one buffer would
+// hold the old and the new one at once, three times the text.
+bool FileText::readToEnd(int fd)
+{
+    const std::optional<std::size_t> got = fill(fd, bytes_.get() + size_, capacity_ - size_);
+    if (!got)
+        return false;
+    size_ += *got;
+    if (size_ < capacity_)
+        return true;
+    std::vector<Block> blocks;
+    std::size_t total = size_;
+    for (;;) {
+        Block block;
+        const std::size_t room = std::min(std::max(total, GROWTH_STEP), BLOCK_LIMIT);
+        block.bytes.reset(new char[room]);
+        const std::optional<std::size_t> filled = fill(fd, block.bytes.get(), room);
+        if (!filled)
+            return false;
+        block.size = *filled;
+        total += block.size;
+        blocks.push_back(std::move(block));
+        if (*filled < room)
+            break;
+    }
+    std::unique_ptr<char[]> whole(new char[total + 1]);
+    if (total + 1 >= LARGE_PAGES_BYTES)
+        preferLargePages(whole.get(), total + 1);
+    std::memcpy(whole.get(), bytes_.get(), size_);
+    bytes_.reset();
+    for (Block& block : blocks) {
+        std::memcpy(whole.get() + size_, block.bytes.get(), block.size);
+        size_ += block.size;
+        block.bytes.reset();
+    }
+    bytes_ = std::move(whole);
+    capacity_ = total + 1;
+    return true;
+}
+
+bool FileText::read(const std::string& path, const GoOn& goOn)
 {
     size_ = 0;
     const FileDescriptor file(FileAccess::openForReading(path));
@@ -107,6 +166,12 @@ bool FileText::read(const std::string& path)
     if (file.get() < 0 || !FileAccess::describe(file.get(), status) || status.directory)
         return false;
     const auto expected = static_cast<std::size_t>(status.size);
+    if (goOn) {
+        if (!readFirstBytes(file.get()))
+            return false;
+        if (!goOn(text()))
+            return true;
+    }
     reserve(expected + 1);
     if (expected >= PIECE_THRESHOLD) {
         const std::optional<std::size_t> whole = readPieces(file.get(), bytes_.get(), expected);
@@ -115,6 +180,8 @@ bool FileText::read(const std::string& path)
         size_ = *whole;
         if (size_ < expected)
             return true;
+        if (!FileAccess::seekTo(file.get(), size_))
+            return false;
     }
     return readToEnd(file.get());
 }

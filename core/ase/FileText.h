@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,16 +15,27 @@ namespace ASE {
 // came up short; one that grows is read on to its new end.
 class FileText {
 public:
+    // How many bytes from the start goOn is shown before the rest is read.
+    static constexpr std::size_t FIRST_BYTES = std::size_t{64} << 10;
+
+    // Whether to read on past the first bytes (the whole file when it is
+    // shorter), which it is given.
+    using GoOn = std::function<bool(std::string_view first)>;
+
     // Reads the file at path, replacing what was held. False when it is not
     // a file that can be opened and read; throws std::bad_alloc when memory
-    // runs out.
-    bool read(const std::string& path);
+    // runs out. With goOn, the first bytes are read and shown to it first;
+    // when it says no, the text is those bytes alone, so that an endless or
+    // huge input of the wrong kind is never read whole. A file whose size is
+    // not known (a pipe, a device) is held in at most twice its size.
+    bool read(const std::string& path, const GoOn& goOn = {});
 
     std::string_view text() const { return {bytes_.get(), size_}; }
 
 private:
     // Room for at least capacity bytes, keeping those held.
     void reserve(std::size_t capacity);
+    bool readFirstBytes(int fd);
     bool readToEnd(int fd);
 
     std::unique_ptr<char[]> bytes_;

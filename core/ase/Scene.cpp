@@ -34,6 +34,40 @@ void readHeader(Cursor& in)
         raise(in.nextTokenStart(0), "not an ASE file (first token is not *3DSMAX_ASCIIEXPORT)", NOT_ASE_FILE);
 }
 
+// The cursor a reading starts with: over the text itself or, for a lenient
+// reading, over its UTF-8 form without a byte-order mark; `decoded` holds
+// that form of a UTF-16 text.
+Cursor startOf(std::string_view text, const MappedFile* mapped, const LenientRules* rules,
+               std::optional<std::string>& decoded)
+{
+    if (!rules)
+        return Cursor(text);
+    decoded = utf16AsUtf8(text, mapped);
+    Cursor in(decoded ? std::string_view(*decoded) : withoutUtf8Mark(text));
+    in.readLeniently(rules);
+    return in;
+}
+
+// Whether the first bytes of text may begin an ASE file: false only when
+// the header read from them alone is not the ASE header. Such a text is read
+// no further than them, so that an endless or huge input of another kind
+// (a device, binary data) ends at once.
+bool headerMayBeRead(std::string_view text, bool lenient)
+{
+    const std::string_view first = text.substr(0, FileText::FIRST_BYTES);
+    const LenientRules rules;
+    std::optional<std::string> decoded;
+    try {
+        Cursor in = startOf(first, nullptr, lenient ? &rules : nullptr, decoded);
+        readHeader(in);
+    } catch (const ReadFailure& failed) {
+        return failed.code != NOT_ASE_FILE;
+    } catch (...) {
+        // The whole reading meets it again and tells it.
+    }
+    return true;
+}
+
 void readSceneColours(Cursor& in, Scene& scene)
 {
     if (findKeywordBefore(in, "*SCENE_BACKGROUND_STATIC", "*MATERIAL_LIST"))
@@ -120,6 +154,11 @@ int parseInto(Scene& scene, std::string_view text, const MappedFile* mapped, Loa
     scene.skippedObjects = 0;
     if (lenient)
         lenient->warnings.clear();
+    if (!headerMayBeRead(text, lenient != nullptr)) {
+        // Read again, the first bytes fail the header just as they did.
+        text = text.substr(0, FileText::FIRST_BYTES);
+        mapped = nullptr;
+    }
 
     std::optional<std::string> decoded;
     LenientRules rules;
@@ -127,11 +166,7 @@ int parseInto(Scene& scene, std::string_view text, const MappedFile* mapped, Loa
     Cursor in(text);
     std::optional<ReadFailure> failed;
     try {
-        if (lenient) {
-            decoded = utf16AsUtf8(text, mapped);
-            in = Cursor(decoded ? std::string_view(*decoded) : withoutUtf8Mark(text));
-            in.readLeniently(&rules);
-        }
+        in = startOf(text, mapped, lenient ? &rules : nullptr, decoded);
         readHeader(in);
         readSceneColours(in, scene);
         readMaterials(in, scene);
@@ -179,7 +214,8 @@ int Scene::load(const std::string& path, LoadFailure* failure, LenientReading* l
     try {
         if (const std::optional<int> result = FAST_PATHS ? loadMapped(*this, path, failure, lenient) : std::nullopt)
             return *result;
-        if (!file.read(path)) {
+        const bool lenientReading = lenient != nullptr;
+        if (!file.read(path, [&](std::string_view first) { return headerMayBeRead(first, lenientReading); })) {
             if (failure)
                 *failure = LoadFailure{0, {}, "cannot open file"};
             return LOAD_CANNOT_OPEN;

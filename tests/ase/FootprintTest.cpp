@@ -1,3 +1,4 @@
+#include "core/ase/FileText.h"
 #include "core/ase/KeywordIndex.h"
 #include "core/ase/Scene.h"
 #include "core/ase/TextEncoding.h"
@@ -7,7 +8,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
 
 #include "tests/support/FailingAllocation.h"
 
@@ -107,5 +112,40 @@ TEST(Utf16Footprint, TheDecodedTextTakesOnlyTheMemoryItNeeds)
     EXPECT_EQ(text->substr(0, 3), "\xE4\xB8\x80");
     EXPECT_LE(held, text->size() + 1) << "the most held at once while decoding";
 }
+
+#if !defined(_WIN32)
+// A pipe tells no size, so its text grows as it comes. Growing one buffer
+// by doubling held the full old one beside the new one, three times the
+// text just past each doubling (this size is just past one); the text is
+// held in at most twice its size and a block.
+TEST(PipeFootprint, APipeIsHeldInAtMostTwiceItsSize)
+{
+    constexpr std::size_t SIZE = (std::size_t{130} << 20) + 12345;
+    std::string bytes = "*3DSMAX_ASCIIEXPORT\t200\r\n";
+    bytes.resize(SIZE, 'x');
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::thread writer([&] {
+        std::size_t written = 0;
+        while (written < bytes.size()) {
+            const ssize_t got = ::write(ends[1], bytes.data() + written, bytes.size() - written);
+            if (got <= 0)
+                break;
+            written += static_cast<std::size_t>(got);
+        }
+        ::close(ends[1]);
+    });
+    const std::size_t before = failing_allocation::heldBytes();
+    failing_allocation::restartMostHeld();
+    ASE::FileText file;
+    const bool read = file.read("/proc/self/fd/" + std::to_string(ends[0]), [](std::string_view) { return true; });
+    const std::size_t held = failing_allocation::mostHeldBytes() - before;
+    writer.join();
+    ::close(ends[0]);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(file.text() == bytes);
+    EXPECT_LE(held, 2 * SIZE + (std::size_t{64} << 20)) << "the most held at once while reading";
+}
+#endif
 
 }  // namespace

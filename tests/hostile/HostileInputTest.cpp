@@ -1,11 +1,20 @@
 // Input no exporter writes: absurd counts, huge tokens, NUL bytes, files cut
-// short inside a name, binary garbage and paths that name no readable file.
+// short inside a name, binary garbage, endless inputs and paths that name no
+// readable file.
 // Each gives its own result code and nothing worse.
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include "core/ase/Scene.h"
 #include "tests/hostile/ChildProcess.h"
@@ -175,6 +184,107 @@ TEST(HostileInput, BinaryGarbage)
          ASE::NOT_ASE_FILE, 0},
         {"empty", "", ASE::NOT_ASE_FILE, 0},
     });
+}
+
+// A pipe, named as standard input is (/proc/self/fd/N), that a thread of
+// this process feeds with `byte` until the reader goes; that is when the
+// object goes, closing the reading end.
+class EndlessPipe {
+public:
+    explicit EndlessPipe(char byte)
+    {
+        if (::pipe(ends_) != 0)
+            return;
+        writer_ = std::thread([this, byte] {
+            const std::string bytes(1 << 16, byte);
+            while (::write(ends_[1], bytes.data(), bytes.size()) > 0) {
+            }
+        });
+    }
+    EndlessPipe(const EndlessPipe&) = delete;
+    EndlessPipe& operator=(const EndlessPipe&) = delete;
+    ~EndlessPipe()
+    {
+        ::close(ends_[0]);
+        if (writer_.joinable())
+            writer_.join();
+        ::close(ends_[1]);
+    }
+
+    std::string path() const { return "/proc/self/fd/" + std::to_string(ends_[0]); }
+
+private:
+    int ends_[2] = {-1, -1};
+    std::thread writer_;
+};
+
+// Bounds for a child that loads an input which must not be read whole: an
+// address space that ends a reading without end long before the machine's
+// memory does (not under a sanitizer, which reserves its own), and a
+// closed pipe that fails a write instead of ending the process.
+void boundChild()
+{
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    constexpr rlim_t ADDRESS_SPACE = rlim_t{4} << 30;
+    const struct rlimit limit {
+        ADDRESS_SPACE, ADDRESS_SPACE
+    };
+    ::setrlimit(RLIMIT_AS, &limit);
+#endif
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+// Inputs that are no ASE file and have no end, or one far off: the first
+// bytes fail the header and the rest is never read, mapped or decoded, in
+// the strict and in the lenient reading. Each load runs in a child that
+// reports its result code and whether it held more than 64 MiB at most; the
+// test's time limit catches one that never ends.
+TEST(HostileInput, EndlessOrHugeInputsOfAnotherKindEndAtTheirFirstBytes)
+{
+    testing_support::TemporaryFolder folder;
+    const std::filesystem::path sparse = folder / "sparse.ase";
+    testing_support::writeBytes(sparse, "");
+    std::filesystem::resize_file(sparse, std::uintmax_t{3} << 30);
+    // The header behind more blank bytes than the first bytes hold counts
+    // as missing too, or an endless run of line ends would be read for ever.
+    testing_support::writeBytes(folder / "blanks.ase",
+                                std::string(std::size_t{1} << 17, '\n') + "*3DSMAX_ASCIIEXPORT\n");
+    struct Case {
+        const char* what;
+        std::filesystem::path path;  // or, when empty, an endless pipe of pipeByte
+        char pipeByte;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "/dev/zero", 0},
+        {"/dev/urandom", "/dev/urandom", 0},
+        {"a sparse file of 3 GiB", sparse, 0},
+        {"an endless pipe of NUL bytes", {}, '\0'},
+        {"an endless pipe of line ends", {}, '\n'},
+        {"128 KiB of line ends before the header", folder / "blanks.ase", 0},
+    };
+    for (const Case& c : cases) {
+        for (const bool lenient : {false, true}) {
+            const int status = Hostile::runInChild([&] {
+                boundChild();
+                std::optional<EndlessPipe> pipe;
+                if (c.path.empty())
+                    pipe.emplace(c.pipeByte);
+                ASE::Scene scene;
+                ASE::LenientReading reading;
+                const int result =
+                    scene.load(pipe ? pipe->path() : c.path.string(), nullptr, lenient ? &reading : nullptr);
+                struct rusage usage {};
+                ::getrusage(RUSAGE_SELF, &usage);
+                constexpr long MOST_KIB = 64 << 10;
+                if (result != ASE::NOT_ASE_FILE)
+                    return 1;
+                return usage.ru_maxrss > MOST_KIB ? 2 : 0;
+            });
+            EXPECT_NE(status, 1) << c.what << (lenient ? ", lenient" : "") << ": not refused at its header";
+            EXPECT_NE(status, 2) << c.what << (lenient ? ", lenient" : "") << ": held more than 64 MiB";
+            EXPECT_EQ(status, 0) << c.what << (lenient ? ", lenient" : "");
+        }
+    }
 }
 
 TEST(HostileInput, PathsThatNameNoReadableFileCannotBeOpened)
