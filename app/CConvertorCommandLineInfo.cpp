@@ -19,10 +19,9 @@ struct LongOption {
 };
 
 constexpr LongOption LONG_OPTIONS[] = {
-    {"--help", &CConvertorCommandLineInfo::m_bHelp},
-    {"--version", &CConvertorCommandLineInfo::m_bVersion},
-    {"--lenient", &CConvertorCommandLineInfo::m_bLenient},
-    {"--quiet", &CConvertorCommandLineInfo::m_bQuiet},
+    {"--help", &CConvertorCommandLineInfo::m_bHelp},       {"--version", &CConvertorCommandLineInfo::m_bVersion},
+    {"--lenient", &CConvertorCommandLineInfo::m_bLenient}, {"--quiet", &CConvertorCommandLineInfo::m_bQuiet},
+    {"--sync", &CConvertorCommandLineInfo::m_bSync},
 };
 
 bool isLongOption(const char* argument)

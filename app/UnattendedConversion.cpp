@@ -35,9 +35,12 @@ ConversionOutcome runUnattendedConversion(CConvertorCommandLineInfo& info)
         request.customFlags = static_cast<PolyFlagSet>(info.m_nCustomFlags);
         request.deriveFlags = info.DerivesFlags();
         request.lenient = info.m_bLenient;
+        request.durably = info.m_bSync;
         const ConversionResult result = runConversion(request);
         for (const ASE::LoadWarning& warning : result.warnings)
             outcome.warningLines.push_back("kestrane: " + warningText(request.asePath, warning));
+        for (const std::string& warning : result.fileWarnings)
+            outcome.warningLines.push_back("kestrane: " + warning);
         outcome.loadResult = result.loadResult;
         outcome.writeResult = result.writeResult;
         outcome.exitStatus = exitStatusOf(result.status);

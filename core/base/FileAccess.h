@@ -14,11 +14,6 @@ namespace FileAccess {
 // Opens an existing file for reading; -1 on failure.
 int openForReading(const std::string& path);
 
-// Gives an existing regular file that cannot be written (read-only attribute,
-// no owner write permission) that right, keeping its other attributes. A
-// missing file or a failure changes nothing: the open that follows finds out.
-void makeWritable(const std::string& path);
-
 struct Status {
     bool directory = false;
     bool regular = false;

@@ -12,13 +12,6 @@ int openForReading(const std::string& path)
     return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
 }
 
-void makeWritable(const std::string& path)
-{
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & S_IWUSR) == 0)
-        ::chmod(path.c_str(), (status.st_mode & 07777) | S_IWUSR);
-}
-
 bool describe(int fd, Status& status)
 {
     struct stat info {};

@@ -44,19 +44,6 @@ int openForReading(const std::string& path)
     return openWide(path, _O_RDONLY);
 }
 
-void makeWritable(const std::string& path)
-{
-    std::wstring wide;
-    if (!widePath(path, wide))
-        return;
-    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
-        (attributes & FILE_ATTRIBUTE_READONLY) == 0)
-        return;
-    const DWORD kept = attributes & ~DWORD{FILE_ATTRIBUTE_READONLY};
-    ::SetFileAttributesW(wide.c_str(), kept == 0 ? FILE_ATTRIBUTE_NORMAL : kept);
-}
-
 bool describe(int fd, Status& status)
 {
     struct _stat64 info {};

@@ -2,107 +2,210 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
 
-#include "core/base/FileAccess.h"
+#include "core/base/PathParts.h"
 #include "core/base/ReplacingFileHost.h"
 
 namespace {
 
-using namespace ReplacingFileHost;
+using Kind = ReplacingFileHost::Kind;
 
 // Enough tries that only a folder filled on purpose with our names runs out.
 constexpr int MAX_NAME_TRIES = 100;
 // The part of the file's name the temporary name keeps, so that it stays
 // within the 255 bytes or characters a name may have.
 constexpr std::size_t KEPT_NAME_BYTES = 200;
-constexpr const char* TEMPORARY_ENDING = ".kestrane-partial";
+constexpr std::string_view TEMPORARY_ENDING = ".kestrane-partial";
+
+std::string folderOf(const std::string& path)
+{
+    return std::string(folderPart(path));
+}
 
 bool cannotCreateIn(int error)
 {
     return error == EACCES || error == EPERM || error == EROFS;
 }
 
-// A temporary name beside target that this process has not tried before.
-std::string temporaryNameFor(const std::string& target)
+// What every temporary name of target begins with, in its folder.
+std::string temporaryStem(const std::string& target, std::size_t folderLength)
 {
-    static std::atomic<unsigned> counter{0};
-    const std::string folder = folderPart(target);
-    const std::string name = target.substr(folder.size(), KEPT_NAME_BYTES);
-    return folder + '.' + name + '.' + processTag() + '-' + std::to_string(counter++) + TEMPORARY_ENDING;
+    return '.' + target.substr(folderLength, KEPT_NAME_BYTES) + '.';
+}
+
+// Whether name is stem followed by a process tag, '-', a count and the
+// ending: a temporary file of the same target, by this process or another.
+bool isTemporaryName(std::string_view name, std::string_view stem)
+{
+    if (name.size() <= stem.size() + TEMPORARY_ENDING.size() || !name.starts_with(stem) ||
+        !name.ends_with(TEMPORARY_ENDING))
+        return false;
+    const std::string_view middle = name.substr(stem.size(), name.size() - stem.size() - TEMPORARY_ENDING.size());
+    return middle.find('-') != std::string_view::npos && middle.find('/') == std::string_view::npos &&
+           middle.find('\\') == std::string_view::npos;
 }
 
 }  // namespace
 
+ReplacingFile::ReplacingFile(ReplacingFileHost& host) : m_host(host) {}
+
+ReplacingFile::ReplacingFile() : ReplacingFile(systemReplacingFileHost()) {}
+
 ReplacingFile::~ReplacingFile()
 {
     if (m_fd >= 0)
-        FileAccess::close(m_fd);
+        m_host.close(m_fd);
     removeTemporary();
 }
 
-bool ReplacingFile::open(const std::string& path, PipeOpening pipes)
+bool ReplacingFile::open(const std::string& path, PipeOpening pipes, bool durably)
 {
-    if (path.empty() || folderPart(path).size() == path.size()) {
+    m_durably = durably;
+    if (path.empty() || folderOf(path).size() == path.size()) {
         errno = path.empty() ? ENOENT : EISDIR;
         return false;
     }
-    Found found;
-    if (!look(path, found))
+    ReplacingFileHost::Found found;
+    if (!m_host.look(path, found))
         return false;
     if (found.kind == Kind::stream) {
-        m_fd = openStream(path, pipes == PipeOpening::WaitForReader);
+        m_stream = true;
+        m_fd = m_host.openStream(path, pipes == PipeOpening::WaitForReader);
         return m_fd >= 0;
     }
+    m_target = found.file;
     const bool replacing = found.kind == Kind::regular;
-    if (replacing) {
-        FileAccess::makeWritable(found.file);
-        if (!writableInPlace(found.file))
-            return false;
-    }
-    if (openTemporaryBeside(found.file, replacing))
+    if (!m_host.nameFits(m_target) || (replacing && !m_host.mayWrite(m_target)))
+        return false;
+    removeAbandonedPartials();
+    if (openTemporaryBeside(replacing, found.links))
         return true;
     if (!replacing || !cannotCreateIn(errno))
         return false;
-    m_fd = openCutToNothing(found.file);
+    m_fd = m_host.openAnonymous();
+    m_inPlace = true;
     return m_fd >= 0;
 }
 
-bool ReplacingFile::openTemporaryBeside(const std::string& target, bool replacing)
+void ReplacingFile::removeAbandonedPartials() noexcept
 {
+    try {
+        const std::string folder = folderOf(m_target);
+        const std::string stem = temporaryStem(m_target, folder.size());
+        std::vector<std::string> names;
+        if (!m_host.listFolder(folder, names))
+            return;
+        for (const std::string& name : names)
+            if (isTemporaryName(name, stem))
+                m_host.removeAbandoned(folder + name);
+    } catch (...) {
+        // Without memory for the names the files stay, for a later run.
+    }
+}
+
+// A new file beside the target, under a name this process has not tried
+// before; for a replacing, with all of the old file that a rename keeps, or
+// marked to be copied over it in place where a rename would not keep it all.
+bool ReplacingFile::openTemporaryBeside(bool replacing, unsigned links)
+{
+    static std::atomic<unsigned> counter{0};
+    const std::string folder = folderOf(m_target);
+    const std::string stem = folder + temporaryStem(m_target, folder.size()) + m_host.processTag() + '-';
     for (int attempt = 0; attempt < MAX_NAME_TRIES; ++attempt) {
-        std::string candidate = temporaryNameFor(target);
-        m_fd = createExclusively(candidate, replacing ? &target : nullptr);
-        if (m_fd >= 0) {
-            m_temporary = std::move(candidate);
-            m_target = target;
-            return true;
+        std::string candidate = stem + std::to_string(counter++) + std::string(TEMPORARY_ENDING);
+        m_fd = m_host.createExclusively(candidate, replacing);
+        if (m_fd < 0) {
+            if (errno != EEXIST)
+                return false;
+            continue;
         }
-        if (errno != EEXIST)
-            return false;
+        m_temporary = std::move(candidate);
+        m_guard = m_host.guardAgainstInterrupts(m_temporary, m_fd);
+        if (replacing) {
+            m_inPlace = links > 1 || !m_host.giveOwner(m_fd, m_target) || !m_host.copyAttributes(m_fd, m_target);
+            if (!m_inPlace && !m_host.giveMode(m_fd, m_target))
+                m_modeError = errno;
+        }
+        return true;
     }
     return false;
 }
 
 bool ReplacingFile::commit()
 {
-    const int fd = m_fd;
-    m_fd = -1;
-    if (m_temporary.empty())
-        return FileAccess::close(fd);
-    if (closeWritten(fd) && moveIntoPlace(m_temporary, m_target)) {
-        m_temporary.clear();
-        return true;
-    }
+    const bool done = m_stream    ? m_host.close(std::exchange(m_fd, -1)) || fail(Step::finish)
+                      : m_inPlace ? overwriteInPlace()
+                                  : putInPlace();
     const int error = errno;
     removeTemporary();
     errno = error;
+    return done;
+}
+
+bool ReplacingFile::fail(Step step)
+{
+    m_failedStep = step;
     return false;
+}
+
+bool ReplacingFile::putInPlace()
+{
+    if (!m_host.closeWritten(std::exchange(m_fd, -1), m_durably))
+        return fail(Step::finish);
+    if (!m_host.moveIntoPlace(m_temporary, m_target))
+        return fail(Step::replace);
+    m_temporary.clear();
+    if (m_durably && !m_host.flushFolder(folderOf(m_target)))
+        return fail(Step::flush);
+    return true;
+}
+
+// The text is whole in m_fd: only now is the old file opened and written.
+// A failure before the first byte is written leaves it as it was, its
+// read-only attribute included.
+bool ReplacingFile::overwriteInPlace()
+{
+    bool madeWritable = false;
+    if (!m_host.makeWritable(m_target, madeWritable))
+        return fail(Step::replace);
+    const int out = m_host.openInPlace(m_target);
+    const bool done = out >= 0 ? copyOver(out) : fail(Step::replace);
+    const int error = errno;
+    if (!done && madeWritable)
+        m_host.makeReadOnly(m_target);
+    m_host.close(std::exchange(m_fd, -1));
+    errno = error;
+    return done;
+}
+
+// Writes the text over the file open at out and closes out.
+bool ReplacingFile::copyOver(int out)
+{
+    std::uint64_t copied = 0;
+    if (!m_host.copyText(m_fd, out, copied)) {
+        const int error = errno;
+        m_host.close(out);
+        errno = error;
+        return fail(copied == 0 ? Step::replace : Step::overwrite);
+    }
+    if (!m_host.cutTo(out, copied)) {
+        const int error = errno;
+        m_host.close(out);
+        errno = error;
+        return fail(Step::overwrite);
+    }
+    return m_host.closeWritten(out, m_durably) || fail(Step::overwrite);
 }
 
 void ReplacingFile::removeTemporary() noexcept
 {
+    m_host.release(std::exchange(m_guard, -1));
     if (m_temporary.empty())
         return;
-    remove(m_temporary);
+    m_host.remove(m_temporary);
     m_temporary.clear();
 }

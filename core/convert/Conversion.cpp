@@ -92,8 +92,10 @@ void convert(const ConversionRequest& request, ConversionResult& result)
 
     const std::vector<TextureSize> sizes = buildTextureSizeList(scene.materials, request.textureSizes);
     T3D::WriteFailure writeFailure;
+    T3D::FileHandling handling;
+    handling.durably = request.durably;
     const int writeResult = T3D::writeFile(scene, request.t3dPath, sizes, request.customFlags, request.deriveFlags,
-                                           &writeFailure, request.pipes);
+                                           &writeFailure, request.pipes, &handling);
     result.writeResult = writeResult;
     if (writeResult != T3D::WRITE_OK) {
         result.status = ConversionStatus::WriteFailed;
@@ -106,6 +108,8 @@ void convert(const ConversionRequest& request, ConversionResult& result)
         return;
     }
     result.warnings = std::move(lenient.warnings);
+    for (const std::string& warning : handling.warnings)
+        result.fileWarnings.push_back(escapeForMessage(request.t3dPath + ": warning: " + warning));
     result.status = ConversionStatus::Converted;
 }
 

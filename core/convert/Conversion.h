@@ -20,6 +20,7 @@ struct ConversionRequest {
     bool lenient = false;     // read files of other exporters too
     // A window must not wait for a program to read a pipe at t3dPath.
     PipeOpening pipes = PipeOpening::WaitForReader;
+    bool durably = false;  // report success only once the T3D file is on the disk
 };
 
 enum class ConversionStatus {
@@ -41,6 +42,9 @@ struct ConversionResult {
     // After a lenient conversion that succeeded, what was substituted, one
     // entry per kind; empty otherwise.
     std::vector<ASE::LoadWarning> warnings;
+    // After a success: "<t3d>: warning: <what>" for each thing of the old
+    // T3D file the new one lacks, escaped for a message.
+    std::vector<std::string> fileWarnings;
     // After a strict conversion that failed, at the load or at the brush:
     // whether the lenient reading converts the file.
     bool lenientWouldConvert = false;

@@ -45,6 +45,25 @@ std::string systemReason(const char* what, int errorNumber)
     }
 }
 
+// What the user is told when a step of putting the text in place fails,
+// naming the file replaced (the one the links lead to).
+std::string commitReason(const ReplacingFile& file, int errorNumber)
+{
+    switch (file.failedStep()) {
+    case ReplacingFile::Step::replace:
+        return systemReason(("cannot replace " + file.file()).c_str(), errorNumber);
+    case ReplacingFile::Step::overwrite:
+        return systemReason((file.file() + " was overwritten and is incomplete").c_str(), errorNumber);
+    case ReplacingFile::Step::flush:
+        return systemReason(("the new " + file.file() + " is in place but not known to be on the disk").c_str(),
+                            errorNumber);
+    case ReplacingFile::Step::none:
+    case ReplacingFile::Step::finish:
+        break;
+    }
+    return systemReason("closing failed", errorNumber);
+}
+
 // The complete lines still buffered go out and the file takes its place;
 // both must succeed for the file to be whole.
 bool finish(TextOut& out, ReplacingFile& file, WriteFailure* failure)
@@ -54,10 +73,24 @@ bool finish(TextOut& out, ReplacingFile& file, WriteFailure* failure)
         return false;
     }
     if (!file.commit()) {
-        report(failure, {}, -1, systemReason("closing failed", errno));
+        const int error = errno;
+        report(failure, {}, -1, commitReason(file, error));
         return false;
     }
     return true;
+}
+
+// The file is whole whatever becomes of the warning: without memory for
+// its words it is lost, not turned into a failure.
+void warnOfMode(const ReplacingFile& file, FileHandling* handling) noexcept
+{
+    if (handling == nullptr || file.modeError() == 0)
+        return;
+    try {
+        handling->warnings.push_back(systemReason("cannot set the permission bits", file.modeError()));
+    } catch (...) {
+        handling->warnings.clear();
+    }
 }
 
 // The brush into out; on a failure the complete lines before it are
@@ -82,18 +115,22 @@ bool writeBrushInto(TextOut& out, const ASE::Scene& scene, const std::vector<Tex
 }  // namespace
 
 int writeFile(const ASE::Scene& scene, const std::string& path, const std::vector<TextureSize>& textureSizes,
-              PolyFlagSet customFlags, bool deriveFlags, WriteFailure* failure, PipeOpening pipes)
+              PolyFlagSet customFlags, bool deriveFlags, WriteFailure* failure, PipeOpening pipes,
+              FileHandling* handling)
 {
     try {
         ReplacingFile file;
-        if (!file.open(path, pipes)) {
+        if (!file.open(path, pipes, handling != nullptr && handling->durably)) {
             report(failure, {}, -1, systemReason("cannot open for writing", errno));
             return WRITE_CANNOT_OPEN;
         }
         TextOut out(file.descriptor());
         if (!writeBrushInto(out, scene, textureSizes, customFlags, deriveFlags, failure))
             return WRITE_UNEXPECTED;
-        return finish(out, file, failure) ? WRITE_OK : WRITE_UNEXPECTED;
+        if (!finish(out, file, failure))
+            return WRITE_UNEXPECTED;
+        warnOfMode(file, handling);
+        return WRITE_OK;
     } catch (...) {
         report(failure, {}, -1, "unexpected failure while writing");
         return WRITE_UNEXPECTED;

@@ -19,19 +19,30 @@ struct WriteFailure {
     std::string reason;      // e.g. "has texture coordinates but no material"
 };
 
+// How the file is put in place, and what a success could not keep.
+struct FileHandling {
+    bool durably = false;  // report success only once the file and its folder are on the disk
+    // After a success: what of the old file the new one lacks, one entry
+    // each (e.g. "cannot set the permission bits: Operation not permitted").
+    std::vector<std::string> warnings;
+};
+
 // Writes the brush of scene as a T3D file at path; the file takes the place
 // of what was there only once it is whole (see ReplacingFile, which also
 // says which paths are written directly as a stream). An existing file
-// without owner write permission is given it first. Returns WRITE_OK,
-// WRITE_CANNOT_OPEN (nothing written) or WRITE_UNEXPECTED (a failed lookup
-// or a failed write: the file at path stays as it was; a stream has
+// without owner write permission is given it by a success. Returns
+// WRITE_OK, WRITE_CANNOT_OPEN (nothing written; a name the folder cannot
+// hold among these) or WRITE_UNEXPECTED (a failed lookup or a failed write:
+// the file at path stays as it was, mode and attributes included, unless
+// the reason says that it was overwritten and is incomplete; a stream has
 // received the complete lines written before the failure). When failure is
-// given and the write fails, it receives where and why. Never throws. See
+// given and the write fails, it receives where and why; handling, when
+// given, says how to write and receives the warnings. Never throws. See
 // writeBrush for the arguments.
 // pipes says whether a pipe at path is waited for until a program reads it.
 int writeFile(const ASE::Scene& scene, const std::string& path, const std::vector<TextureSize>& textureSizes,
               PolyFlagSet customFlags, bool deriveFlags, WriteFailure* failure = nullptr,
-              PipeOpening pipes = PipeOpening::WaitForReader);
+              PipeOpening pipes = PipeOpening::WaitForReader, FileHandling* handling = nullptr);
 
 // Makes the brush of scene as writeFile does and throws the text away,
 // touching no file: WRITE_OK, or WRITE_UNEXPECTED where writeFile would fail
