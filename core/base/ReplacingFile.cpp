@@ -152,11 +152,21 @@ bool ReplacingFile::fail(Step step)
     return false;
 }
 
+// From the close of the text to the rename, a second descriptor keeps the
+// temporary file held, so that another run does not take it for one whose
+// writer was killed.
 bool ReplacingFile::putInPlace()
 {
-    if (!m_host.closeWritten(std::exchange(m_fd, -1), m_durably))
+    const int held = m_host.keepHeld(m_fd);
+    const bool closed = m_host.closeWritten(std::exchange(m_fd, -1), m_durably);
+    const bool moved = closed && m_host.moveIntoPlace(m_temporary, m_target);
+    const int error = errno;
+    if (held >= 0)
+        m_host.close(held);
+    errno = error;
+    if (!closed)
         return fail(Step::finish);
-    if (!m_host.moveIntoPlace(m_temporary, m_target))
+    if (!moved)
         return fail(Step::replace);
     m_temporary.clear();
     if (m_durably && !m_host.flushFolder(folderOf(m_target)))

@@ -59,6 +59,12 @@ public:
     // else may read it; otherwise it gets the permissions of a new file.
     virtual int createExclusively(const std::string& path, bool privately) = 0;
 
+    // A second descriptor of the temporary file open at fd that holds it as
+    // createExclusively's did, so that it stays held between the close of
+    // fd and the rename that follows; -1 where the host needs none or has
+    // none left (then that moment is not held). Closed with close.
+    virtual int keepHeld(int fd) noexcept = 0;
+
     // Gives the file open at fd the owner and group of like, where it does
     // not have them already; false when the host refuses.
     virtual bool giveOwner(int fd, const std::string& like) = 0;

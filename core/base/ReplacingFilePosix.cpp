@@ -273,6 +273,9 @@ public:
         return fd;
     }
 
+    // The lock belongs to the open file, which a duplicate keeps open.
+    int keepHeld(int fd) noexcept override { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
+
     bool giveOwner(int fd, const std::string& like) override
     {
         struct stat old {

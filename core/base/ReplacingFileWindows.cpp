@@ -227,6 +227,9 @@ public:
         return openWide(path, _O_RDWR | _O_CREAT | _O_EXCL);
     }
 
+    // A second handle would hold the file against its own move as well.
+    int keepHeld(int) noexcept override { return -1; }
+
     bool giveOwner(int, const std::string&) override { return true; }
 
     // The read-only attribute is not copied: a success clears it.

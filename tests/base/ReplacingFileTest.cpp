@@ -53,6 +53,7 @@ public:
         }
         return fails("createExclusively") ? -1 : real.createExclusively(path, privately);
     }
+    int keepHeld(int fd) noexcept override { return fails("keepHeld") ? -1 : real.keepHeld(fd); }
     bool giveOwner(int fd, const std::string& like) override { return !fails("giveOwner") && real.giveOwner(fd, like); }
     bool copyAttributes(int fd, const std::string& like) override
     {
@@ -162,7 +163,7 @@ std::set<std::string> namesIn(const fs::path& folder)
 // earlier runs and the guard against interrupts are only helps.
 bool mayBeIgnored(const std::string& call)
 {
-    return call == "listFolder" || call == "guardAgainstInterrupts";
+    return call == "listFolder" || call == "guardAgainstInterrupts" || call == "keepHeld";
 }
 
 // The calls whose failure a success gets round: an owner or an attribute

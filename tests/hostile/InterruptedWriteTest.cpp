@@ -1,12 +1,15 @@
-// Conversions into a T3D file that holds a good text already, stopped half
-// way or run side by side: the path always holds one whole text, the old
-// one or a new one, never lines of one over another.
+// Conversions into a T3D file that holds a good text already, killed or
+// interrupted half way or run side by side: the path always holds one whole
+// text, the old one or a new one, never lines of one over another, and an
+// interrupt leaves no partial file behind.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -52,10 +55,34 @@ protected:
         return found;
     }
 
+    // Sends signal to the conversion child once its partial file holds more
+    // than 2 MiB; how it ended, and whether it was seen writing.
+    int interruptWhileWriting(pid_t child, int signal, bool& writing) const
+    {
+        writing = false;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!writing && std::chrono::steady_clock::now() < giveUp) {
+            for (const fs::path& partial : partialFiles()) {
+                std::error_code error;
+                writing = writing || fs::file_size(partial, error) > (2 << 20);
+            }
+            std::this_thread::yield();
+        }
+        ::kill(child, signal);
+        int status = 0;
+        if (::waitpid(child, &status, 0) != child)
+            return -1;
+        return status;
+    }
+
     testing_support::TemporaryFolder folder;
 };
 
-// Starts the program converting input into output; its process id.
+constexpr int INTERRUPTS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Starts the program converting input into output; its process id. The
+// interrupts do what they do by default, whatever the test was started with,
+// and a signal that dumps core dumps none.
 pid_t startConversion(const fs::path& folder, const std::string& input, const std::string& output)
 {
     const pid_t child = ::fork();
@@ -63,6 +90,15 @@ pid_t startConversion(const fs::path& folder, const std::string& input, const st
         const int devNull = ::open("/dev/null", O_WRONLY);
         if (devNull < 0 || ::dup2(devNull, 1) < 0 || ::dup2(devNull, 2) < 0 || ::chdir(folder.c_str()) != 0)
             ::_exit(127);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        for (const int interrupt : INTERRUPTS)
+            std::signal(interrupt, SIG_DFL);
+        const struct rlimit noCore {
+            0, 0
+        };
+        ::setrlimit(RLIMIT_CORE, &noCore);
         ::execl(KESTRANE_EXE, KESTRANE_EXE, input.c_str(), output.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
@@ -72,26 +108,40 @@ pid_t startConversion(const fs::path& folder, const std::string& input, const st
 TEST_F(InterruptedWrite, AConversionKilledWhileItWritesLeavesTheOldFileAsItWas)
 {
     generate("big.ase", 24 << 20, 3);
+    generate("small.ase", 1 << 20, 4);
     const std::string old = std::string(40 << 20, 'x') + "\r\nEnd Brush\r\n";
     testing_support::writeBytes(folder / "out.t3d", old);
 
     const pid_t child = startConversion(folder.path(), "big.ase", "out.t3d");
     ASSERT_GT(child, 0);
     bool writing = false;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!writing && std::chrono::steady_clock::now() < giveUp) {
-        for (const fs::path& partial : partialFiles()) {
-            std::error_code error;
-            writing = writing || fs::file_size(partial, error) > (1 << 20);
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const int status = interruptWhileWriting(child, SIGKILL, writing);
     ASSERT_TRUE(writing) << "the conversion was never seen writing";
     ASSERT_TRUE(WIFSIGNALED(status)) << "the conversion ended before it was killed";
     EXPECT_TRUE(readBytes(folder / "out.t3d") == old) << "the old file changed";
+    EXPECT_EQ(partialFiles().size(), 1u) << "a kill leaves the partial file";
+
+    // The next conversion into the same file removes what the killed one left.
+    EXPECT_EQ(Hostile::runProgram(folder.path(), {"small.ase", "out.t3d"}), 0);
+    EXPECT_TRUE(partialFiles().empty()) << "the killed conversion's partial file was not removed";
+}
+
+TEST_F(InterruptedWrite, AnInterruptRemovesThePartialFileAndEndsTheProgramAsTheSignalDoes)
+{
+    generate("big.ase", 24 << 20, 3);
+    const std::string old = "Begin Brush Name=old\r\nEnd Brush\r\n";
+    testing_support::writeBytes(folder / "out.t3d", old);
+    for (const int signal : INTERRUPTS) {
+        SCOPED_TRACE(strsignal(signal));
+        const pid_t child = startConversion(folder.path(), "big.ase", "out.t3d");
+        ASSERT_GT(child, 0);
+        bool writing = false;
+        const int status = interruptWhileWriting(child, signal, writing);
+        ASSERT_TRUE(writing) << "the conversion was never seen writing";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+        EXPECT_EQ(readBytes(folder / "out.t3d"), old);
+        EXPECT_TRUE(partialFiles().empty()) << "the partial file was left behind";
+    }
 }
 
 // Eight processes of two scenes into one path, over and over: every time
