@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -6,6 +7,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "tests/platform/TemporaryConfigHome.h"
 #include "tests/support/StoredOptions.h"
@@ -490,6 +492,76 @@ TEST_F(CommandLineConversion, AFailedConversionLeavesTheOldFileAsItWas)
     write("out.t3d", "Begin Brush Name=good\r\nEnd Brush\r\n");
     EXPECT_EQ(run({"crate.ase", "out.t3d"}).status, 1);
     EXPECT_EQ(readBytes(folder / "out.t3d"), "Begin Brush Name=good\r\nEnd Brush\r\n");
+}
+
+// Old files that a rename would not keep as they are: a failed conversion
+// leaves each as it was, text, permission bits, links and all; a success
+// changes its text and gives the owner write permission, nothing else.
+TEST_F(CommandLineConversion, TheOldFileKeepsItsModeAndLinksUnlessAConversionSucceeds)
+{
+    write("crate.ase", crateScene(ALL_PROPERTIES, ""));  // fails while writing: no material
+    ASSERT_EQ(run({"room.ase", "new.t3d"}).status, 0);
+    const std::string converted = readBytes(folder / "new.t3d");
+    fs::remove(folder / "new.t3d");
+    const std::string old = "Begin Brush Name=old\r\nEnd Brush\r\n";
+    using P = fs::perms;
+    const P readOnly = P::owner_read | P::group_read | P::others_read;
+    const struct {
+        const char* name;
+        P perms;
+        bool secondLink;
+    } cases[] = {
+        {"read-only", readOnly, false},
+        {"with a second link", readOnly | P::owner_write, true},
+        {"read-only with a second link", readOnly, true},
+    };
+    const auto names = [&] {
+        std::vector<std::string> found;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder.path()))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("room.t3d", old);
+        if (c.secondLink)
+            fs::create_hard_link(folder / "room.t3d", folder / "link.t3d");
+        fs::permissions(folder / "room.t3d", c.perms);
+        const std::vector<std::string> before = names();
+        const std::uintmax_t links = fs::hard_link_count(folder / "room.t3d");
+
+        EXPECT_EQ(run({"crate.ase", "room.t3d"}).status, 1);
+        EXPECT_EQ(readBytes(folder / "room.t3d"), old);
+        EXPECT_EQ(fs::status(folder / "room.t3d").permissions(), c.perms);
+        EXPECT_EQ(fs::hard_link_count(folder / "room.t3d"), links);
+        EXPECT_EQ(names(), before);
+
+        const ProgramRun done = run({"room.ase"});
+        EXPECT_EQ(done.status, 0) << done.err;
+        EXPECT_EQ(readBytes(folder / "room.t3d"), converted);
+        EXPECT_EQ(fs::status(folder / "room.t3d").permissions(), c.perms | P::owner_write);
+        EXPECT_EQ(fs::hard_link_count(folder / "room.t3d"), links);
+        if (c.secondLink) {
+            EXPECT_EQ(readBytes(folder / "link.t3d"), converted);
+        }
+        EXPECT_EQ(names(), before);
+        fs::remove(folder / "room.t3d");
+        fs::remove(folder / "link.t3d");
+    }
+}
+
+// --sync waits for the disk and writes what a conversion without it writes.
+TEST_F(CommandLineConversion, SyncWritesTheSameText)
+{
+    ASSERT_EQ(run({"room.ase", "plain.t3d"}).status, 0);
+    const ProgramRun synced = run({"--sync", "room.ase", "synced.t3d"});
+    EXPECT_EQ(synced.status, 0) << synced.err;
+    EXPECT_EQ(synced.err, "");
+    EXPECT_EQ(readBytes(folder / "synced.t3d"), readBytes(folder / "plain.t3d"));
+    const ProgramRun again = run({"--sync", "room.ase", "synced.t3d"});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(readBytes(folder / "synced.t3d"), readBytes(folder / "plain.t3d"));
 }
 
 // The limit would end the program by a signal, silently, part way through

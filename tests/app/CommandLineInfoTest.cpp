@@ -149,9 +149,10 @@ TEST(CommandLine, LongOptionsCountOnlyBeforeTheFirstParameter)
         expectParsedAs(c);
 }
 
-// --lenient asks for nothing but the lenient reading: each list means with it
-// in front what it means alone.
-TEST(CommandLine, LenientInFrontKeepsTheMeaningOfTheParameters)
+// --lenient asks for nothing but the lenient reading, --sync for nothing but
+// a flushed T3D file: each list means with either in front what it means
+// alone.
+TEST(CommandLine, LenientOrSyncInFrontKeepsTheMeaningOfTheParameters)
 {
     const std::vector<std::string> lists[] = {
         {},
@@ -163,23 +164,31 @@ TEST(CommandLine, LenientInFrontKeepsTheMeaningOfTheParameters)
         {"room.ase", "/out.t3d"},
         {"--help"},
     };
-    for (const std::vector<std::string>& list : lists) {
-        const std::string shown = ::testing::PrintToString(list);
-        CConvertorCommandLineInfo alone = parse(list);
-        std::vector<std::string> withLenient{"--lenient"};
-        withLenient.insert(withLenient.end(), list.begin(), list.end());
-        CConvertorCommandLineInfo lenient = parse(withLenient);
-        EXPECT_FALSE(alone.m_bLenient) << shown;
-        EXPECT_TRUE(lenient.m_bLenient) << shown;
-        EXPECT_EQ(lenient.GetRunMode(), alone.GetRunMode()) << shown;
-        EXPECT_EQ(lenient.m_nParamCount, alone.m_nParamCount) << shown;
-        EXPECT_EQ(lenient.m_strInputPath, alone.m_strInputPath) << shown;
-        EXPECT_EQ(lenient.GetOutputPath(), alone.GetOutputPath()) << shown;
-        EXPECT_EQ(lenient.m_nCustomFlags, alone.m_nCustomFlags) << shown;
-        EXPECT_EQ(lenient.DerivesFlags(), alone.DerivesFlags()) << shown;
+    const struct {
+        const char* option;
+        bool CConvertorCommandLineInfo::*given;
+    } options[] = {{"--lenient", &CConvertorCommandLineInfo::m_bLenient},
+                   {"--sync", &CConvertorCommandLineInfo::m_bSync}};
+    for (const auto& option : options) {
+        for (const std::vector<std::string>& list : lists) {
+            const std::string shown = option.option + (" " + ::testing::PrintToString(list));
+            CConvertorCommandLineInfo alone = parse(list);
+            std::vector<std::string> withOption{option.option};
+            withOption.insert(withOption.end(), list.begin(), list.end());
+            CConvertorCommandLineInfo given = parse(withOption);
+            EXPECT_FALSE(alone.*option.given) << shown;
+            EXPECT_TRUE(given.*option.given) << shown;
+            EXPECT_EQ(given.GetRunMode(), alone.GetRunMode()) << shown;
+            EXPECT_EQ(given.m_nParamCount, alone.m_nParamCount) << shown;
+            EXPECT_EQ(given.m_strInputPath, alone.m_strInputPath) << shown;
+            EXPECT_EQ(given.GetOutputPath(), alone.GetOutputPath()) << shown;
+            EXPECT_EQ(given.m_nCustomFlags, alone.m_nCustomFlags) << shown;
+            EXPECT_EQ(given.DerivesFlags(), alone.DerivesFlags()) << shown;
+        }
+        EXPECT_EQ(parse({option.option, option.option, "room.ase"}).GetRunMode(), RunMode::Convert);
+        EXPECT_EQ(parse({"room.ase", option.option}).GetRunMode(), RunMode::Invalid);
     }
-    EXPECT_EQ(parse({"--lenient", "--lenient", "room.ase"}).GetRunMode(), RunMode::Convert);
-    EXPECT_EQ(parse({"room.ase", "--lenient"}).GetRunMode(), RunMode::Invalid);
+    EXPECT_EQ(parse({"--sync", "--lenient", "room.ase"}).GetRunMode(), RunMode::Convert);
 }
 
 // --quiet leaves the message out of an uninstall that an installer runs;

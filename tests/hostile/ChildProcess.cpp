@@ -9,14 +9,21 @@
 
 namespace Hostile {
 
-int runProgram(const std::filesystem::path& folder, const std::vector<std::string>& arguments)
+std::vector<char*> programArgv(std::vector<std::string>& storage, const std::vector<std::string>& arguments)
 {
-    std::string program = KESTRANE_EXE;
-    std::vector<std::string> copies = arguments;
-    std::vector<char*> argv{program.data()};
-    for (std::string& argument : copies)
+    storage = arguments;
+    storage.insert(storage.begin(), KESTRANE_EXE);
+    std::vector<char*> argv;
+    for (std::string& argument : storage)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
+    return argv;
+}
+
+int runProgram(const std::filesystem::path& folder, const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> storage;
+    const std::vector<char*> argv = programArgv(storage, arguments);
     const std::string config = (folder / ".config").string();
     return runInChild([&] {
         const int devNull = ::open("/dev/null", O_WRONLY);

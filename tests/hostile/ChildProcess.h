@@ -15,6 +15,10 @@ namespace Hostile {
 // status, or -1 when it did not exit normally (a crash).
 int runProgram(const std::filesystem::path& folder, const std::vector<std::string>& arguments);
 
+// The argument vector that runs the program with arguments, for execv,
+// made before a fork; storage receives its texts and must outlive it.
+std::vector<char*> programArgv(std::vector<std::string>& storage, const std::vector<std::string>& arguments);
+
 // Runs body in a forked child process; body's result, or -1 when the child
 // did not exit normally. The child ends with _exit, running no destructors
 // of the parent's objects.

@@ -144,12 +144,8 @@ protected:
                      std::size_t sizeLimit = 0) const
     {
         const fs::path errors = folder / "errors.txt";
-        std::string program = KESTRANE_EXE;
-        std::vector<std::string> copies = arguments;
-        std::vector<char*> argv{program.data()};
-        for (std::string& argument : copies)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
+        std::vector<std::string> storage;
+        const std::vector<char*> argv = Hostile::programArgv(storage, arguments);
         const std::string tmp = (folder / "tmp").string();
         const std::string work = (folder / "d").string();
         ProgramRun run;
