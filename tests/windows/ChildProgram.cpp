@@ -80,31 +80,59 @@ std::wstring quoteArgument(const std::wstring& argument)
     return quoted + L"\"";
 }
 
-}  // namespace
-
-ProgramRun runProgram(const std::filesystem::path& program, const std::filesystem::path& folder,
-                      const std::vector<std::string>& arguments)
+std::wstring commandLineOf(const std::filesystem::path& program, const std::vector<std::string>& arguments)
 {
     std::wstring commandLine = quoteArgument(program.wstring());
     for (const std::string& argument : arguments)
         commandLine += L" " + quoteArgument(wide(argument));
+    return commandLine;
+}
 
+// Starts program with the given standard output and error; false when it
+// cannot be started.
+bool start(const std::filesystem::path& program, const std::filesystem::path& folder,
+           const std::vector<std::string>& arguments, HANDLE out, HANDLE err, PROCESS_INFORMATION& process)
+{
+    std::wstring commandLine = commandLineOf(program, arguments);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = INVALID_HANDLE_VALUE;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    return CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                          folder.c_str(), &startup, &process) != 0;
+}
+
+}  // namespace
+
+void* startProgram(const std::filesystem::path& program, const std::filesystem::path& folder,
+                   const std::vector<std::string>& arguments)
+{
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    const HANDLE nowhere =
+        CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
+    PROCESS_INFORMATION process{};
+    const bool started = start(program, folder, arguments, nowhere, nowhere, process);
+    CloseHandle(nowhere);
+    if (!started)
+        return nullptr;
+    CloseHandle(process.hThread);
+    return process.hProcess;
+}
+
+ProgramRun runProgram(const std::filesystem::path& program, const std::filesystem::path& folder,
+                      const std::vector<std::string>& arguments)
+{
     const std::filesystem::path streams = std::filesystem::temp_directory_path();
     static unsigned runs = 0;
     const std::wstring tag = std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++runs);
     CapturedStream out(streams / (L"kestrane-out-" + tag));
     CapturedStream err(streams / (L"kestrane-err-" + tag));
 
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = INVALID_HANDLE_VALUE;
-    startup.hStdOutput = out.handle();
-    startup.hStdError = err.handle();
     PROCESS_INFORMATION process{};
     ProgramRun run;
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                        folder.c_str(), &startup, &process)) {
+    if (!start(program, folder, arguments, out.handle(), err.handle(), process)) {
         run.status = 0xFFFFFFFF;
         return run;
     }

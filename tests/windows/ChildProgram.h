@@ -18,4 +18,10 @@ struct ProgramRun {
 ProgramRun runProgram(const std::filesystem::path& program, const std::filesystem::path& folder,
                       const std::vector<std::string>& arguments);
 
+// Starts program in folder with arguments as runProgram does, its output
+// and errors thrown away, and returns without waiting: the process handle,
+// or null when it cannot be started. The caller closes it.
+void* startProgram(const std::filesystem::path& program, const std::filesystem::path& folder,
+                   const std::vector<std::string>& arguments);
+
 }  // namespace windows_testing

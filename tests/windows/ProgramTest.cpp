@@ -210,6 +210,58 @@ TEST(WindowsProgram, AFileThatAnotherProgramHoldsIsSaidToBeInUse)
     EXPECT_EQ(readBytes(output), before);
 }
 
+// Only a conversion that succeeds clears the read-only attribute.
+TEST(WindowsProgram, AReadOnlyOutputKeepsItsAttributesWhenTheConversionFails)
+{
+    const ReferenceCase reference = referenceCase("write-failure-keeps-old-file");
+    const CaseFolder folder(reference);
+    const fs::path output = folder / "out.t3d";
+    const DWORD attributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
+    ASSERT_TRUE(SetFileAttributesW(output.c_str(), attributes));
+
+    const ProgramRun run = runProgram(CONSOLE_PROGRAM, folder, reference.arguments);
+    EXPECT_EQ(run.status, std::stoul(readBytes(reference.folder / "status")));
+    EXPECT_EQ(GetFileAttributesW(output.c_str()) & attributes, attributes);
+    SetFileAttributesW(output.c_str(), FILE_ATTRIBUTE_NORMAL);
+    expectSameFiles(folder, reference.folder / "run");
+}
+
+// The partial files in folder.
+std::vector<fs::path> partialFiles(const fs::path& folder)
+{
+    std::vector<fs::path> found;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".kestrane-partial")
+            found.push_back(entry.path());
+    return found;
+}
+
+// A conversion ended outright while it writes leaves its partial file; the
+// next one into the same file removes it.
+TEST(WindowsProgram, AKilledConversionsPartialFileIsRemovedByTheNextOne)
+{
+    const ReferenceCase reference = referenceCase("large-scene");
+    const CaseFolder folder(reference);
+    const HANDLE process = startProgram(CONSOLE_PROGRAM, folder, reference.arguments);
+    ASSERT_NE(process, nullptr);
+    bool writing = false;
+    while (!writing && WaitForSingleObject(process, 0) == WAIT_TIMEOUT) {
+        for (const fs::path& partial : partialFiles(folder)) {
+            std::error_code error;
+            writing = writing || fs::file_size(partial, error) > (1 << 20);
+        }
+    }
+    TerminateProcess(process, 9);
+    WaitForSingleObject(process, INFINITE);
+    CloseHandle(process);
+    ASSERT_TRUE(writing) << "the conversion was never seen writing";
+    EXPECT_EQ(partialFiles(folder).size(), 1u);
+
+    const ProgramRun run = runProgram(CONSOLE_PROGRAM, folder, reference.arguments);
+    EXPECT_EQ(run.status, 0u) << run.err;
+    expectSameFiles(folder, reference.folder / "run");
+}
+
 TEST(WindowsProgram, AnotherSpellingOfTheInputFileIsRefusedAndNothingIsWritten)
 {
     const ReferenceCase reference = referenceCase("refused-same-text");
