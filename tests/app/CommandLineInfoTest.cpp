@@ -171,7 +171,9 @@ TEST(CommandLine, LenientOrSyncInFrontKeepsTheMeaningOfTheParameters)
                    {"--sync", &CConvertorCommandLineInfo::m_bSync}};
     for (const auto& option : options) {
         for (const std::vector<std::string>& list : lists) {
-            const std::string shown = option.option + (" " + ::testing::PrintToString(list));
+            std::string shown = option.option;
+            shown += ' ';
+            shown += ::testing::PrintToString(list);
             CConvertorCommandLineInfo alone = parse(list);
             std::vector<std::string> withOption{option.option};
             withOption.insert(withOption.end(), list.begin(), list.end());

@@ -151,6 +151,17 @@ bool replace(ReplacingFile& file, const fs::path& path)
     return file.commit();
 }
 
+// The permissions of a file once a success has made it writable: on
+// Windows the read-only attribute stands for every write permission.
+fs::perms madeWritable(fs::perms perms)
+{
+#if defined(_WIN32)
+    return perms | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+#else
+    return perms | fs::perms::owner_write;
+#endif
+}
+
 std::set<std::string> namesIn(const fs::path& folder)
 {
     std::set<std::string> names;
@@ -200,10 +211,12 @@ TEST(ReplacingFile, EveryFailingHostCallLeavesTheOldFileAsItWasAndNothingBesideI
             host.refuseBeside = c.refuseBeside;
             bool done = false;
             ReplacingFile::Step step = ReplacingFile::Step::none;
+            int modeError = 0;
             {
                 ReplacingFile file(host);
                 done = replace(file, target);
                 step = file.failedStep();
+                modeError = file.modeError();
             }
             completed = host.failed.empty();
             SCOPED_TRACE(std::string(c.name) + ", failing " + (completed ? "nothing" : host.failed));
@@ -216,8 +229,9 @@ TEST(ReplacingFile, EveryFailingHostCallLeavesTheOldFileAsItWasAndNothingBesideI
                     EXPECT_EQ(testing_support::readBytes(folder / "other.t3d"), NEW_TEXT);
                 }
                 EXPECT_EQ(after, c.existing ? before : std::set<std::string>{"room.t3d"});
+                EXPECT_EQ(modeError, host.failed == "giveMode" ? EIO : 0) << "the mode's failure was not told";
                 if (c.existing && host.failed != "giveMode") {
-                    EXPECT_EQ(fs::status(target).permissions(), mode | fs::perms::owner_write);
+                    EXPECT_EQ(fs::status(target).permissions(), madeWritable(mode));
                 }
                 continue;
             }
