@@ -21,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using windows_testing::ProgramRun;
 using windows_testing::runProgram;
+using windows_testing::startProgram;
 
 const fs::path CONSOLE_PROGRAM = KESTRANE_CONSOLE_PROGRAM;
 const fs::path WINDOW_PROGRAM = KESTRANE_WINDOW_PROGRAM;
