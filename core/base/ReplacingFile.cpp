@@ -174,10 +174,21 @@ bool ReplacingFile::putInPlace()
     return true;
 }
 
+// The text is closed on every path, so that its file can be removed (on
+// Windows not before).
+bool ReplacingFile::overwriteInPlace()
+{
+    const bool done = writeOverOldFile();
+    const int error = errno;
+    m_host.close(std::exchange(m_fd, -1));
+    errno = error;
+    return done;
+}
+
 // The text is whole in m_fd: only now is the old file opened and written.
 // A failure before the first byte is written leaves it as it was, its
 // read-only attribute included.
-bool ReplacingFile::overwriteInPlace()
+bool ReplacingFile::writeOverOldFile()
 {
     bool madeWritable = false;
     if (!m_host.makeWritable(m_target, madeWritable))
@@ -187,7 +198,6 @@ bool ReplacingFile::overwriteInPlace()
     const int error = errno;
     if (!done && madeWritable)
         m_host.makeReadOnly(m_target);
-    m_host.close(std::exchange(m_fd, -1));
     errno = error;
     return done;
 }

@@ -88,6 +88,7 @@ private:
     bool fail(Step step);
     bool putInPlace();
     bool overwriteInPlace();
+    bool writeOverOldFile();
     bool copyOver(int out);
     void removeTemporary() noexcept;
 
