@@ -3,6 +3,7 @@
 #include "core/base/ReadDecimalFlags.h"
 #include "dialogs/resources/ResourceIds.h"
 #include "dialogs/texture/TextureSideLimits.h"
+#include "dialogs/ui/BoxText.h"
 #include "dialogs/ui/ControlToolTip.h"
 #include "dialogs/ui/FlagCheckboxes.h"
 #include "platform/settings/SettingsStore.h"
@@ -10,7 +11,9 @@
 #include "platform/toolkit/MessageBox.h"
 
 #include <array>
+#include <cstdio>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -83,7 +86,12 @@ int CAdvancedDlg::RunModal()
     if (!SettingsStore::load(m_options))
         applyFailedLoadFallback(m_options);
     const int result = DoModal();
-    SettingsStore::save(m_options);
+    const SettingsStore::SaveOutcome saved = SettingsStore::save(m_options);
+    if (!saved.locked) {
+        const std::string warning = saved.warning();
+        std::fprintf(stderr, "kestrane: warning: %s\n", warning.c_str());
+        tk::AfxMessageBox(asBoxText(warning), tk::MB_OK | tk::MB_ICONWARNING);
+    }
     return result;
 }
 

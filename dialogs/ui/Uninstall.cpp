@@ -1,17 +1,16 @@
 #include "dialogs/ui/Uninstall.h"
 
-#include <cctype>
 #include <string>
 
+#include "dialogs/ui/BoxText.h"
 #include "platform/settings/Uninstall.h"
 #include "platform/toolkit/MessageBox.h"
 
 int removeSettingsAndShowBox()
 {
-    std::string failure = removeStoredOptions();
+    const std::string failure = removeStoredOptions();
     if (!failure.empty()) {
-        failure[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(failure[0])));
-        tk::MessageBox(nullptr, failure, kUninstallFailedCaption, tk::MB_OK | tk::MB_ICONERROR);
+        tk::MessageBox(nullptr, asBoxText(failure), kUninstallFailedCaption, tk::MB_OK | tk::MB_ICONERROR);
         return 1;
     }
     tk::MessageBox(nullptr, kUninstalledText, kUninstalledCaption, tk::MB_OK);

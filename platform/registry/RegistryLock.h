@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #if !defined(_WIN32)
 #include "core/base/FileDescriptor.h"
 #endif
@@ -8,9 +10,16 @@
 // program that takes the lock too: one holds it from construction to
 // destruction, the others wait. A wait is bounded; where the lock cannot be
 // had in time, or at all (no configuration folder, no rights), the holder
-// goes on without it, as registry failures are never reported. Locks do not
-// nest: one taken while the same process holds another may wait out its
-// time.
+// goes on without it, and held() says so. Locks do not nest: one taken while
+// the same process holds another may wait out its time.
+//
+// On POSIX systems the lock is the registry folder's own file "lock", a
+// regular file: a folder, a link or anything else in its place is neither
+// opened nor followed, and the registry folder itself is locked instead, so
+// that the processes meet all the same. The holder of a lock taken with
+// Folders::Create removes the temporary files that saves which died before
+// their rename left in the key folders: while it holds the lock no other
+// save is under way.
 class RegistryLock {
 public:
     // Whether taking the lock may make the registry's folders: not for work
@@ -21,6 +30,10 @@ public:
     RegistryLock(const RegistryLock&) = delete;
     RegistryLock& operator=(const RegistryLock&) = delete;
     ~RegistryLock();
+
+    bool held() const { return held_; }
+    // Why the lock is not held, for a message (escaped); empty while held.
+    const std::string& reason() const { return reason_; }
 
     // How long taking the lock waits for another holder at most.
     static constexpr unsigned WAIT_MILLISECONDS = 10'000;
@@ -33,9 +46,11 @@ public:
 #endif
 
 private:
+    bool held_ = false;
+    std::string reason_;
 #if defined(_WIN32)
     void* mutex_ = nullptr;  // the named mutex while it is held
 #else
-    FileDescriptor file_{-1};  // the locked lock file; closing it unlocks
+    FileDescriptor file_{-1};  // the locked lock file or folder; closing it unlocks
 #endif
 };

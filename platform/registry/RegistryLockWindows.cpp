@@ -1,20 +1,28 @@
 #include "platform/registry/RegistryLock.h"
 
+#include <string>
 #include <windows.h>
 
 RegistryLock::RegistryLock(Folders) noexcept
 {
-    HANDLE mutex = ::CreateMutexW(nullptr, FALSE, MUTEX_NAME);
-    if (mutex == nullptr) {
-        return;
-    }
-    // An abandoned mutex is held all the same: its holder ended, and
-    // waiting longer would change nothing.
-    const DWORD waited = ::WaitForSingleObject(mutex, WAIT_MILLISECONDS);
-    if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
-        mutex_ = mutex;
-    } else {
+    try {
+        HANDLE mutex = ::CreateMutexW(nullptr, FALSE, MUTEX_NAME);
+        if (mutex == nullptr) {
+            reason_ = "its mutex cannot be made (error " + std::to_string(::GetLastError()) + ")";
+            return;
+        }
+        // An abandoned mutex is held all the same: its holder ended, and
+        // waiting longer would change nothing.
+        const DWORD waited = ::WaitForSingleObject(mutex, WAIT_MILLISECONDS);
+        if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
+            mutex_ = mutex;
+            held_ = true;
+            return;
+        }
         ::CloseHandle(mutex);
+        reason_ = "another program has held it for " + std::to_string(WAIT_MILLISECONDS / 1000) + " seconds";
+    } catch (...) {
+        // Without memory for the reason the work goes on as it is.
     }
 }
 

@@ -221,7 +221,14 @@ bool load(ConversionOptions& options)
     return status == ERROR_SUCCESS;
 }
 
-void save(const ConversionOptions& options)
+std::string SaveOutcome::warning() const
+{
+    return "the options were saved without the lock that keeps two programs from saving them at once (" +
+           (lockReason.empty() ? std::string("for want of memory") : lockReason) +
+           "); another program saving them at the same moment may have left some of its values beside these";
+}
+
+SaveOutcome save(const ConversionOptions& options)
 {
     const std::pair<const char*, DWORD> values[] = {
         {POLY_FLAGS, options.polyFlags},
@@ -238,6 +245,7 @@ void save(const ConversionOptions& options)
             key.write(name, value);
         }
     }
+    return SaveOutcome{lock.held(), lock.reason()};
 }
 
 Remains removeAll()

@@ -21,8 +21,21 @@ namespace SettingsStore {
 // present, off when not, and never decides the result.
 bool load(ConversionOptions& options);
 
+// What a save tells beyond its values: whether it held the registry lock.
+struct SaveOutcome {
+    bool locked = true;
+    std::string lockReason;  // why it did not, escaped for a message
+
+    // The warning for a save without the lock, to show the user: another
+    // program saving at the same moment may have left some of its values
+    // beside these (each value stays whole).
+    std::string warning() const;
+};
+
 // Writes all six values, creating the key if needed; failures are ignored.
-void save(const ConversionOptions& options);
+// Where the registry lock cannot be had, the values are written without it
+// and the outcome says so.
+SaveOutcome save(const ConversionOptions& options);
 
 // What a removal left of the current user's options: the names of the
 // values still stored, and whether the product key stayed (its values

@@ -15,12 +15,16 @@
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TextFiles.h"
 
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <linux/fs.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -376,6 +380,124 @@ TEST_F(SettingsFault, AnUninstallOfAnotherUsersStoreTellsWhatStayed)
         EXPECT_TRUE(SettingsStore::load(options)) << c.what;
         EXPECT_EQ(options, someOptions()) << c.what;
     }
+}
+
+// Whether any file of a save that stopped before its rename is left in the
+// key folders below folder.
+bool holdsTemporaryFiles(const fs::path& folder)
+{
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.path().filename().string().front() == RegistryPaths::TEMPORARY_PREFIX)
+            return true;
+    }
+    return false;
+}
+
+// Something else where the lock file belongs is neither opened nor followed
+// nor removed: the registry folder is locked instead, so that saves and
+// loads side by side still see one whole set each.
+TEST_F(SettingsFault, ALockThatIsNotARegularFileStillKeepsSavesApart)
+{
+    const testing_support::TemporaryFolder elsewhere;
+    testing_support::writeBytes(elsewhere / "file", "not a lock");
+    const fs::path lock = config.folder() / "kestrane" / "registry" / RegistryPaths::LOCK_FILE;
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"an empty folder", [&] { fs::create_directory(lock); }},
+        {"a folder with a file in it",
+         [&] {
+             fs::create_directory(lock);
+             testing_support::writeBytes(lock / "inside", "kept");
+         }},
+        {"a link to nothing", [&] { fs::create_symlink(elsewhere / "missing", lock); }},
+        {"a link to a file", [&] { fs::create_symlink(elsewhere / "file", lock); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }},
+    };
+    constexpr int PROCESSES = 8;
+    constexpr int ROUNDS = 5;
+    const auto before = testing_support::folderContent(elsewhere);
+    for (const Case& c : cases) {
+        SettingsStore::save(distinctOptions(0));
+        fs::remove_all(lock);
+        c.make();
+        const auto kind = fs::symlink_status(lock).type();
+        const std::vector<int> results = Hostile::runInChildrenAtOnce(PROCESSES, [&](int process) {
+            for (int round = 0; round < ROUNDS; ++round) {
+                if (!SettingsStore::save(distinctOptions(process)).locked)
+                    return 2;
+                ConversionOptions loaded;
+                if (!SettingsStore::load(loaded) || !isDistinctOptionsBelow(loaded, PROCESSES))
+                    return 1;
+            }
+            return 0;
+        });
+        EXPECT_EQ(results, std::vector<int>(PROCESSES, 0)) << c.what << " (1: a mixed set, 2: saved unlocked)";
+        EXPECT_EQ(fs::symlink_status(lock).type(), kind) << c.what;
+        EXPECT_EQ(testing_support::folderContent(elsewhere), before) << c.what;
+    }
+}
+
+// A holder that keeps the lock past the wait: the save goes on without it
+// and says so, and its values are stored.
+TEST_F(SettingsFault, ASaveThatCannotHaveTheLockSaysItSavesWithoutIt)
+{
+    SettingsStore::save(ConversionOptions());
+    const fs::path lock = config.folder() / "kestrane" / "registry" / RegistryPaths::LOCK_FILE;
+    const int held = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const int status = Hostile::runInChild([] {
+        const SettingsStore::SaveOutcome saved = SettingsStore::save(someOptions());
+        return !saved.locked && saved.warning().find("another program has held it for 10 seconds") != std::string::npos
+                   ? 0
+                   : 1;
+    });
+    ::close(held);
+    EXPECT_EQ(status, 0);
+    ConversionOptions options;
+    EXPECT_TRUE(SettingsStore::load(options));
+    EXPECT_EQ(options, someOptions());
+}
+
+// Saves killed again and again, each while its temporary file was there:
+// the next save removes what they left, and the store holds whole values.
+TEST_F(SettingsFault, TheNextSaveRemovesTheTemporaryFilesOfSavesThatWereKilled)
+{
+    constexpr int KILLS = 20;
+    SettingsStore::save(someOptions());
+    int killedWithATemporaryFile = 0;
+    for (int kill = 0; kill < KILLS; ++kill) {
+        const pid_t saver = ::fork();
+        if (saver == 0) {
+            for (;;)
+                SettingsStore::save(distinctOptions(kill % 4));
+        }
+        ASSERT_GT(saver, 0);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        bool seen = false;
+        while (!seen && std::chrono::steady_clock::now() < deadline) {
+            std::error_code error;
+            for (const auto& entry : fs::directory_iterator(keyFolder(), error)) {
+                if (entry.path().filename().string().front() == RegistryPaths::TEMPORARY_PREFIX &&
+                    ::kill(saver, SIGKILL) == 0) {
+                    seen = true;
+                    break;
+                }
+            }
+        }
+        ::kill(saver, SIGKILL);
+        ::waitpid(saver, nullptr, 0);
+        killedWithATemporaryFile += seen && holdsTemporaryFiles(keyFolder()) ? 1 : 0;
+    }
+    EXPECT_GT(killedWithATemporaryFile, 0) << "no save was killed while its temporary file was there";
+    SettingsStore::save(someOptions());
+    EXPECT_FALSE(holdsTemporaryFiles(config.localMachine()));
+    ConversionOptions options;
+    EXPECT_TRUE(SettingsStore::load(options));
+    EXPECT_EQ(options, someOptions());
 }
 
 TEST_F(SettingsFault, UninstallWithARootThatCannotBeMadeStillSucceeds)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <thread>
 
 // The store on the system's own registry. Run under Wine, the registry is
@@ -216,6 +217,35 @@ TEST_F(SettingsStoreWindows, TheRegistryLockKeepsEveryOtherHolderOutUntilItGoes)
     lock.reset();
     EXPECT_TRUE(othersCanLock());
     CloseHandle(kept);
+}
+
+// Another holder that keeps the mutex past the wait: the save goes on
+// without it, says so, and stores its values.
+TEST_F(SettingsStoreWindows, ASaveThatCannotHaveTheLockSaysItSavesWithoutIt)
+{
+    const HANDLE taken = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    const HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread holder([&] {
+        const HANDLE mutex = CreateMutexW(nullptr, FALSE, RegistryLock::MUTEX_NAME);
+        WaitForSingleObject(mutex, INFINITE);
+        SetEvent(taken);
+        WaitForSingleObject(done, INFINITE);
+        ReleaseMutex(mutex);
+        CloseHandle(mutex);
+    });
+    WaitForSingleObject(taken, INFINITE);
+    ConversionOptions options;
+    options.txWidth = 512;
+    const SettingsStore::SaveOutcome saved = SettingsStore::save(options);
+    SetEvent(done);
+    holder.join();
+    CloseHandle(taken);
+    CloseHandle(done);
+    EXPECT_FALSE(saved.locked);
+    EXPECT_NE(saved.warning().find("another program has held it for 10 seconds"), std::string::npos) << saved.warning();
+    ConversionOptions loaded;
+    EXPECT_TRUE(SettingsStore::load(loaded));
+    EXPECT_EQ(loaded, options);
 }
 
 }  // namespace
