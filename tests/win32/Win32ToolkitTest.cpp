@@ -10,6 +10,7 @@
 #include "platform/toolkit/Cursors.h"
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/ToolTipWidth.h"
+#include "platform/toolkit/UserPrompts.h"
 #include "platform/toolkit/WindowSystem.h"
 #include "platform/toolkit/testing/DialogScript.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
@@ -316,6 +317,60 @@ TEST(Win32Dialogs, AToolTipShowsOverADisabledControlWrappedToItsWidth)
         GetWindowRect(toolTip, &bounds);
         EXPECT_LE(bounds.right - bounds.left, tk::win32::scaledToDisplay(tk::kToolTipWidthAt96Dpi, window) + 16);
         EXPECT_GT(bounds.bottom - bounds.top, 2 * GetSystemMetrics(SM_CYMENU));
+    });
+}
+
+// Rests the pointer on an enabled control, whose messages the tool tip
+// watches itself: whether a tool tip then shows (taken down again).
+bool toolTipShowsOver(HWND control)
+{
+    const POINT centre = centreOf(control);
+    SetCursorPos(centre.x, centre.y);
+    POINT client = centre;
+    ScreenToClient(control, &client);
+    SendMessageW(control, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+    HWND toolTip = waitForToolTip();
+    if (toolTip != nullptr)
+        SendMessageW(toolTip, TTM_POP, 0, 0);
+    return toolTip != nullptr;
+}
+
+// What a tool tip did while the box "Over the dialog" showed.
+bool g_toolTipOverTheBox = false;
+
+VOID CALLBACK restOnTheDialogUnderTheBox(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    const tk::CDialog* open = tk::innermostOpenDialog();
+    g_toolTipOverTheBox = open != nullptr && toolTipShowsOver(open->GetDlgItem(Res::IDC_LENIENT));
+    if (HWND box = FindWindowW(L"#32770", L"Over the dialog"))
+        PostMessageW(box, WM_COMMAND, tk::IDOK, 0);
+}
+
+// A dialog disabled under a modal one, and every dialog while a message box
+// shows (one without an owner disables none), speak of none of their
+// controls: no tool tip of theirs shows over what covers them.
+TEST(Win32Dialogs, NoToolTipOfADialogShowsWhileAModalWindowCoversIt)
+{
+    LongToolTipDialog dialog;
+    runInside(dialog, [](tk::CDialog& open) {
+        HWND window = open.GetSafeHwnd();
+        HWND lenient = open.GetDlgItem(Res::IDC_LENIENT);
+        EXPECT_TRUE(toolTipShowsOver(lenient));
+        ::EnableWindow(window, FALSE);
+        EXPECT_FALSE(toolTipShowsOver(lenient));
+        ::EnableWindow(window, TRUE);
+        EXPECT_TRUE(toolTipShowsOver(lenient));
+
+        g_toolTipOverTheBox = true;
+        SetTimer(nullptr, 0, 300, &restOnTheDialogUnderTheBox);
+        tk::MessageBoxRequest box;
+        box.text = "A box without an owner";
+        box.caption = "Over the dialog";
+        box.type = tk::MB_OK;
+        tk::platformUserPrompts().showMessageBox(box);
+        EXPECT_FALSE(g_toolTipOverTheBox);
+        EXPECT_TRUE(toolTipShowsOver(lenient));
     });
 }
 

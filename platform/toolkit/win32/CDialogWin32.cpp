@@ -12,6 +12,7 @@
 #include "platform/toolkit/win32/ControlHitTest.h"
 #include "platform/toolkit/win32/DialogTemplateWin32.h"
 #include "platform/toolkit/win32/PictureScaling.h"
+#include "platform/toolkit/win32/QuietToolTips.h"
 #include "platform/toolkit/win32/StaticTextFit.h"
 
 #include <algorithm>
@@ -237,6 +238,11 @@ INT_PTR CALLBACK CDialog::Impl::procedure(HWND window, UINT message, WPARAM wPar
         return TRUE;
     case WM_SYSCOMMAND:
         return systemCommand(*dialog, wParam, lParam);
+    case WM_ENABLE:
+        // A dialog disabled under a modal one speaks of none of its controls.
+        if (dialog->m_impl->toolTip != nullptr)
+            win32::quietToolTip(dialog->m_impl->toolTip, wParam == FALSE);
+        return FALSE;
     case WM_NOTIFY:
         return notify(*dialog, *reinterpret_cast<NMHDR*>(lParam));
     case WM_MOUSEMOVE:

@@ -4,6 +4,7 @@
 #include "platform/toolkit/Cursors.h"
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/UserPrompts.h"
+#include "platform/toolkit/win32/QuietToolTips.h"
 
 #include <vector>
 
@@ -70,6 +71,7 @@ public:
     int showMessageBox(const MessageBoxRequest& request) override
     {
         const ModalCursorScope arrow;
+        const win32::ToolTipsQuiet quiet;
         const UINT type = request.type & (MB_BUTTONS_MASK | MB_ICON_MASK);
         return MessageBoxW(request.owner, win32::widen(request.text).c_str(), win32::widen(request.caption).c_str(),
                            type);
@@ -95,6 +97,7 @@ public:
         dialog.Flags = nativeFlags(request);
 
         const ModalCursorScope arrow;
+        const win32::ToolTipsQuiet quiet;
         const CurrentDirectoryKept folder;
         const BOOL chosen = request.open ? GetOpenFileNameW(&dialog) : GetSaveFileNameW(&dialog);
         if (!chosen)
