@@ -320,16 +320,27 @@ TEST(Win32Dialogs, AToolTipShowsOverADisabledControlWrappedToItsWidth)
     });
 }
 
-// Rests the pointer on an enabled control, whose messages the tool tip
-// watches itself: whether a tool tip then shows (taken down again).
-bool toolTipShowsOver(HWND control)
+// Moves the pointer onto the dialog's corner, away from every control,
+// and then rests it on an enabled control, whose messages the tool tip
+// watches itself: whether a tool tip shows within the next two seconds,
+// four times the system's delay (taken down again).
+bool toolTipShowsOver(HWND dialog, HWND control)
 {
+    SendMessageW(dialog, WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
     const POINT centre = centreOf(control);
     SetCursorPos(centre.x, centre.y);
     POINT client = centre;
     ScreenToClient(control, &client);
     SendMessageW(control, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
-    HWND toolTip = waitForToolTip();
+    HWND toolTip = nullptr;
+    for (const DWORD end = GetTickCount() + 4 * GetDoubleClickTime(); !toolTip && GetTickCount() < end; Sleep(10)) {
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        toolTip = shownToolTip();
+    }
     if (toolTip != nullptr)
         SendMessageW(toolTip, TTM_POP, 0, 0);
     return toolTip != nullptr;
@@ -342,7 +353,7 @@ VOID CALLBACK restOnTheDialogUnderTheBox(HWND, UINT, UINT_PTR timer, DWORD)
 {
     KillTimer(nullptr, timer);
     const tk::CDialog* open = tk::innermostOpenDialog();
-    g_toolTipOverTheBox = open != nullptr && toolTipShowsOver(open->GetDlgItem(Res::IDC_LENIENT));
+    g_toolTipOverTheBox = open != nullptr && toolTipShowsOver(open->GetSafeHwnd(), open->GetDlgItem(Res::IDC_LENIENT));
     if (HWND box = FindWindowW(L"#32770", L"Over the dialog"))
         PostMessageW(box, WM_COMMAND, tk::IDOK, 0);
 }
@@ -356,11 +367,11 @@ TEST(Win32Dialogs, NoToolTipOfADialogShowsWhileAModalWindowCoversIt)
     runInside(dialog, [](tk::CDialog& open) {
         HWND window = open.GetSafeHwnd();
         HWND lenient = open.GetDlgItem(Res::IDC_LENIENT);
-        EXPECT_TRUE(toolTipShowsOver(lenient));
+        EXPECT_TRUE(toolTipShowsOver(window, lenient));
         ::EnableWindow(window, FALSE);
-        EXPECT_FALSE(toolTipShowsOver(lenient));
+        EXPECT_FALSE(toolTipShowsOver(window, lenient));
         ::EnableWindow(window, TRUE);
-        EXPECT_TRUE(toolTipShowsOver(lenient));
+        EXPECT_TRUE(toolTipShowsOver(window, lenient));
 
         g_toolTipOverTheBox = true;
         SetTimer(nullptr, 0, 300, &restOnTheDialogUnderTheBox);
@@ -370,7 +381,7 @@ TEST(Win32Dialogs, NoToolTipOfADialogShowsWhileAModalWindowCoversIt)
         box.type = tk::MB_OK;
         tk::platformUserPrompts().showMessageBox(box);
         EXPECT_FALSE(g_toolTipOverTheBox);
-        EXPECT_TRUE(toolTipShowsOver(lenient));
+        EXPECT_TRUE(toolTipShowsOver(window, lenient));
     });
 }
 
