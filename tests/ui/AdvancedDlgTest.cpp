@@ -16,6 +16,11 @@
 
 #include <functional>
 #include <set>
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -422,6 +427,34 @@ TEST_F(AdvancedDlgTest, AFailedLoadFallsBackForFlagsAndSizeButKeepsTheTwoChoices
     expected.resetFiles = true;
     EXPECT_EQ(storedOptions(), expected);
 }
+
+#if !defined(_WIN32)
+// Another program holds the options lock past the wait while the dialog is
+// open: closing it saves without the lock and a warning box says so.
+TEST_F(AdvancedDlgTest, ASaveWithoutTheLockIsToldInABox)
+{
+    SettingsStore::save(ConversionOptions());
+    const std::filesystem::path lock = m_config.folder() / "kestrane" / "registry" / "lock";
+    int held = -1;
+    script.then([&](tk::CDialog& open) {
+        held = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        click(open, tk::IDOK);
+    });
+    CAdvancedDlg dialog;
+    dialog.RunModal();
+    ::close(held);
+    expectScriptPlayed();
+    ASSERT_EQ(prompts.boxes().size(), 1u);
+    EXPECT_EQ(prompts.boxes()[0].type, tk::MB_OK | tk::MB_ICONWARNING);
+    EXPECT_EQ(prompts.boxes()[0].text.rfind("The options were saved without the lock that keeps two programs from "
+                                            "saving them at once (another program has held it for 10 seconds)",
+                                            0),
+              0u)
+        << prompts.boxes()[0].text;
+}
+#endif
 
 TEST_F(AdvancedDlgTest, ToolTipsExplainTheFlagsAndOptions)
 {
