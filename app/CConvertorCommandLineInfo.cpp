@@ -20,8 +20,8 @@ struct LongOption {
 
 constexpr LongOption LONG_OPTIONS[] = {
     {"--help", &CConvertorCommandLineInfo::m_bHelp},       {"--version", &CConvertorCommandLineInfo::m_bVersion},
-    {"--lenient", &CConvertorCommandLineInfo::m_bLenient}, {"--quiet", &CConvertorCommandLineInfo::m_bQuiet},
-    {"--sync", &CConvertorCommandLineInfo::m_bSync},
+    {"--lenient", &CConvertorCommandLineInfo::m_bLenient}, {"--map", &CConvertorCommandLineInfo::m_bMap},
+    {"--quiet", &CConvertorCommandLineInfo::m_bQuiet},     {"--sync", &CConvertorCommandLineInfo::m_bSync},
 };
 
 bool isLongOption(const char* argument)

@@ -43,6 +43,7 @@ public:
     bool m_bHelp = false;
     bool m_bVersion = false;
     bool m_bLenient = false;  // --lenient: read files of other exporters too
+    bool m_bMap = false;      // --map: write the brush inside a map
     bool m_bQuiet = false;    // --quiet: uninstall without its message
     bool m_bSync = false;     // --sync: the T3D file on the disk before success is reported
     bool m_bUninstall = false;

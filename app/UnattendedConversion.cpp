@@ -36,6 +36,7 @@ ConversionOutcome runUnattendedConversion(CConvertorCommandLineInfo& info)
         request.deriveFlags = info.DerivesFlags();
         request.lenient = info.m_bLenient;
         request.durably = info.m_bSync;
+        request.map = info.m_bMap;
         const ConversionResult result = runConversion(request);
         for (const ASE::LoadWarning& warning : result.warnings)
             outcome.warningLines.push_back("kestrane: " + warningText(request.asePath, warning));

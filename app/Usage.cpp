@@ -11,6 +11,8 @@ void printUsage(std::FILE* out)
                "       kestrane --lenient IN.ase ...     convert a file of another exporter too, taking\n"
                "                                         missing lines as 3ds Max writes them (warnings\n"
                "                                         on standard error)\n"
+               "       kestrane --map IN.ase ...         write the brush inside a map, for the editor's\n"
+               "                                         paste and map import and blender_t3d\n"
                "       kestrane --sync IN.ase ...        report success only once the T3D file and its\n"
                "                                         folder are on the disk\n"
                "       kestrane --help | --version       show this text or the version\n"

@@ -94,8 +94,9 @@ void convert(const ConversionRequest& request, ConversionResult& result)
     T3D::WriteFailure writeFailure;
     T3D::FileHandling handling;
     handling.durably = request.durably;
-    const int writeResult = T3D::writeFile(scene, request.t3dPath, sizes, request.customFlags, request.deriveFlags,
-                                           &writeFailure, request.pipes, &handling);
+    const int writeResult =
+        T3D::writeFile(scene, request.t3dPath, sizes, request.customFlags, request.deriveFlags, &writeFailure,
+                       request.pipes, &handling, request.map ? T3D::FileForm::Map : T3D::FileForm::Brush);
     result.writeResult = writeResult;
     if (writeResult != T3D::WRITE_OK) {
         result.status = ConversionStatus::WriteFailed;

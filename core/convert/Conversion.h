@@ -21,6 +21,7 @@ struct ConversionRequest {
     // A window must not wait for a program to read a pipe at t3dPath.
     PipeOpening pipes = PipeOpening::WaitForReader;
     bool durably = false;  // report success only once the T3D file is on the disk
+    bool map = false;      // write the brush inside a map
 };
 
 enum class ConversionStatus {

@@ -21,6 +21,7 @@ struct ConversionOptions {
     std::uint32_t polyFlags = 0;  // a PolyFlagSet of the T3D writer
     bool useCustomFlags = false;
     bool lenient = false;  // accept files of other exporters: a lenient load
+    bool map = false;      // write the brush inside a map
 
     bool promptForSize() const;
     std::int32_t textureWidth() const;

@@ -8,6 +8,7 @@
 #include "core/base/ReplacingFile.h"
 #include "core/t3d/BrushWriter.h"
 #include "core/t3d/TextOut.h"
+#include "core/t3d/WrittenName.h"
 
 namespace T3D {
 namespace {
@@ -93,14 +94,28 @@ void warnOfMode(const ReplacingFile& file, FileHandling* handling) noexcept
     }
 }
 
-// The brush into out; on a failure the complete lines before it are
-// flushed and failure says where and why.
+// The brush, alone or inside its map.
+void writeForm(const ASE::Scene& scene, const std::vector<TextureSize>& textureSizes, PolyFlagSet customFlags,
+               bool deriveFlags, FileForm form, TextOut& out)
+{
+    const Formatting formatting = FAST_PATHS ? Formatting::Any : Formatting::CallingThread;
+    if (form == FileForm::Brush) {
+        writeBrush(scene, textureSizes, customFlags, deriveFlags, out, formatting);
+        return;
+    }
+    const MapNames names = mapNames(writtenName(scene.name));
+    writeMapStart(out, names);
+    writeBrush(scene, textureSizes, customFlags, deriveFlags, out, formatting);
+    writeMapEnd(out, names);
+}
+
+// The brush in its form into out; on a failure the complete lines before it
+// are flushed and failure says where and why.
 bool writeBrushInto(TextOut& out, const ASE::Scene& scene, const std::vector<TextureSize>& textureSizes,
-                    PolyFlagSet customFlags, bool deriveFlags, WriteFailure* failure)
+                    PolyFlagSet customFlags, bool deriveFlags, FileForm form, WriteFailure* failure)
 {
     try {
-        writeBrush(scene, textureSizes, customFlags, deriveFlags, out,
-                   FAST_PATHS ? Formatting::Any : Formatting::CallingThread);
+        writeForm(scene, textureSizes, customFlags, deriveFlags, form, out);
         return true;
     } catch (const FaceLookupError& error) {
         out.flush();
@@ -116,7 +131,7 @@ bool writeBrushInto(TextOut& out, const ASE::Scene& scene, const std::vector<Tex
 
 int writeFile(const ASE::Scene& scene, const std::string& path, const std::vector<TextureSize>& textureSizes,
               PolyFlagSet customFlags, bool deriveFlags, WriteFailure* failure, PipeOpening pipes,
-              FileHandling* handling)
+              FileHandling* handling, FileForm form)
 {
     try {
         ReplacingFile file;
@@ -125,7 +140,7 @@ int writeFile(const ASE::Scene& scene, const std::string& path, const std::vecto
             return WRITE_CANNOT_OPEN;
         }
         TextOut out(file.descriptor());
-        if (!writeBrushInto(out, scene, textureSizes, customFlags, deriveFlags, failure))
+        if (!writeBrushInto(out, scene, textureSizes, customFlags, deriveFlags, form, failure))
             return WRITE_UNEXPECTED;
         if (!finish(out, file, failure))
             return WRITE_UNEXPECTED;
@@ -142,8 +157,9 @@ int writeNowhere(const ASE::Scene& scene, const std::vector<TextureSize>& textur
 {
     try {
         TextOut out = TextOut::discarding();
-        return writeBrushInto(out, scene, textureSizes, customFlags, deriveFlags, failure) ? WRITE_OK
-                                                                                           : WRITE_UNEXPECTED;
+        return writeBrushInto(out, scene, textureSizes, customFlags, deriveFlags, FileForm::Brush, failure)
+                   ? WRITE_OK
+                   : WRITE_UNEXPECTED;
     } catch (...) {
         report(failure, {}, -1, "unexpected failure while writing");
         return WRITE_UNEXPECTED;

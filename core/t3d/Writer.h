@@ -5,6 +5,7 @@
 
 #include "core/ase/Scene.h"
 #include "core/base/ReplacingFile.h"
+#include "core/t3d/MapForm.h"
 #include "core/t3d/PolyFlags.h"
 #include "core/t3d/ResultCodes.h"
 #include "core/t3d/TextureSize.h"
@@ -40,9 +41,12 @@ struct FileHandling {
 // given, says how to write and receives the warnings. Never throws. See
 // writeBrush for the arguments.
 // pipes says whether a pipe at path is waited for until a program reads it.
+// form decides whether the brush stands alone or inside a map; a failure
+// behaves the same in both.
 int writeFile(const ASE::Scene& scene, const std::string& path, const std::vector<TextureSize>& textureSizes,
               PolyFlagSet customFlags, bool deriveFlags, WriteFailure* failure = nullptr,
-              PipeOpening pipes = PipeOpening::WaitForReader, FileHandling* handling = nullptr);
+              PipeOpening pipes = PipeOpening::WaitForReader, FileHandling* handling = nullptr,
+              FileForm form = FileForm::Brush);
 
 // Makes the brush of scene as writeFile does and throws the text away,
 // touching no file: WRITE_OK, or WRITE_UNEXPECTED where writeFile would fail

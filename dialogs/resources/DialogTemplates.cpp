@@ -58,9 +58,10 @@ constexpr ControlTemplate rightFlag(int id, const char* name, int y, std::uint32
 }
 
 constexpr ControlTemplate kAdvancedControls[] = {
-    {K::DefPushButton, 1, "OK", 46, 299, 50, 14, StyleNone},
-    {K::PushButton, 2, "Cancel", 101, 299, 50, 14, StyleNone},
+    {K::DefPushButton, 1, "OK", 46, 310, 50, 14, StyleNone},
+    {K::PushButton, 2, "Cancel", 101, 310, 50, 14, StyleNone},
     {K::AutoCheckBox, 1090, "Accept files from other exporters", 10, 285, 150, 10, StyleGroup},
+    {K::AutoCheckBox, 1091, "Write the brush inside a map", 10, 296, 150, 10, StyleNone},
     leftFlag(1009, "PF_Invisible", 105, StyleGroup),
     leftFlag(1010, "PF_Masked", 115),
     leftFlag(1011, "PF_Translucent", 126),
@@ -150,7 +151,7 @@ constexpr DialogTemplate kConvertor{IDD_CONVERTOR,
                                     8,
                                     DialogSystemMenu | DialogCentered | DialogForeground | DialogTaskBar,
                                     kConvertorControls};
-constexpr DialogTemplate kAdvanced{IDD_ADVANCED,     "Advanced T3D Flags", 197, 319, kDialogFont, 8,
+constexpr DialogTemplate kAdvanced{IDD_ADVANCED,     "Advanced T3D Flags", 197, 330, kDialogFont, 8,
                                    DialogSystemMenu, kAdvancedControls};
 constexpr DialogTemplate kResults{IDD_RESULTS, "Results", 152, 86, kDialogFont, 8, DialogTopMost, kResultsControls};
 constexpr DialogTemplate kTextureSize{

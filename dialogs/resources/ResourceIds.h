@@ -15,7 +15,7 @@ inline constexpr int IDD_TEXTURE_SIZE = 140;
 
 inline constexpr int IDS_ABOUTBOX = 101;
 inline constexpr int IDS_FIRST = 101;
-inline constexpr int IDS_LAST = 147;
+inline constexpr int IDS_LAST = 148;
 // The tool tips of the flag checkboxes, in the order of the checkboxes.
 inline constexpr int IDS_FIRST_FLAG_TIP = 109;
 
@@ -50,5 +50,6 @@ inline constexpr int IDC_HEIGHT_SPIN = 1076;
 inline constexpr int IDC_REUSE_FILES = 1088;
 inline constexpr int IDC_RESET_FILES = 1089;
 inline constexpr int IDC_LENIENT = 1090;
+inline constexpr int IDC_MAP = 1091;
 
 }  // namespace Res

@@ -7,7 +7,7 @@
 namespace Res {
 namespace {
 
-// Entries 101 to 147, in number order. 109 to 139 explain the polygon flag
+// Entries 101 to 148, in number order. 109 to 139 explain the polygon flag
 // checkboxes 1009 to 1039 (control number - 900).
 constexpr std::array<std::string_view, IDS_LAST - IDS_FIRST + 1> kStrings{
     "About Kestrane Convertor",
@@ -58,6 +58,8 @@ constexpr std::array<std::string_view, IDS_LAST - IDS_FIRST + 1> kStrings{
     "Width of texture in pixels",
     "Also read files of other exporters: lines they leave out are taken as 3ds Max writes them, and each kind of "
     "substitution is listed after the conversion",
+    "Write the brush inside one brush actor of a map, as the editor's paste and map import and the Blender add-on "
+    "read it; without it, the bare brush that the editor's brush import reads",
 };
 
 }  // namespace

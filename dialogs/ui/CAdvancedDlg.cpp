@@ -26,6 +26,7 @@ using Res::IDC_HEIGHT;
 using Res::IDC_HEIGHT_LABEL;
 using Res::IDC_HEIGHT_SPIN;
 using Res::IDC_LENIENT;
+using Res::IDC_MAP;
 using Res::IDC_PROMPT_SIZE;
 using Res::IDC_RESET_FILES;
 using Res::IDC_REUSE_FILES;
@@ -43,7 +44,7 @@ constexpr std::array<std::size_t, 9> kLinkedRows{ROW_Invisible,   ROW_Masked,   
                                                  ROW_Environment, ROW_Modulated, ROW_FakeBackdrop,
                                                  ROW_Unlit,       ROW_NoOcclude, ROW_NoShadows};
 
-constexpr std::array<ControlToolTip, 8> kOptionToolTips{{
+constexpr std::array<ControlToolTip, 9> kOptionToolTips{{
     {IDC_DERIVE_FLAGS, 140},
     {IDC_CUSTOM_FLAGS, 141},
     {IDC_ASSUME_256, 142},
@@ -52,6 +53,7 @@ constexpr std::array<ControlToolTip, 8> kOptionToolTips{{
     {IDC_HEIGHT, 145},
     {IDC_WIDTH, 146},
     {IDC_LENIENT, 147},
+    {IDC_MAP, 148},
 }};
 
 int radioOfMode(TextureSizeMode mode)
@@ -126,6 +128,7 @@ void CAdvancedDlg::FillControls()
                      m_options.useCustomFlags ? IDC_CUSTOM_FLAGS : IDC_DERIVE_FLAGS);
     CheckRadioButton(IDC_REUSE_FILES, IDC_RESET_FILES, m_options.resetFiles ? IDC_RESET_FILES : IDC_REUSE_FILES);
     CheckDlgButton(IDC_LENIENT, m_options.lenient);
+    CheckDlgButton(IDC_MAP, m_options.map);
 }
 
 void CAdvancedDlg::OnFlagModeClicked(bool useCustomFlags)
@@ -180,6 +183,7 @@ void CAdvancedDlg::OnOK()
     m_options.polyFlags = rebuildFromBoxes(ReadFlagBoxes());
     m_options.resetFiles = IsDlgButtonChecked(IDC_RESET_FILES);
     m_options.lenient = IsDlgButtonChecked(IDC_LENIENT);
+    m_options.map = IsDlgButtonChecked(IDC_MAP);
     EndDialog(tk::IDOK);
 }
 

@@ -149,6 +149,7 @@ void CConvertorDlg::OnConvert()
     request.deriveFlags = !options.useCustomFlags;
     request.lenient = options.lenient;
     request.pipes = PipeOpening::ReaderNeededNow;
+    request.map = options.map;
     const ConversionResult result = runConversion(request);
 
     if (result.status == ConversionStatus::LoadFailed) {

@@ -18,8 +18,10 @@ constexpr const char* CUSTOM = "Custom";
 constexpr const char* TX_OPT = "TxOpt";
 constexpr const char* TX_HEIGHT = "TxHeight";
 constexpr const char* TX_WIDTH = "TxWidth";
-// Added later: a key without it, as earlier versions left it, reads as off.
+// Added later: a key without them, as earlier versions left it, reads them
+// as off.
 constexpr const char* LENIENT = "Lenient";
+constexpr const char* MAP = "Map";
 
 constexpr DWORD CUSTOM_DERIVED_FLAGS = 1;
 constexpr DWORD CUSTOM_CUSTOM_FLAGS = 2;
@@ -33,7 +35,7 @@ constexpr DWORD CUSTOM_DEFAULT = CUSTOM_DERIVED_FLAGS | CUSTOM_REUSE_FILES;
 const HKEY STORE_ROOT = HKEY_CURRENT_USER;
 const HKEY EARLIER_ROOT = HKEY_LOCAL_MACHINE;
 
-constexpr const char* STORED_NAMES[] = {POLY_FLAGS, CUSTOM, TX_OPT, TX_HEIGHT, TX_WIDTH, LENIENT};
+constexpr const char* STORED_NAMES[] = {POLY_FLAGS, CUSTOM, TX_OPT, TX_HEIGHT, TX_WIDTH, LENIENT, MAP};
 
 // The one key handle a settings operation holds, under one root; taking a
 // new one closes the old one first, and the last one is closed when the
@@ -146,7 +148,7 @@ void takeOverEarlierOptions()
         key.write(found[i].first, found[i].second);
 }
 
-// Deletes the six values and the product key under one root, keeping
+// Deletes the seven values and the product key under one root, keeping
 // "Software\Orbisle". Results are ignored.
 void removeUnder(HKEY root)
 {
@@ -200,6 +202,7 @@ bool load(ConversionOptions& options)
 
     LONG status = ERROR_SUCCESS;
     DWORD lenient = 0;
+    DWORD map = 0;
     {
         HeldKey key;
         for (const StoredDword& step : steps) {
@@ -207,8 +210,10 @@ bool load(ConversionOptions& options)
         }
         // Neither written when missing nor part of the result, so that
         // options stored by earlier versions load as they did.
-        if (key.open(PRODUCT_KEY))
+        if (key.open(PRODUCT_KEY)) {
             key.query(LENIENT, lenient);
+            key.query(MAP, map);
+        }
     }
 
     options.txOpt = static_cast<TextureSizeMode>(static_cast<std::int32_t>(txOpt));
@@ -218,6 +223,7 @@ bool load(ConversionOptions& options)
     options.useCustomFlags = (custom & CUSTOM_CUSTOM_FLAGS) != 0;
     options.resetFiles = (custom & CUSTOM_RESET_FILES) != 0;
     options.lenient = lenient != 0;
+    options.map = map != 0;
     return status == ERROR_SUCCESS;
 }
 
@@ -237,6 +243,7 @@ SaveOutcome save(const ConversionOptions& options)
         {TX_HEIGHT, static_cast<DWORD>(options.txHeight)},
         {TX_WIDTH, static_cast<DWORD>(options.txWidth)},
         {LENIENT, options.lenient ? 1u : 0u},
+        {MAP, options.map ? 1u : 0u},
     };
     const RegistryLock lock(RegistryLock::Folders::Create);
     HeldKey key;

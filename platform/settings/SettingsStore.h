@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-// Keeps the conversion options as six REG_DWORD values under
+// Keeps the conversion options as seven REG_DWORD values under
 // HKEY_CURRENT_USER\Software\Orbisle\Kestrane. Registry failures are never
 // reported beyond load's result; at most one key handle is open at a time.
 // Each call below holds the registry lock from start to end, so that a load,
@@ -17,8 +17,8 @@ namespace SettingsStore {
 // default where the key cannot be opened. When the current user has no key
 // yet, the values of one an earlier install left under HKEY_LOCAL_MACHINE
 // are copied into a new one first. Returns true when the last value
-// ("TxHeight") was read or written; "Lenient", added later, is read when
-// present, off when not, and never decides the result.
+// ("TxHeight") was read or written; "Lenient" and "Map", added later, are
+// read when present, off when not, and never decide the result.
 bool load(ConversionOptions& options);
 
 // What a save tells beyond its values: whether it held the registry lock.
@@ -32,7 +32,7 @@ struct SaveOutcome {
     std::string warning() const;
 };
 
-// Writes all six values, creating the key if needed; failures are ignored.
+// Writes all seven values, creating the key if needed; failures are ignored.
 // Where the registry lock cannot be had, the values are written without it
 // and the outcome says so.
 SaveOutcome save(const ConversionOptions& options);
@@ -47,7 +47,7 @@ struct Remains {
     bool empty() const { return values.empty() && !key; }
 };
 
-// Deletes the six values and the product key under the current user, then
+// Deletes the seven values and the product key under the current user, then
 // under HKEY_LOCAL_MACHINE where the rights allow; "Software\Orbisle" stays.
 // Returns what stayed under the current user; what stays under the local
 // machine for want of rights is not counted, as a user who is no

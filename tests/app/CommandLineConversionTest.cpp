@@ -372,7 +372,7 @@ TEST_F(CommandLineConversion, AnUninstallThatCannotRemoveTheOptionsSaysWhatStaye
     std::system(("chattr -i '" + key.string() + "'").c_str());
 
     const std::string line = "kestrane: cannot remove the stored options: the values PolyFlags, Custom, TxOpt, "
-                             "TxHeight, TxWidth and Lenient of the key Software\\Orbisle\\Kestrane in " +
+                             "TxHeight, TxWidth, Lenient and Map of the key Software\\Orbisle\\Kestrane in " +
                              (config.folder() / "kestrane" / "registry").string() + " remain\n";
     for (const ProgramRun& run : {result, quiet}) {
         EXPECT_EQ(run.status, 1);
@@ -605,6 +605,39 @@ TEST_F(CommandLineConversion, LenientReadingConvertsAndWarnsOnStandardError)
     EXPECT_EQ(countOf(text, "      Begin Polygon Link=0\r\n"), 1u) << text;
     EXPECT_EQ(countOf(text, "TextureU"), 0u);
     EXPECT_EQ(text.substr(text.size() - 11), "End Brush\r\n");
+}
+
+// The sample scene in the map form, against the golden file worked out by
+// hand beside it (room_map.working.md). The bare brush is unchanged
+// without --map.
+TEST_F(CommandLineConversion, MapWritesTheSampleSceneInsideAMap)
+{
+    const ProgramRun result = run({"--map", "room.ase"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+    const std::string map = readBytes(folder / "room.t3d");
+    EXPECT_EQ(map, readBytes(KESTRANE_T3D_DATA "/room_map.t3d"));
+
+    ASSERT_EQ(run({"room.ase", "bare.t3d"}).status, 0);
+    const std::string bare = readBytes(folder / "bare.t3d");
+    EXPECT_EQ(bare.rfind("Begin Brush Name=room\r\n", 0), 0u);
+    EXPECT_NE(map.find(bare), std::string::npos);
+
+    // Behind the first parameter it is what it always was.
+    EXPECT_EQ(run({"room.ase", "--map"}).status, 2);
+}
+
+// A failed write in the map form keeps the old file, as the brush form does.
+TEST_F(CommandLineConversion, MapFailureLeavesTheOldFileAsItWas)
+{
+    write("crate.ase", crateScene(ALL_PROPERTIES, ""));
+    write("out.t3d", "Begin Brush Name=good\r\nEnd Brush\r\n");
+    const ProgramRun strict = run({"crate.ase", "out.t3d"});
+    const ProgramRun map = run({"--map", "crate.ase", "out.t3d"});
+    EXPECT_EQ(map.status, 1);
+    EXPECT_EQ(map.err, strict.err);
+    EXPECT_EQ(readBytes(folder / "out.t3d"), "Begin Brush Name=good\r\nEnd Brush\r\n");
 }
 
 TEST_F(CommandLineConversion, LenientReadingChangesNothingForAFileThatConverts)

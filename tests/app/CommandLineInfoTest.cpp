@@ -150,9 +150,9 @@ TEST(CommandLine, LongOptionsCountOnlyBeforeTheFirstParameter)
 }
 
 // --lenient asks for nothing but the lenient reading, --sync for nothing but
-// a flushed T3D file: each list means with either in front what it means
-// alone.
-TEST(CommandLine, LenientOrSyncInFrontKeepsTheMeaningOfTheParameters)
+// a flushed T3D file, --map for nothing but the map form: each list means
+// with any of them in front what it means alone, and each sets only its own.
+TEST(CommandLine, LenientSyncOrMapInFrontKeepsTheMeaningOfTheParameters)
 {
     const std::vector<std::string> lists[] = {
         {},
@@ -164,11 +164,13 @@ TEST(CommandLine, LenientOrSyncInFrontKeepsTheMeaningOfTheParameters)
         {"room.ase", "/out.t3d"},
         {"--help"},
     };
+    using Given = bool CConvertorCommandLineInfo::*;
     const struct {
         const char* option;
-        bool CConvertorCommandLineInfo::*given;
+        Given given;
     } options[] = {{"--lenient", &CConvertorCommandLineInfo::m_bLenient},
-                   {"--sync", &CConvertorCommandLineInfo::m_bSync}};
+                   {"--sync", &CConvertorCommandLineInfo::m_bSync},
+                   {"--map", &CConvertorCommandLineInfo::m_bMap}};
     for (const auto& option : options) {
         for (const std::vector<std::string>& list : lists) {
             std::string shown = option.option;
@@ -178,8 +180,10 @@ TEST(CommandLine, LenientOrSyncInFrontKeepsTheMeaningOfTheParameters)
             std::vector<std::string> withOption{option.option};
             withOption.insert(withOption.end(), list.begin(), list.end());
             CConvertorCommandLineInfo given = parse(withOption);
-            EXPECT_FALSE(alone.*option.given) << shown;
-            EXPECT_TRUE(given.*option.given) << shown;
+            for (const auto& other : options) {
+                EXPECT_FALSE(alone.*other.given) << shown << ": " << other.option;
+                EXPECT_EQ(given.*other.given, other.given == option.given) << shown << ": " << other.option;
+            }
             EXPECT_EQ(given.GetRunMode(), alone.GetRunMode()) << shown;
             EXPECT_EQ(given.m_nParamCount, alone.m_nParamCount) << shown;
             EXPECT_EQ(given.m_strInputPath, alone.m_strInputPath) << shown;
@@ -190,7 +194,10 @@ TEST(CommandLine, LenientOrSyncInFrontKeepsTheMeaningOfTheParameters)
         EXPECT_EQ(parse({option.option, option.option, "room.ase"}).GetRunMode(), RunMode::Convert);
         EXPECT_EQ(parse({"room.ase", option.option}).GetRunMode(), RunMode::Invalid);
     }
-    EXPECT_EQ(parse({"--sync", "--lenient", "room.ase"}).GetRunMode(), RunMode::Convert);
+    const CConvertorCommandLineInfo all = parse({"--sync", "--map", "--lenient", "room.ase"});
+    EXPECT_TRUE(all.m_bSync && all.m_bMap && all.m_bLenient);
+    EXPECT_EQ(all.GetRunMode(), RunMode::Convert);
+    EXPECT_EQ(parse({"--map", "--quiet", "room.ase"}).GetRunMode(), RunMode::Invalid);
 }
 
 // --quiet leaves the message out of an uninstall that an installer runs;

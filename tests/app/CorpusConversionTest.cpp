@@ -34,13 +34,20 @@ std::size_t faceLines(const std::string& bytes)
     return count;
 }
 
-ConversionOutcome convert(const std::string& file, const fs::path& output, bool lenient)
+CConvertorCommandLineInfo commandLine(const std::string& file, const fs::path& output, bool lenient, bool map)
 {
     CConvertorCommandLineInfo info;
     info.m_strInputPath = std::string(KESTRANE_CORPUS) + "/" + file;
     info.m_strOutputPath = output.string();
     info.m_nParamCount = 2;
     info.m_bLenient = lenient;
+    info.m_bMap = map;
+    return info;
+}
+
+ConversionOutcome convert(const std::string& file, const fs::path& output, bool lenient, bool map = false)
+{
+    CConvertorCommandLineInfo info = commandLine(file, output, lenient, map);
     return runUnattendedConversion(info);
 }
 
@@ -146,6 +153,62 @@ TEST(CorpusConversion, EveryFileConvertsLenientlyAndStrictOnesUnchanged)
             // Refused strictly for a missing line or texture coordinates
             // that cannot be written, not for its encoding.
             EXPECT_FALSE(lenient.warningLines.empty());
+        }
+    }
+}
+
+// The lines of the map form before and after the brush of a file whose name
+// up to its first dot is already an object name: the model is named like
+// the brush, the actor "Brush_" and the brush's name.
+std::pair<std::string, std::string> mapLinesAround(const std::string& file)
+{
+    const std::string brush = file.substr(0, file.find('.'));
+    EXPECT_EQ(brush.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_"),
+              std::string::npos);
+    return {"Begin Map\r\n"
+            "Begin Actor Class=Brush Name=Brush_" +
+                brush +
+                "\r\n"
+                "    CsgOper=CSG_Add\r\n"
+                "    MainScale=(SheerAxis=SHEER_ZX)\r\n"
+                "    PostScale=(SheerAxis=SHEER_ZX)\r\n"
+                "    Level=LevelInfo'MyLevel.LevelInfo0'\r\n"
+                "    Tag=\"Brush\"\r\n",
+            "    Brush=Model'MyLevel." + brush + "'\r\n    Name=\"Brush_" + brush + "\"\r\nEnd Actor\r\nEnd Map\r\n"};
+}
+
+// In the map form every file of the corpus holds exactly its bare brush's
+// lines, unindented, between the map's own lines. Where the strict write
+// fails it fails as the brush form does: no file, the same message, and a
+// stream gets the map's first lines and then the same brush lines.
+TEST(CorpusConversion, EveryMapFormHoldsExactlyItsBareBrushLines)
+{
+    const testing_support::TemporaryFolder folder{"kestrane-corpus-map"};
+    const auto files = corpusFiles();
+    ASSERT_FALSE(files.empty());
+    for (const auto& [file, convertsStrictly] : files) {
+        SCOPED_TRACE(file);
+        const auto [before, after] = mapLinesAround(file);
+        ASSERT_EQ(convert(file, folder / "bare.t3d", true).exitStatus, 0);
+        const ConversionOutcome map = convert(file, folder / "map.t3d", true, true);
+        ASSERT_EQ(map.exitStatus, 0) << map.errorLine;
+        EXPECT_EQ(readBytes(folder / "map.t3d"), before + readBytes(folder / "bare.t3d") + after);
+
+        fs::remove(folder / "map-strict.t3d");
+        const ConversionOutcome bareStrict = convert(file, folder / "bare-strict.t3d", false);
+        const ConversionOutcome mapStrict = convert(file, folder / "map-strict.t3d", false, true);
+        EXPECT_EQ(mapStrict.exitStatus, bareStrict.exitStatus);
+        EXPECT_EQ(mapStrict.loadResult, bareStrict.loadResult);
+        EXPECT_EQ(mapStrict.writeResult, bareStrict.writeResult);
+        if (convertsStrictly || bareStrict.writeResult != 65535)
+            continue;
+        EXPECT_FALSE(fs::exists(folder / "map-strict.t3d"));
+        const std::optional<std::string> bareLines =
+            writtenToAStream(commandLine(file, folder / "bare-strict.t3d", false, false));
+        const std::optional<std::string> mapLines =
+            writtenToAStream(commandLine(file, folder / "map-strict.t3d", false, true));
+        if (bareLines && mapLines) {
+            EXPECT_EQ(*mapLines, before + *bareLines);
         }
     }
 }

@@ -324,7 +324,7 @@ bool setImmutable(const fs::path& path, bool immutable)
     return done;
 }
 
-const std::vector<std::string> ALL_VALUES = {"PolyFlags", "Custom", "TxOpt", "TxHeight", "TxWidth", "Lenient"};
+const std::vector<std::string> ALL_VALUES = {"PolyFlags", "Custom", "TxOpt", "TxHeight", "TxWidth", "Lenient", "Map"};
 
 // A key folder locked against changes, or a store of another user: the
 // removal says what stayed, which is all of it, and the options load as

@@ -166,4 +166,21 @@ TEST(BrushPolygons, TheWrittenSampleSceneReadsBackWholly)
     EXPECT_EQ(brush.skippedPolygons, 0);
 }
 
+// A conversion in the map form previews as the bare brush: the map's and
+// the actor's lines around the brush are passed over.
+TEST(BrushPolygons, TheMapFormReadsBackAsTheBareBrush)
+{
+    testing_support::TemporaryFolder folder("kestrane-preview-map");
+    const std::string path = (folder / "room.t3d").string();
+    writeSampleBrush(path);
+    BrushPolygons bare;
+    ASSERT_EQ(Preview::readBrushPolygonsFile(path, bare), ReadResult::Ok);
+    BrushPolygons map;
+    ASSERT_EQ(Preview::readBrushPolygonsFile(KESTRANE_SOURCE_DIR "/tests/data/t3d/room_map.t3d", map), ReadResult::Ok);
+    EXPECT_EQ(map.vertices, bare.vertices);
+    EXPECT_EQ(map.polygons.size(), bare.polygons.size());
+    EXPECT_EQ(map.textures, bare.textures);
+    EXPECT_EQ(map.skippedPolygons, 0);
+}
+
 }  // namespace

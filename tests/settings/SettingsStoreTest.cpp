@@ -77,6 +77,7 @@ protected:
         options.polyFlags = 0x40;
         options.useCustomFlags = true;
         options.lenient = true;
+        options.map = true;
         return options;
     }
     fs::path productFolder() const { return home.localMachine() / "software" / "orbisle" / "kestrane"; }
@@ -199,29 +200,43 @@ TEST_F(SettingsStoreTest, SavedOptionsLoadBackAsTheyWere)
     EXPECT_EQ(loaded, saved);
 }
 
-TEST_F(SettingsStoreTest, LenientIsOffWithoutItsValueAndNeverDecidesTheLoad)
+// The two values added later: each is off without its value, never decides
+// the load, is saved as 0 or 1 and goes with the key.
+TEST_F(SettingsStoreTest, LenientAndMapAreOffWithoutTheirValuesAndNeverDecideTheLoad)
 {
-    // Options of an earlier version: five values, no "Lenient".
-    storeAll(0, 5, 1, 256, 256);
-    ConversionOptions options;
-    options.lenient = true;
-    EXPECT_TRUE(SettingsStore::load(options));
-    EXPECT_EQ(options, ConversionOptions{});
-    EXPECT_EQ(stored("Lenient"), std::nullopt) << "a load writes no value it finds missing";
+    struct Later {
+        const char* name;
+        bool ConversionOptions::*option;
+    };
+    for (const Later later : {Later{"Lenient", &ConversionOptions::lenient}, Later{"Map", &ConversionOptions::map}}) {
+        SCOPED_TRACE(later.name);
+        // Options of an earlier version: five values, neither of these.
+        storeAll(0, 5, 1, 256, 256);
+        ConversionOptions options;
+        options.*later.option = true;
+        EXPECT_TRUE(SettingsStore::load(options));
+        EXPECT_EQ(options, ConversionOptions{});
+        EXPECT_EQ(stored(later.name), std::nullopt) << "a load writes no value it finds missing";
 
-    store("Lenient", 7);
-    EXPECT_TRUE(SettingsStore::load(options));
-    EXPECT_TRUE(options.lenient);
+        store(later.name, 7);
+        EXPECT_TRUE(SettingsStore::load(options));
+        ConversionOptions expected;
+        expected.*later.option = true;
+        EXPECT_EQ(options, expected) << "the one value sets the one option";
 
-    ConversionOptions saved;
-    SettingsStore::save(saved);
-    EXPECT_EQ(stored("Lenient"), 0u);
-    saved.lenient = true;
-    SettingsStore::save(saved);
-    EXPECT_EQ(stored("Lenient"), 1u);
+        ConversionOptions saved;
+        SettingsStore::save(saved);
+        EXPECT_EQ(stored(later.name), 0u);
+        saved.*later.option = true;
+        SettingsStore::save(saved);
+        EXPECT_EQ(stored(later.name), 1u);
+        ConversionOptions loaded;
+        EXPECT_TRUE(SettingsStore::load(loaded));
+        EXPECT_EQ(loaded, saved);
 
-    SettingsStore::removeAll();
-    EXPECT_FALSE(keyExists(PRODUCT_KEY));
+        SettingsStore::removeAll();
+        EXPECT_FALSE(keyExists(PRODUCT_KEY));
+    }
 }
 
 TEST_F(SettingsStoreTest, RemoveAllDeletesTheProductKeyAndKeepsTheMakerKey)

@@ -162,10 +162,45 @@ TEST_F(SettingsStoreWindows, SaveWritesTheFiveValuesUnderTheCurrentUserOnly)
     EXPECT_EQ(loaded, options);
 }
 
+// The two values added later live beside the five: saved as 0 or 1 under the
+// current user, off where missing, taken over from an earlier key under the
+// local machine, and removed with the key.
+TEST_F(SettingsStoreWindows, LenientAndMapAreSavedLoadedTakenOverAndRemoved)
+{
+    ConversionOptions options;
+    options.map = true;
+    SettingsStore::save(options);
+    EXPECT_EQ(stored(HKEY_CURRENT_USER, "Map"), 1u);
+    EXPECT_EQ(stored(HKEY_CURRENT_USER, "Lenient"), 0u);
+    ConversionOptions loaded;
+    loaded.lenient = true;
+    EXPECT_TRUE(SettingsStore::load(loaded));
+    EXPECT_EQ(loaded, options);
+
+    options.map = false;
+    options.lenient = true;
+    SettingsStore::save(options);
+    EXPECT_EQ(stored(HKEY_CURRENT_USER, "Map"), 0u);
+    EXPECT_TRUE(SettingsStore::load(loaded));
+    EXPECT_EQ(loaded, options);
+
+    SettingsStore::removeAll();
+    EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, PRODUCT_KEY));
+    storeAll(HKEY_LOCAL_MACHINE, {0, 5, 1, 256, 256});
+    store(HKEY_LOCAL_MACHINE, "Map", 1);
+    EXPECT_TRUE(SettingsStore::load(loaded));
+    EXPECT_TRUE(loaded.map);
+    EXPECT_FALSE(loaded.lenient);
+    EXPECT_EQ(stored(HKEY_CURRENT_USER, "Map"), 1u);
+    EXPECT_EQ(stored(HKEY_CURRENT_USER, "Lenient"), std::nullopt);
+}
+
 TEST_F(SettingsStoreWindows, UninstallRemovesBothProductKeysAndKeepsTheMakerKeys)
 {
     for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
         storeAll(root, {1, 6, 2, 8, 8});
+        store(root, "Lenient", 1);
+        store(root, "Map", 1);
         HKEY stray = nullptr;
         ASSERT_EQ(RegCreateKeyExA(root, "Software\\Orbisle\\Kestrane\\TxOpt", 0, nullptr, REG_OPTION_NON_VOLATILE,
                                   KEY_ALL_ACCESS, nullptr, &stray, nullptr),

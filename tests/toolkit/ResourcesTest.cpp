@@ -32,27 +32,27 @@ TEST(Resources, AdvancedTemplateHasACheckboxPerFlagInNumberOrder)
 {
     const tk::DialogTemplate* dialog = Res::findDialogTemplate(Res::IDD_ADVANCED);
     std::vector<int> boxes;
-    bool lenientBox = false;
+    std::set<int> optionBoxes;
     for (const tk::ControlTemplate& control : dialog->controls) {
         if (control.kind != tk::ControlKind::AutoCheckBox)
             continue;
-        if (control.id == Res::IDC_LENIENT)
-            lenientBox = true;
+        if (control.id == Res::IDC_LENIENT || control.id == Res::IDC_MAP)
+            optionBoxes.insert(control.id);
         else
             boxes.push_back(control.id);
     }
-    EXPECT_TRUE(lenientBox);
+    EXPECT_EQ(optionBoxes, (std::set<int>{Res::IDC_LENIENT, Res::IDC_MAP}));
     ASSERT_EQ(boxes.size(), 31u);
     for (int i = 0; i < 31; ++i)
         EXPECT_EQ(boxes[static_cast<std::size_t>(i)], 1009 + i);
 }
 
-TEST(Resources, StringTableHoldsEveryEntryFrom101To147)
+TEST(Resources, StringTableHoldsEveryEntryFrom101To148)
 {
-    for (int id = 101; id <= 147; ++id)
+    for (int id = 101; id <= 148; ++id)
         EXPECT_FALSE(Res::loadString(id).empty()) << id;
     EXPECT_EQ(Res::loadString(100), "");
-    EXPECT_EQ(Res::loadString(148), "");
+    EXPECT_EQ(Res::loadString(149), "");
     EXPECT_EQ(Res::loadString(101), "About Kestrane Convertor");
     EXPECT_EQ(Res::loadString(108), "Convert ASE file to T3D file");
     EXPECT_EQ(Res::loadString(123),

@@ -377,26 +377,38 @@ TEST_F(AdvancedDlgTest, AfterConversionChoiceIsTakenOnOk)
     });
 }
 
-TEST_F(AdvancedDlgTest, AcceptingFilesOfOtherExportersIsTakenOnOkOnly)
+// "Accept files from other exporters" and "Write the brush inside a map":
+// each box shows its option, changes only its own, and only on OK.
+TEST_F(AdvancedDlgTest, TheLenientAndMapBoxesAreTakenOnOkOnly)
 {
-    ConversionOptions stored = runAdvanced(ConversionOptions{}, [](tk::CDialog& open) {
-        EXPECT_FALSE(open.IsDlgButtonChecked(Res::IDC_LENIENT));
-        EXPECT_TRUE(open.IsWindowEnabled(Res::IDC_LENIENT));
-        click(open, Res::IDC_LENIENT);
-        click(open, tk::IDOK);
-    });
-    EXPECT_TRUE(stored.lenient);
-    stored = runAdvanced(stored, [](tk::CDialog& open) {
-        EXPECT_TRUE(open.IsDlgButtonChecked(Res::IDC_LENIENT));
-        click(open, Res::IDC_LENIENT);
-        click(open, tk::IDCANCEL);
-    });
-    EXPECT_TRUE(stored.lenient);
-    stored = runAdvanced(stored, [](tk::CDialog& open) {
-        click(open, Res::IDC_LENIENT);
-        click(open, tk::IDOK);
-    });
-    EXPECT_FALSE(stored.lenient);
+    struct Box {
+        int id;
+        bool ConversionOptions::*option;
+    };
+    for (const Box box :
+         {Box{Res::IDC_LENIENT, &ConversionOptions::lenient}, Box{Res::IDC_MAP, &ConversionOptions::map}}) {
+        SCOPED_TRACE(box.id);
+        ConversionOptions stored = runAdvanced(ConversionOptions{}, [&](tk::CDialog& open) {
+            EXPECT_FALSE(open.IsDlgButtonChecked(box.id));
+            EXPECT_TRUE(open.IsWindowEnabled(box.id));
+            click(open, box.id);
+            click(open, tk::IDOK);
+        });
+        ConversionOptions expected;
+        expected.*box.option = true;
+        EXPECT_EQ(stored, expected);
+        stored = runAdvanced(stored, [&](tk::CDialog& open) {
+            EXPECT_TRUE(open.IsDlgButtonChecked(box.id));
+            click(open, box.id);
+            click(open, tk::IDCANCEL);
+        });
+        EXPECT_EQ(stored, expected);
+        stored = runAdvanced(stored, [&](tk::CDialog& open) {
+            click(open, box.id);
+            click(open, tk::IDOK);
+        });
+        EXPECT_EQ(stored, ConversionOptions{});
+    }
 }
 
 TEST_F(AdvancedDlgTest, AFailedLoadFallsBackForFlagsAndSizeButKeepsTheTwoChoices)
@@ -477,6 +489,8 @@ TEST_F(AdvancedDlgTest, ToolTipsExplainTheFlagsAndOptions)
         {1061, "Width of texture in pixels"},
         {1090, "Also read files of other exporters: lines they leave out are taken as 3ds Max writes them, and each "
                "kind of substitution is listed after the conversion"},
+        {1091, "Write the brush inside one brush actor of a map, as the editor's paste and map import and the "
+               "Blender add-on read it; without it, the bare brush that the editor's brush import reads"},
     };
     runAdvanced(ConversionOptions{}, [&](tk::CDialog& open) {
         for (const Case& c : cases)

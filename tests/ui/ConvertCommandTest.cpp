@@ -150,14 +150,18 @@ TEST_F(ConvertCommandTest, WritesTheSameFileAsTheCommandLine)
     struct Case {
         const char* what;
         ConversionOptions options;
+        std::vector<const char*> longOptions;
         std::vector<const char*> flagArgument;
     };
     ConversionOptions custom;
     custom.useCustomFlags = true;
     custom.polyFlags = PF_AutoVPan;
+    ConversionOptions map;
+    map.map = true;
     const Case cases[] = {
-        {"derived flags", ConversionOptions{}, {}},
-        {"custom flags", custom, {"/1024"}},
+        {"derived flags", ConversionOptions{}, {}, {}},
+        {"custom flags", custom, {}, {"/1024"}},
+        {"map", map, {"--map"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -168,21 +172,24 @@ TEST_F(ConvertCommandTest, WritesTheSameFileAsTheCommandLine)
         runMainDialog();
 
         const std::string cliPath = pathOf("cli.t3d");
-        std::vector<const char*> arguments{"kestrane", asePath.c_str(), cliPath.c_str()};
+        std::vector<const char*> arguments{"kestrane"};
+        arguments.insert(arguments.end(), c.longOptions.begin(), c.longOptions.end());
+        arguments.insert(arguments.end(), {asePath.c_str(), cliPath.c_str()});
         arguments.insert(arguments.end(), c.flagArgument.begin(), c.flagArgument.end());
         CConvertorCommandLineInfo info;
-        ParseCommandLine(static_cast<int>(arguments.size()), const_cast<char**>(arguments.data()), info);
+        ParseConvertorCommandLine(static_cast<int>(arguments.size()), const_cast<char**>(arguments.data()), info);
         ASSERT_EQ(info.GetRunMode(), RunMode::Convert);
         ASSERT_EQ(runUnattendedConversion(info).exitStatus, 0);
 
         const std::string written = readFile(windowPath);
         EXPECT_NE(written.find("Begin Brush"), std::string::npos);
+        EXPECT_EQ(written.rfind("Begin Map\r\n", 0) == 0, c.options.map);
         EXPECT_EQ(written, readFile(cliPath));
         EXPECT_EQ(m_cursorAfter, tk::StandardCursor::IDC_ARROW);
     }
     // room.ase: objects of 2, 6 and 4 faces, two materials, none left out.
     const ResultsShown expected{"window.t3d", "room", "12", "2", "0"};
-    EXPECT_EQ(m_results, (std::vector<ResultsShown>{expected, expected}));
+    EXPECT_EQ(m_results, (std::vector<ResultsShown>{expected, expected, expected}));
     EXPECT_TRUE(prompts.boxes().empty());
 }
 

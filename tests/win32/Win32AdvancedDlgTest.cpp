@@ -56,7 +56,8 @@ TEST_F(Win32AdvancedDlgTest, SwitchingTheFlagModeMarksOnlyTheFlagControlsForARep
                 EXPECT_TRUE(GetUpdateRect(open.GetDlgItem(flagCheckboxId(row)), nullptr, FALSE))
                     << mode << " row " << row;
             }
-            EXPECT_FALSE(GetUpdateRect(open.GetDlgItem(Res::IDC_LENIENT), nullptr, FALSE)) << mode;
+            for (const int option : {Res::IDC_LENIENT, Res::IDC_MAP})
+                EXPECT_FALSE(GetUpdateRect(open.GetDlgItem(option), nullptr, FALSE)) << mode << " " << option;
         }
         open.EndDialog(tk::IDCANCEL);
     });

@@ -47,12 +47,21 @@ with non-ascii-names "$room" "Räume/Zürich.ase"
 define non-ascii-given-output "Räume/Zürich.ase" "Ausgabe/Straße.t3d"
 with non-ascii-given-output "$room" "Räume/Zürich.ase"
 mkdir -p "$out/non-ascii-given-output/input/Ausgabe"
+# The map form: the sample scene, a name the actor and model names change,
+# and a failed write that keeps the old file.
+define sample-map-form --map room.ase out.t3d
+with sample-map-form "$room"
+define map-non-ascii-names --map "Räume/Zürich.ase"
+with map-non-ascii-names "$room" "Räume/Zürich.ase"
 
 # Large enough for every side-by-side path: the file read in pieces, the
 # objects read ahead, the brush formatted in chunks.
 define write-failure-keeps-old-file tonne.ase out.t3d
 with write-failure-keeps-old-file "$corpus/Cafu__TonneTest_LoD1.ase" tonne.ase
 printf 'Begin Brush Name=good\r\nEnd Brush\r\n' >"$out/write-failure-keeps-old-file/input/out.t3d"
+define map-write-failure-keeps-old-file --map tonne.ase out.t3d
+with map-write-failure-keeps-old-file "$corpus/Cafu__TonneTest_LoD1.ase" tonne.ase
+printf 'Begin Brush Name=good\r\nEnd Brush\r\n' >"$out/map-write-failure-keeps-old-file/input/out.t3d"
 
 define large-scene large.ase large.t3d
 mkdir -p "$out/large-scene/input"
