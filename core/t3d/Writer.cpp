@@ -1,9 +1,9 @@
 #include "core/t3d/Writer.h"
 
 #include <cerrno>
-#include <cstring>
 #include <string_view>
 
+#include "core/base/ErrorReason.h"
 #include "core/base/FastPaths.h"
 #include "core/base/ReplacingFile.h"
 #include "core/t3d/BrushWriter.h"
@@ -29,21 +29,9 @@ void report(WriteFailure* failure, std::string_view objectName, int face, std::s
     }
 }
 
-// The system's words for errorNumber, but where they would not tell a
-// user what to do: a file that another program holds (a sharing violation
-// on Windows, a running program's own file elsewhere) and a pipe that no
-// program reads.
 std::string systemReason(const char* what, int errorNumber)
 {
-    std::string reason = std::string(what) + ": ";
-    switch (errorNumber) {
-    case ETXTBSY:
-        return reason + "in use by another program";
-    case ENXIO:
-        return reason + "no program reads it";
-    default:
-        return reason + std::strerror(errorNumber);
-    }
+    return std::string(what) + ": " + errorReason(errorNumber);
 }
 
 // What the user is told when a step of putting the text in place fails,

@@ -1,5 +1,6 @@
 #include "dialogs/preview/BrushPreviewWindow.h"
 
+#include "core/base/ErrorReason.h"
 #include "core/base/MessageEscape.h"
 #include "core/preview/AxisMarks.h"
 #include "core/preview/PngFile.h"
@@ -10,7 +11,6 @@
 #include "platform/toolkit/WindowSystem.h"
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -226,6 +226,6 @@ void BrushPreviewWindow::savePicture()
     if (!shown.pixels.empty() && Preview::savePngFile(path, shown.width, shown.height, shown.pixels))
         return;
     tk::MessageBox(GetSafeHwnd(),
-                   "Unable to save the picture.\n\n" + escapeForMessage(path) + ": " + std::strerror(errno),
+                   "Unable to save the picture.\n\n" + escapeForMessage(path) + ": " + errorReason(errno),
                    "Save picture", tk::MB_OK | tk::MB_ICONWARNING);
 }

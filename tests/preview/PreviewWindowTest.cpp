@@ -2,10 +2,10 @@
 // brush read on a thread, steered with the mouse and the keys, saved and
 // closed.
 #include "core/base/MessageEscape.h"
+#include "core/base/Utf8Path.h"
 #include "core/preview/AxisMarks.h"
 #include "core/preview/BrushPicture.h"
 #include "core/preview/BrushReading.h"
-#include "core/preview/PngFile.h"
 #include "dialogs/preview/BrushPreviewWindow.h"
 #include "dialogs/resources/ResourceIds.h"
 #include "dialogs/ui/CResultsDlg.h"
@@ -317,14 +317,15 @@ TEST_F(PreviewWindowTest, SavePictureWritesWhatIsShownAsAPngWithoutMovingTheCurr
 
 TEST_F(PreviewWindowTest, APictureThatCannotBeSavedIsReportedOverThePreviewWithTheFileAndTheReason)
 {
-    const std::string path = (m_folder / "no such folder" / "shot\x1b.png").string();
+    // A name that turns the rest of the line around, in a folder that is
+    // not there.
+    const std::string path = Utf8Path::fromPath(m_folder / "no such folder" / Utf8Path::toPath("shot\xe2\x80\xae.png"));
     m_prompts.answerNextFile(path);
     previewFromResults(m_results, [&](BrushPreviewWindow& preview) { tk::testing::clickCanvasButton(preview, 0); });
-    // The reason the system gives for a file in a folder that is not there.
-    ASSERT_FALSE(Preview::savePngFile(path, 1, 1, {0}));
-    const std::string reason = std::strerror(errno);
     ASSERT_EQ(m_prompts.boxes().size(), 1u);
-    EXPECT_EQ(m_prompts.boxes()[0].text, "Unable to save the picture.\n\n" + escapeForMessage(path) + ": " + reason);
+    EXPECT_EQ(m_prompts.boxes()[0].text,
+              "Unable to save the picture.\n\n" + escapeForMessage(path) + ": " + std::strerror(ENOENT));
+    EXPECT_NE(m_prompts.boxes()[0].text.find("shot\\u202e.png"), std::string::npos);
     EXPECT_EQ(m_prompts.boxes()[0].caption, "Save picture");
     EXPECT_EQ(m_prompts.boxes()[0].ownerTitle, "room - Preview");
 }
