@@ -10,22 +10,25 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr auto POLL_INTERVAL = std::chrono::milliseconds(2);
 
 enum class Locking { Locked, TimedOut, Failed };
 
-// Takes the exclusive lock of the open file, trying again until the wait
-// runs out, so that a holder that hangs cannot hang this process too.
-Locking lockWithin(int fd, std::chrono::milliseconds wait)
+// Takes the exclusive lock of the open file, trying again until the
+// deadline, so that a holder that hangs cannot hang this process too.
+Locking lockBefore(int fd, Clock::time_point deadline)
 {
-    const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             return Locking::Locked;
@@ -36,7 +39,7 @@ Locking lockWithin(int fd, std::chrono::milliseconds wait)
         if (errno != EWOULDBLOCK) {
             return Locking::Failed;
         }
-        if (std::chrono::steady_clock::now() >= deadline) {
+        if (Clock::now() >= deadline) {
             return Locking::TimedOut;
         }
         std::this_thread::sleep_for(POLL_INTERVAL);
@@ -55,6 +58,47 @@ FileDescriptor lockTarget(int tree, bool create)
         return file;
     }
     return TreeFolder::openPath(tree, {}, TreeFolder::Missing::Fail);
+}
+
+// Whether the locked `target` is still where the lock is: the lock file of
+// `tree`, or `tree` itself, and `tree` still in place. An uninstall removes
+// them while it holds them; whoever waited on them then holds something
+// nobody else opens, and must take the lock again where it now is.
+bool isStillTheLock(int tree, int target)
+{
+    struct stat folder {};
+    struct stat held {};
+    if (::fstat(tree, &folder) != 0 || folder.st_nlink == 0 || ::fstat(target, &held) != 0) {
+        return false;
+    }
+    if (S_ISDIR(held.st_mode)) {
+        return held.st_dev == folder.st_dev && held.st_ino == folder.st_ino;
+    }
+    struct stat named {};
+    return ::fstatat(tree, RegistryPaths::LOCK_FILE, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+           named.st_ino == held.st_ino;
+}
+
+// Whether the registry's folder holds nothing but the lock file and keys
+// without values.
+bool holdsNoValue(int tree)
+{
+    const std::optional<std::vector<std::string>> names = TreeFolder::namesIn(tree);
+    if (!names) {
+        return false;
+    }
+    for (const std::string& name : *names) {
+        if (name == RegistryPaths::LOCK_FILE) {
+            continue;
+        }
+        const FileDescriptor keys = name == RegistryPaths::LOCAL_MACHINE_FOLDER
+                                        ? TreeFolder::openPath(tree, {name}, TreeFolder::Missing::Fail)
+                                        : FileDescriptor(-1);
+        if (keys.get() < 0 || !TreeFolder::holdsOnlyFolders(keys.get())) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string registryFolderText()
@@ -93,28 +137,32 @@ RegistryLock::RegistryLock(Folders folders) noexcept
 {
     try {
         const bool create = folders == Folders::Create;
-        const FileDescriptor tree =
-            TreeFolder::openRegistryFolder(create ? TreeFolder::Missing::Create : TreeFolder::Missing::Fail);
-        if (tree.get() < 0) {
-            reason_ = "the folder " + registryFolderText() + " cannot be opened: " + std::strerror(errno);
-            return;
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(WAIT_MILLISECONDS);
+        while (file_.get() < 0) {
+            tree_ = TreeFolder::openRegistryFolder(create ? TreeFolder::Missing::Create : TreeFolder::Missing::Fail);
+            if (tree_.get() < 0) {
+                reason_ = "the folder " + registryFolderText() + " cannot be opened: " + std::strerror(errno);
+                return;
+            }
+            FileDescriptor target = lockTarget(tree_.get(), create);
+            if (target.get() < 0) {
+                reason_ = "the lock in " + registryFolderText() + " cannot be opened: " + std::strerror(errno);
+                return;
+            }
+            switch (lockBefore(target.get(), deadline)) {
+            case Locking::Locked:
+                break;
+            case Locking::TimedOut:
+                reason_ = "another program has held it for " + std::to_string(WAIT_MILLISECONDS / 1000) + " seconds";
+                return;
+            case Locking::Failed:
+                reason_ = "the lock in " + registryFolderText() + " cannot be taken: " + std::strerror(errno);
+                return;
+            }
+            if (isStillTheLock(tree_.get(), target.get())) {
+                file_ = std::move(target);
+            }
         }
-        FileDescriptor target = lockTarget(tree.get(), create);
-        if (target.get() < 0) {
-            reason_ = "the lock in " + registryFolderText() + " cannot be opened: " + std::strerror(errno);
-            return;
-        }
-        switch (lockWithin(target.get(), std::chrono::milliseconds(WAIT_MILLISECONDS))) {
-        case Locking::Locked:
-            break;
-        case Locking::TimedOut:
-            reason_ = "another program has held it for " + std::to_string(WAIT_MILLISECONDS / 1000) + " seconds";
-            return;
-        case Locking::Failed:
-            reason_ = "the lock in " + registryFolderText() + " cannot be taken: " + std::strerror(errno);
-            return;
-        }
-        file_ = std::move(target);
         held_ = true;
         if (create) {
             const FileDescriptor machine = TreeFolder::openLocalMachine(TreeFolder::Missing::Fail);
@@ -125,6 +173,25 @@ RegistryLock::RegistryLock(Folders folders) noexcept
     } catch (...) {
         // Without memory for a path or a reason the work goes on as it is.
         held_ = file_.get() >= 0;
+    }
+}
+
+void RegistryLock::removeProgramFolders() noexcept
+{
+    try {
+        if (!held_ || !holdsNoValue(tree_.get())) {
+            return;
+        }
+        const FileDescriptor program = TreeFolder::openProgramFolder(TreeFolder::Missing::Fail);
+        if (program.get() < 0 || !TreeFolder::removeEntry(tree_.get(), RegistryPaths::LOCAL_MACHINE_FOLDER)) {
+            return;
+        }
+        TreeFolder::removeEntry(program.get(), RegistryPaths::TOOLKIT_FOLDER);
+        ::unlinkat(tree_.get(), RegistryPaths::LOCK_FILE, 0);
+        ::unlinkat(program.get(), RegistryPaths::TREE_FOLDERS.back(), AT_REMOVEDIR);
+        TreeFolder::removeProgramFolderIfEmpty();
+    } catch (...) {
+        // Without memory for a folder's names what is left stays.
     }
 }
 

@@ -19,7 +19,9 @@
 // that the processes meet all the same. The holder of a lock taken with
 // Folders::Create removes the temporary files that saves which died before
 // their rename left in the key folders: while it holds the lock no other
-// save is under way.
+// save is under way. An uninstall may remove the lock file or the folder
+// while it holds them (removeProgramFolders): whoever waited on them then
+// takes the lock again where it now is.
 class RegistryLock {
 public:
     // Whether taking the lock may make the registry's folders: not for work
@@ -32,6 +34,15 @@ public:
     ~RegistryLock();
 
     bool held() const { return held_; }
+
+    // The end of an uninstall that left no value in the registry: removes
+    // what this program keeps in the user's configuration folder, the
+    // toolkit's folder, the registry's folders (keys without values hold
+    // nothing) and the lock file, and the program's folder once that leaves
+    // it empty, all while the lock is held. Does nothing where the registry
+    // holds anything but folders, or without the lock; on Windows, where the
+    // registry is the system's, nothing at all.
+    void removeProgramFolders() noexcept;
     // Why the lock is not held, for a message (escaped); empty while held.
     const std::string& reason() const { return reason_; }
 
@@ -51,6 +62,7 @@ private:
 #if defined(_WIN32)
     void* mutex_ = nullptr;  // the named mutex while it is held
 #else
+    FileDescriptor tree_{-1};  // the registry's folder
     FileDescriptor file_{-1};  // the locked lock file or folder; closing it unlocks
 #endif
 };

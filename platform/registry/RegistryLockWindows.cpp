@@ -26,6 +26,8 @@ RegistryLock::RegistryLock(Folders) noexcept
     }
 }
 
+void RegistryLock::removeProgramFolders() noexcept {}
+
 RegistryLock::~RegistryLock()
 {
     if (mutex_ != nullptr) {

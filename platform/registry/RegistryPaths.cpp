@@ -71,6 +71,12 @@ std::filesystem::path configurationFolder()
     return home.empty() ? home : home / ".config";
 }
 
+std::filesystem::path toolkitFolder()
+{
+    const std::filesystem::path config = configurationFolder();
+    return config.empty() ? config : config / TREE_FOLDERS.front() / TOOLKIT_FOLDER;
+}
+
 std::optional<std::vector<std::string>> keyFolderNames(std::string_view subKey)
 {
     std::vector<std::string> names;

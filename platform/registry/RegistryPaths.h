@@ -16,10 +16,20 @@ namespace RegistryPaths {
 std::filesystem::path configurationFolder();
 
 // The registry's own folders in the configuration folder, outermost first;
-// the last holds HKEY_LOCAL_MACHINE and the lock file.
+// the first is the program's folder, the last holds HKEY_LOCAL_MACHINE and
+// the lock file.
 inline constexpr std::array<const char*, 2> TREE_FOLDERS = {"kestrane", "registry"};
 inline constexpr const char* LOCAL_MACHINE_FOLDER = "HKEY_LOCAL_MACHINE";
 inline constexpr const char* LOCK_FILE = "lock";
+
+// The folder in the program's folder, beside the registry's, where the
+// window toolkit keeps what it stores of its own: Qt's file dialogs their
+// history and view, which Qt would otherwise keep in a file of the
+// configuration folder that every Qt program shares.
+inline constexpr const char* TOOLKIT_FOLDER = "toolkit";
+
+// The toolkit's folder; empty when there is no configuration folder.
+std::filesystem::path toolkitFolder();
 
 // The folder names of `subKey` ('\'-separated, may be empty), outermost
 // first, or nothing when a component is not a safe name. Components are case

@@ -62,17 +62,33 @@ struct DirectoryCloser {
 
 }  // namespace
 
+FileDescriptor openProgramFolder(Missing missing)
+{
+    const FileDescriptor config = openConfiguration(missing);
+    if (config.get() < 0) {
+        return FileDescriptor(-1);
+    }
+    bool created = false;
+    return openChild(config.get(), RegistryPaths::TREE_FOLDERS.front(), missing, created);
+}
+
 FileDescriptor openRegistryFolder(Missing missing)
 {
-    FileDescriptor folder = openConfiguration(missing);
-    for (const char* name : RegistryPaths::TREE_FOLDERS) {
-        if (folder.get() < 0) {
-            break;
-        }
-        bool created = false;
-        folder = openChild(folder.get(), name, missing, created);
+    static_assert(RegistryPaths::TREE_FOLDERS.size() == 2, "the program's folder holds the registry's");
+    const FileDescriptor program = openProgramFolder(missing);
+    if (program.get() < 0) {
+        return FileDescriptor(-1);
     }
-    return folder;
+    bool created = false;
+    return openChild(program.get(), RegistryPaths::TREE_FOLDERS.back(), missing, created);
+}
+
+void removeProgramFolderIfEmpty()
+{
+    const FileDescriptor config = openConfiguration(Missing::Fail);
+    if (config.get() >= 0) {
+        ::unlinkat(config.get(), RegistryPaths::TREE_FOLDERS.front(), AT_REMOVEDIR);
+    }
 }
 
 FileDescriptor openLocalMachine(Missing missing)
@@ -178,6 +194,24 @@ std::optional<std::vector<std::string>> namesIn(int folder)
         return std::nullopt;
     }
     return names;
+}
+
+bool holdsOnlyFolders(int folder)
+{
+    const std::optional<std::vector<std::string>> names = namesIn(folder);
+    if (!names) {
+        return false;
+    }
+    for (const std::string& name : *names) {
+        if (entryOf(folder, name) != Entry::Folder) {
+            return false;
+        }
+        const FileDescriptor inside(::openat(folder, name.c_str(), FOLDER_FLAGS));
+        if (inside.get() < 0 || !holdsOnlyFolders(inside.get())) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool removeEntry(int folder, const std::string& name)

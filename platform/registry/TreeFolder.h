@@ -25,6 +25,13 @@ FileDescriptor openRegistryFolder(Missing missing);
 // The folder of HKEY_LOCAL_MACHINE; as openRegistryFolder.
 FileDescriptor openLocalMachine(Missing missing);
 
+// The program's folder, which holds the registry's; as openRegistryFolder.
+FileDescriptor openProgramFolder(Missing missing);
+
+// Removes the program's folder from the configuration folder when nothing
+// is left in it; the configuration folder is the user's and stays.
+void removeProgramFolderIfEmpty();
+
 // The folder reached from `start` through `names`, each a real folder inside
 // the one before; `start` itself, opened anew, when names is empty. Nothing
 // is reached from a folder that was removed while held open. With
@@ -48,6 +55,10 @@ Entry entryOf(int folder, const std::string& name);
 
 // The names in `folder` but "." and ".."; nothing when it cannot be read.
 std::optional<std::vector<std::string>> namesIn(int folder);
+
+// Whether nothing but folders lies in `folder`, however deep: no file, no
+// link, nothing else. False when a folder cannot be read.
+bool holdsOnlyFolders(int folder);
 
 // Removes `name` from `folder`: a folder with everything in it, anything
 // else as the one entry, so that a link goes and what it points to stays.

@@ -257,12 +257,15 @@ SaveOutcome save(const ConversionOptions& options)
 
 Remains removeAll()
 {
-    const RegistryLock lock(RegistryLock::Folders::ExistingOnly);
+    RegistryLock lock(RegistryLock::Folders::ExistingOnly);
     removeUnder(STORE_ROOT);
     // Only an administrator may; for anyone else this changes nothing.
     if (EARLIER_ROOT != STORE_ROOT)
         removeUnder(EARLIER_ROOT);
-    return remainsUnderStoreRoot();
+    const Remains remains = remainsUnderStoreRoot();
+    if (remains.empty())
+        lock.removeProgramFolders();
+    return remains;
 }
 
 }  // namespace SettingsStore

@@ -49,7 +49,10 @@ struct Remains {
 
 // Deletes the seven values and the product key under the current user, then
 // under HKEY_LOCAL_MACHINE where the rights allow; "Software\Orbisle" stays.
-// Returns what stayed under the current user; what stays under the local
+// Where the registry is this program's own folders, as everywhere but on
+// Windows, a removal that leaves no value there takes those folders too,
+// "Software\Orbisle" with them, and the rest of what the program keeps in
+// the configuration folder (RegistryLock::removeProgramFolders). Returns what stayed under the current user; what stays under the local
 // machine for want of rights is not counted, as a user who is no
 // administrator cannot remove it.
 Remains removeAll();

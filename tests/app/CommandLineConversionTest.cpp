@@ -326,7 +326,7 @@ TEST_F(CommandLineConversion, QuietUninstallRemovesTheOptionsAndSaysNothing)
         EXPECT_EQ(result.out, "") << display;
         EXPECT_EQ(result.err, "") << display;
         EXPECT_FALSE(testing_support::optionsStored()) << display;
-        EXPECT_TRUE(testing_support::keyExists("Software\\Orbisle")) << display;
+        EXPECT_TRUE(fs::is_empty(config.folder())) << display;
     }
 }
 

@@ -116,7 +116,7 @@ TEST_F(SettingsFault, UninstallRemovesAKeyWhoseValueFileWasReplacedByAFolder)
     fs::create_directory(valueFile("TxWidth"));
     SettingsStore::removeAll();
     EXPECT_FALSE(fs::exists(keyFolder()));
-    EXPECT_TRUE(fs::exists(keyFolder().parent_path()));
+    EXPECT_TRUE(fs::is_empty(config.folder()));
 }
 
 TEST_F(SettingsFault, AValueFileCutShortLosesOnlyThatValue)
@@ -153,7 +153,7 @@ TEST_F(SettingsFault, ASaveInterruptedBeforeItsRenameKeepsTheEarlierValue)
 
     SettingsStore::removeAll();
     EXPECT_FALSE(fs::exists(keyFolder()));
-    EXPECT_TRUE(fs::exists(keyFolder().parent_path()));
+    EXPECT_TRUE(fs::is_empty(config.folder()));
 }
 
 // Each value file is 12 bytes; with room for 4 every save fails part way.
@@ -257,7 +257,12 @@ TEST_F(SettingsFault, LinksInTheStoreLeadNowhereAndUninstallLeavesTheirTargetsAs
         EXPECT_EQ(Hostile::runProgram(run.path(), {"/UNINSTALL"}), 0) << c.what;
         EXPECT_EQ(testing_support::folderContent(elsewhere), before) << c.what;
         EXPECT_EQ(fs::exists(keyFolder()), c.keyRemains) << c.what;
-        EXPECT_TRUE(fs::is_directory(fs::symlink_status(keyFolder().parent_path().parent_path()))) << c.what;
+        // A key that stays keeps the real folders on its way; one that went
+        // took them, now empty, with it.
+        if (c.keyRemains)
+            EXPECT_TRUE(fs::is_directory(fs::symlink_status(keyFolder().parent_path().parent_path()))) << c.what;
+        else
+            EXPECT_FALSE(fs::exists(fs::symlink_status(config.folder() / "kestrane"))) << c.what;
     }
 }
 

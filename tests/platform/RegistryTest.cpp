@@ -11,13 +11,17 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -469,6 +473,51 @@ TEST_F(RegistryTest, TheLockKeepsEveryOtherHolderOutUntilItGoes)
         EXPECT_FALSE(othersCanLock(lockFile));
     }
     EXPECT_TRUE(othersCanLock(lockFile));
+}
+
+// An uninstall removes the lock file while it holds it. Whoever waited on
+// that file then holds one that nobody else opens, and takes the new lock
+// file instead, so that no two holders overlap: a third holder taken at once
+// never finds the waiter inside.
+TEST_F(RegistryTest, AWaiterOnALockFileThatAnUninstallRemovedTakesTheNewOne)
+{
+    using namespace std::chrono_literals;
+    std::optional<RegistryLock> uninstall(std::in_place, RegistryLock::Folders::Create);
+    std::atomic<bool> waiterHolds{false};
+    std::thread waiter([&] {
+        const RegistryLock lock(RegistryLock::Folders::Create);
+        waiterHolds = true;
+        std::this_thread::sleep_for(200ms);
+        waiterHolds = false;
+    });
+    std::this_thread::sleep_for(100ms);  // the waiter has opened the lock file and waits
+    uninstall->removeProgramFolders();
+    EXPECT_FALSE(fs::exists(home.folder() / "kestrane"));
+    uninstall.reset();
+    bool overlapped = false;
+    {
+        const RegistryLock third(RegistryLock::Folders::Create);
+        std::this_thread::sleep_for(50ms);
+        overlapped = waiterHolds;
+    }
+    waiter.join();
+    EXPECT_FALSE(overlapped);
+}
+
+// Removing the program's folders takes nothing while a value stays
+// anywhere in the registry; once it went, the program's folder goes whole.
+TEST_F(RegistryTest, TheProgramsFoldersStayWhileAValueStays)
+{
+    ScopedKey key;
+    ASSERT_EQ(create("Software\\Orbisle\\Deep\\Down", key), ERROR_SUCCESS);
+    ASSERT_EQ(setDword(key.key, "Other", 1), ERROR_SUCCESS);
+    RegistryLock(RegistryLock::Folders::Create).removeProgramFolders();
+    const fs::path value = keyFolder("software/orbisle/deep/down") / *RegistryPaths::valueFileName("Other");
+    EXPECT_TRUE(fs::is_regular_file(value));
+
+    ASSERT_EQ(RegDeleteValueA(key.key, "Other"), ERROR_SUCCESS);
+    RegistryLock(RegistryLock::Folders::Create).removeProgramFolders();
+    EXPECT_TRUE(fs::is_empty(home.folder()));
 }
 
 // The lock file is opened like a value file: what is not a regular file is

@@ -1,6 +1,7 @@
 #include "platform/settings/SettingsStore.h"
 
 #include "platform/registry/Registry.h"
+#include "platform/registry/RegistryPaths.h"
 #include "tests/platform/TemporaryConfigHome.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <array>
 #include <fstream>
 #include <optional>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -239,21 +241,30 @@ TEST_F(SettingsStoreTest, LenientAndMapAreOffWithoutTheirValuesAndNeverDecideThe
     }
 }
 
-TEST_F(SettingsStoreTest, RemoveAllDeletesTheProductKeyAndKeepsTheMakerKey)
+// Here the registry is the program's own folders: a removal that leaves no
+// value in it takes them all, the maker's key and the lock file with them,
+// and the toolkit's folder, so that nothing of the program stays. What
+// others keep in the configuration folder stays as it is.
+TEST_F(SettingsStoreTest, RemoveAllDeletesTheProductKeyAndLeavesNothingOfTheProgram)
 {
     storeAll(1, 6, 2, 8, 8);
     HKEY stray = key("Software\\Orbisle\\Kestrane\\TxOpt", true);
     ASSERT_NE(stray, nullptr);
     RegCloseKey(stray);
+    const fs::path history = RegistryPaths::toolkitFolder() / "QtProject.conf";
+    fs::create_directories(history.parent_path());
+    std::ofstream(history) << "[FileDialog]\n";
+    const fs::path shared = home.folder() / "QtProject.conf";
+    std::ofstream(shared) << "[FileDialog]\n";
+    const std::vector<fs::path> others = {shared};
 
     SettingsStore::removeAll();
     EXPECT_FALSE(keyExists(PRODUCT_KEY));
-    EXPECT_TRUE(keyExists("Software\\Orbisle"));
-    EXPECT_FALSE(fs::exists(productFolder()));
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(home.folder()), {}), others);
 
     // Nothing left to remove is no failure either.
     SettingsStore::removeAll();
-    EXPECT_TRUE(keyExists("Software\\Orbisle"));
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(home.folder()), {}), others);
 
     ConversionOptions options;
     EXPECT_FALSE(SettingsStore::load(options));
@@ -266,6 +277,24 @@ TEST_F(SettingsStoreTest, RemoveAllOnAFirstRunMakesNothing)
 {
     SettingsStore::removeAll();
     EXPECT_TRUE(fs::is_empty(home.folder()));
+}
+
+// A value that is not the program's keeps its key, the keys on the way to it
+// and the registry's folder; so does a product key that keeps a subkey
+// (below).
+TEST_F(SettingsStoreTest, RemoveAllKeepsTheRegistryWhereAValueOfAnotherStays)
+{
+    storeAll(1, 6, 2, 8, 8);
+    HKEY maker = key("Software\\Orbisle", false);
+    ASSERT_NE(maker, nullptr);
+    const std::array<BYTE, 4> bytes = {7, 0, 0, 0};
+    EXPECT_EQ(RegSetValueExA(maker, "Other", 0, REG_DWORD, bytes.data(), 4), ERROR_SUCCESS);
+    RegCloseKey(maker);
+
+    SettingsStore::removeAll();
+    EXPECT_FALSE(keyExists(PRODUCT_KEY));
+    EXPECT_TRUE(fs::is_regular_file(home.localMachine() / "software" / "orbisle" / "=other"));
+    EXPECT_TRUE(fs::is_directory(home.localMachine().parent_path()));
 }
 
 TEST_F(SettingsStoreTest, RemoveAllKeepsAProductKeyThatHoldsOtherSubkeys)

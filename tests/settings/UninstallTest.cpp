@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -26,7 +27,7 @@ TEST(Uninstall, WithoutAWindowTheTextGoesToTheStream)
     std::fclose(out);
     EXPECT_EQ(std::string(buffer.data(), read), std::string(UNINSTALLED_TEXT) + "\n");
     EXPECT_FALSE(optionsStored());
-    EXPECT_TRUE(keyExists("Software\\Orbisle"));
+    EXPECT_TRUE(std::filesystem::is_empty(home.folder()));
 }
 
 }  // namespace

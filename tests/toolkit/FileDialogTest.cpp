@@ -1,3 +1,4 @@
+#include "platform/registry/RegistryPaths.h"
 #include "platform/toolkit/CFileDialog.h"
 #include "platform/toolkit/FileDialogFolder.h"
 #include "platform/toolkit/FileFilter.h"
@@ -8,11 +9,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFont>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 
@@ -375,6 +378,20 @@ TEST_F(RealPromptInFolder, TheDialogStartsInTheFolderItIsGivenNotInTheLastOneVis
         dialog.reject();
     });
     EXPECT_EQ(started.toStdString(), (m_root / "maps").string());
+}
+
+// Qt's file dialogs store their history and view as they go: in the
+// program's own folder, which uninstall removes, not in the file of the
+// configuration folder that every Qt program shares.
+TEST(FileDialogSettings, AreKeptInTheProgramsOwnFolder)
+{
+    const fs::path own = RegistryPaths::toolkitFolder() / "QtProject.conf";
+    ASSERT_FALSE(own.empty());
+    EXPECT_EQ(QFile::encodeName(QSettings(QSettings::UserScope, "QtProject").fileName()).toStdString(), own.string());
+    {
+        QFileDialog dialog;
+    }
+    EXPECT_TRUE(fs::is_regular_file(own));
 }
 
 TEST(MessageBoxWidth, ANarrowBoxKeepsRoomForItsCaptionAndTheTitleButtons)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 using namespace testing_support;
@@ -18,7 +20,7 @@ TEST(Uninstall, RemovesTheOptionsAndSaysSoInABoxWithoutOwner)
     tk::testing::ScriptedPrompts prompts;
     EXPECT_EQ(removeSettingsAndShowBox(), 0);
     EXPECT_FALSE(optionsStored());
-    EXPECT_TRUE(keyExists("Software\\Orbisle"));
+    EXPECT_TRUE(std::filesystem::is_empty(home.folder()));
     ASSERT_EQ(prompts.boxes().size(), 1u);
     EXPECT_EQ(prompts.boxes()[0].text, UNINSTALLED_TEXT);
     EXPECT_EQ(prompts.boxes()[0].caption, "Kestrane Uninstalled");
