@@ -1,6 +1,7 @@
 #include "core/base/ReplacingFileHost.h"
 
 #include <cerrno>
+#include <new>
 
 #include "core/base/FileAccess.h"
 
@@ -32,7 +33,13 @@ bool writeAll(int fd, const char* bytes, std::size_t count, std::uint64_t& writt
 bool ReplacingFileHost::copyText(int from, int to, std::uint64_t& copied)
 {
     copied = 0;
-    std::string buffer(COPY_STEP, '\0');
+    std::string buffer;
+    try {
+        buffer.resize(COPY_STEP);
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        return false;
+    }
     for (;;) {
         const long long got = FileAccess::readAt(from, buffer.data(), buffer.size(), copied);
         if (got < 0)

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -227,12 +228,12 @@ public:
 
     bool listFolder(const std::string& folder, std::vector<std::string>& names) override
     {
-        DIR* entries = ::opendir(folder.empty() ? "." : folder.c_str());
-        if (entries == nullptr)
+        // Closed however the loop ends: a name may find no memory.
+        const std::unique_ptr<DIR, int (*)(DIR*)> entries(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
+        if (!entries)
             return false;
-        while (const dirent* entry = ::readdir(entries))
+        while (const dirent* entry = ::readdir(entries.get()))
             names.emplace_back(entry->d_name);
-        ::closedir(entries);
         return true;
     }
 

@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <fcntl.h>
 #include <io.h>
+#include <memory>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <windows.h>
@@ -195,13 +196,14 @@ public:
         if (!widePath(folder + "*", pattern))
             return false;
         WIN32_FIND_DATAW entry{};
-        const HANDLE search = ::FindFirstFileW(pattern.c_str(), &entry);
-        if (search == INVALID_HANDLE_VALUE)
+        const HANDLE found = ::FindFirstFileW(pattern.c_str(), &entry);
+        if (found == INVALID_HANDLE_VALUE)
             return failWith(::GetLastError());
+        // Closed however the loop ends: a name may find no memory.
+        const std::unique_ptr<void, decltype(&::FindClose)> search(found, ::FindClose);
         do
             names.push_back(WideText::toUtf8(entry.cFileName));
-        while (::FindNextFileW(search, &entry));
-        ::FindClose(search);
+        while (::FindNextFileW(search.get(), &entry));
         return true;
     }
 
