@@ -101,13 +101,15 @@ bool holdsNoValue(int tree)
     return true;
 }
 
-std::string registryFolderText()
+// "<before><the registry folder><after><the reason errno gives>".
+std::string failureText(const char* before, const char* after)
 {
+    const int error = errno;
     std::filesystem::path folder = RegistryPaths::configurationFolder();
     for (const char* name : RegistryPaths::TREE_FOLDERS) {
         folder /= name;
     }
-    return escapeForMessage(folder.string());
+    return before + escapeForMessage(folder.string()) + after + std::strerror(error);
 }
 
 // Removes every file of a save that died before its rename from the key
@@ -141,12 +143,12 @@ RegistryLock::RegistryLock(Folders folders) noexcept
         while (file_.get() < 0) {
             tree_ = TreeFolder::openRegistryFolder(create ? TreeFolder::Missing::Create : TreeFolder::Missing::Fail);
             if (tree_.get() < 0) {
-                reason_ = "the folder " + registryFolderText() + " cannot be opened: " + std::strerror(errno);
+                reason_ = failureText("the folder ", " cannot be opened: ");
                 return;
             }
             FileDescriptor target = lockTarget(tree_.get(), create);
             if (target.get() < 0) {
-                reason_ = "the lock in " + registryFolderText() + " cannot be opened: " + std::strerror(errno);
+                reason_ = failureText("the lock in ", " cannot be opened: ");
                 return;
             }
             switch (lockBefore(target.get(), deadline)) {
@@ -156,7 +158,7 @@ RegistryLock::RegistryLock(Folders folders) noexcept
                 reason_ = "another program has held it for " + std::to_string(WAIT_MILLISECONDS / 1000) + " seconds";
                 return;
             case Locking::Failed:
-                reason_ = "the lock in " + registryFolderText() + " cannot be taken: " + std::strerror(errno);
+                reason_ = failureText("the lock in ", " cannot be taken: ");
                 return;
             }
             if (isStillTheLock(tree_.get(), target.get())) {
