@@ -21,8 +21,11 @@
 #include "platform/toolkit/testing/ScriptedPrompts.h"
 #include "tests/support/DialogShots.h"
 
+#include <condition_variable>
 #include <cstdio>
 #include <functional>
+#include <mutex>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -102,6 +105,27 @@ void shootSamplePreview()
     DeleteFileW(tk::win32::widen(t3dPath).c_str());
 }
 
+// The preview window while it reads a brush: a read that waits until the
+// window closes.
+void shootPreviewWhileReading()
+{
+    std::mutex mutex;
+    std::condition_variable_any never;
+    BrushPreviewWindow window("room.t3d", "room", nullptr,
+                              [&](const std::string&, Preview::BrushPolygons&, std::stop_token stop) {
+                                  std::unique_lock lock(mutex);
+                                  never.wait(lock, stop, [] { return false; });
+                                  return Preview::ReadResult::Stopped;
+                              });
+    tk::testing::setCanvasWindowShownHook([](tk::CanvasWindow& shown) {
+        shots::settle();
+        shots::save(shown.GetSafeHwnd(), "preview-reading");
+        shown.close();
+    });
+    window.runModal();
+    tk::testing::setCanvasWindowShownHook(nullptr);
+}
+
 // Pictures the box that a failed write shows, once it is up, and closes it.
 VOID CALLBACK saveConversionErrorBox(HWND, UINT, UINT_PTR timer, DWORD)
 {
@@ -170,5 +194,6 @@ int main(int argc, char** argv)
     texture.caption = "wall.pcx";
     shoot(texture, "140-texture-size");
     shootSamplePreview();
+    shootPreviewWhileReading();
     return shots::exitCode();
 }
