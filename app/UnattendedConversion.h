@@ -5,18 +5,20 @@
 #include <vector>
 
 #include "app/CConvertorCommandLineInfo.h"
+#include "core/ase/ResultCodes.h"
 
 // What one unattended conversion gave.
 struct ConversionOutcome {
-    std::optional<int> loadResult;   // ASE::Scene::load's result, once it has run
-    std::optional<int> writeResult;  // T3D::writeFile's result, once it has run
+    std::optional<ASE::LoadCode> loadResult;  // ASE::loadScene's result, once it has run
+    std::optional<int> writeResult;           // T3D::writeFile's result, once it has run
     int exitStatus = 0;
     std::string errorLine;  // one line for standard error, without line end; empty on success
     // After a failure that the lenient reading would not have had: what
     // would read the file, for standard error below the error line.
     std::string hintLine;
-    // After a lenient conversion that succeeded, one line per kind of
-    // substitution, for standard error, without line ends. A failure has
+    // After a conversion that succeeded, one line per reason objects were
+    // left out and per kind of substitution, for standard error, without
+    // line ends. A failure has
     // its error line alone. Every line has its paths and names escaped
     // (escapeForMessage): it is printed as it is.
     std::vector<std::string> warningLines;

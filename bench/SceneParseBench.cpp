@@ -28,10 +28,8 @@ void BM_ParseScene(benchmark::State& state)
     const auto variant = static_cast<Bench::SceneVariant>(state.range(0));
     const std::string& text = sceneText(variant);
     state.SetLabel(std::string(Bench::variantName(variant)));
-    for (auto _ : state) {
-        ASE::Scene scene;
-        benchmark::DoNotOptimize(scene.parse(text));
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ASE::parseScene(text));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_ParseScene)

@@ -2,20 +2,21 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace ASE {
 
-// One kind of substitution a lenient load made, where it was made first and
-// how often more. A kind counts objects, but for a face-by-face one, faces.
-// The name is the file's bytes: the message made of it escapes it
-// (escapeForMessage).
+// One kind of substitution a lenient load made, or one reason for which a
+// load left objects out, where it was met first and how often more. A kind
+// counts objects, but for a face-by-face one, faces. The name is the file's
+// bytes: the message made of it escapes it (escapeForMessage).
 struct LoadWarning {
     enum class Kind {
         MissingLine,              // a required line is missing; a fallback was taken
         MaterialPastEnd,          // *MATERIAL_REF past the material list, taken as none
         TexturesWithoutMaterial,  // texture coordinates left out
         TextureIndexOutOfRange,   // faces written without texture coordinates
+        NoFacesLeftOut,           // an object with *MESH_NUMFACES 0, not converted
+        NoVerticesLeftOut,        // an object with *MESH_NUMVERTEX 0, not converted
     };
     enum class Counting { Objects, Faces };
 
@@ -26,19 +27,15 @@ struct LoadWarning {
     int more = 0;            // how many more objects (or faces) had it
     Counting counting = Counting::Objects;
 
+    // Whether the warning is about objects left out rather than about
+    // what was substituted.
+    bool leftObjectsOut() const { return kind == Kind::NoFacesLeftOut || kind == Kind::NoVerticesLeftOut; }
+
     friend bool operator==(const LoadWarning&, const LoadWarning&) = default;
 };
 
 // The warning's text with its count: "no *PROP_MOTIONBLUR line, taken as 0
 // (and 15 more objects)"; without the parenthesis when there is no other.
 std::string describe(const LoadWarning& warning);
-
-// Asks a load to read leniently: what other exporters leave out or write
-// otherwise is taken the way the 3ds Max exporter would have written it,
-// and every kind of substitution is reported once, in the order the file
-// shows them first.
-struct LenientReading {
-    std::vector<LoadWarning> warnings;
-};
 
 }  // namespace ASE

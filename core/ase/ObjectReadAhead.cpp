@@ -157,8 +157,10 @@ bool ObjectReadAhead::takeAll(const Cursor& in, std::deque<GeomObject>& objects,
         return false;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < outcomes_.size(); ++i) {
-        if (outcomes_[i].failure)
+        if (outcomes_[i].failure) {
+            log.addLeftOut(*outcomes_[i].failure, objects_[i].name);
             continue;
+        }
         log.add(outcomes_[i].substitutions, objects_[i].name);
         if (kept != i)
             objects_[kept] = std::move(objects_[i]);

@@ -36,8 +36,9 @@ public:
     // When the walk from in would take every object read ahead, one after
     // the other, would keep or skip each of them, and would find no other,
     // moves those it keeps to the end of objects, adds those it skips to
-    // skipped, adds what was substituted in those it keeps to log and returns
-    // true. Otherwise changes nothing and returns false.
+    // skipped, adds those it skips and what was substituted in those it
+    // keeps to log and returns true. Otherwise changes nothing and returns
+    // false.
     bool takeAll(const Cursor& in, std::deque<GeomObject>& objects, int& skipped, SubstitutionLog& log);
 
     // Does what object.read(in) does, taking the object read ahead from in's

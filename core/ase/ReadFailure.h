@@ -10,7 +10,7 @@ namespace ASE {
 // The one exception of the reader: a check that failed, or an unexpected
 // failure inside it, with its result code and what the failure record
 // needs. The checks raise it, every record read lets it through and
-// Scene::parse turns it into its result; it never leaves the reader.
+// parseScene turns it into its result; it never leaves the reader.
 struct ReadFailure {
     int code = 0;
     std::size_t at = 0;      // where in the text the failure is reported

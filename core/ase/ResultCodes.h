@@ -3,11 +3,13 @@
 #include <limits>
 
 // Result codes of reading an ASE file, all of them. The reader raises each
-// inside a ReadFailure; ASE::Scene::load hands every one of them to its
-// caller as an int. The node and mesh ranges overlap: the negative codes are
-// diagnostics and no caller tells them apart.
+// as an int inside a ReadFailure; ASE::loadScene hands its caller the one
+// that stopped it as a LoadCode. The node and mesh ranges overlap: the
+// negative codes are diagnostics and no caller tells them apart.
 namespace ASE {
 
+// What the reader raises about the content. NO_FACES and NO_VERTICES only
+// leave an object out (a LoadWarning), and never reach a load's caller.
 enum ERRORCODE : int {
     NO_FACES = 1,
     NO_VERTICES = 2,
@@ -19,10 +21,30 @@ enum ERRORCODE : int {
     NOT_ASE_FILE = 11,
 };
 
-inline constexpr int LOAD_OK = 0;
-inline constexpr int LOAD_CANNOT_OPEN = 1;
 inline constexpr int READ_UNEXPECTED = 65535;
 inline constexpr int PARSE_UNEXPECTED = -999;
+
+// The result of a load: each value means one thing, and its number is the
+// one messages write (codeNumber). Besides the named values, every negative
+// value but PARSE_UNEXPECTED is the diagnostic of a node or mesh line that is
+// missing or carries another number (the int codes below).
+enum class LoadCode : int {
+    LOAD_OK = 0,
+    LOAD_CANNOT_OPEN = 1,
+    NO_TEXTURE_VERTICES = ERRORCODE::NO_TEXTURE_VERTICES,
+    NO_TEXTURE_FACES = ERRORCODE::NO_TEXTURE_FACES,
+    INVALID_NORMALS = ERRORCODE::INVALID_NORMALS,
+    INVALID_VERTEX_NORMALS = ERRORCODE::INVALID_VERTEX_NORMALS,
+    NO_OBJECT_PROPERTIES = ERRORCODE::NO_OBJECT_PROPERTIES,
+    NOT_ASE_FILE = ERRORCODE::NOT_ASE_FILE,
+    READ_UNEXPECTED = ASE::READ_UNEXPECTED,
+    PARSE_UNEXPECTED = ASE::PARSE_UNEXPECTED,
+};
+
+constexpr int codeNumber(LoadCode code)
+{
+    return static_cast<int>(code);
+}
 
 // A keyword of an object's *NODE_TM part is missing.
 inline constexpr int NO_NODE_NAME = -1;

@@ -90,22 +90,26 @@ void readMaterials(Cursor& in, Scene& scene)
 }
 
 // Reads the object whose keyword the walk has just passed: true when it is
-// kept, false when it is left out. The failure of any other names it.
-bool readObject(Cursor& in, ObjectReadAhead& ahead, GeomObject& object)
+// kept, false when it is left out (and log has it). The failure of any
+// other names it.
+bool readObject(Cursor& in, ObjectReadAhead& ahead, GeomObject& object, SubstitutionLog& log)
 {
     try {
         ahead.read(in, object);
         return true;
     } catch (ReadFailure& failure) {
-        if (failure.leavesObjectOut())
+        if (failure.leavesObjectOut()) {
+            log.addLeftOut(failure, object.name);
             return false;
+        }
         failure.objectName = std::move(object.name);
         throw;
     }
 }
 
-// log receives, for a lenient read, what was substituted in the objects
-// kept. The pages of a mapped text are let go behind the reads.
+// log receives the objects left out and, for a lenient read, what was
+// substituted in the objects kept. The pages of a mapped text are let go
+// behind the reads.
 void readObjects(Cursor& in, Scene& scene, SubstitutionLog& log, const MappedFile* mapped)
 {
     ObjectReadAhead ahead = FAST_PATHS ? ObjectReadAhead(in, mapped) : ObjectReadAhead();
@@ -114,7 +118,7 @@ void readObjects(Cursor& in, Scene& scene, SubstitutionLog& log, const MappedFil
     ReleaseBehind behind(mapped, in.text());
     while (findKeyword(in, GEOMOBJECT)) {
         GeomObject object;
-        const bool kept = readObject(in, ahead, object);
+        const bool kept = readObject(in, ahead, object, log);
         if (kept)
             log.add(in.substitutions(), object.name);
         in.substitutions().clear();
@@ -127,11 +131,10 @@ void readObjects(Cursor& in, Scene& scene, SubstitutionLog& log, const MappedFil
 }
 
 // Moves what the failure record needs out of failed.
-void describe(const Cursor& in, ReadFailure& failed, LoadFailure& failure)
+LoadFailure describe(const Cursor& in, ReadFailure& failed)
 {
-    failure.line = in.lineOf(failed.at);
-    failure.objectName = std::move(failed.objectName);
-    failure.reason = std::move(failed.reason);
+    return LoadFailure{static_cast<LoadCode>(failed.code), in.lineOf(failed.at), std::move(failed.objectName),
+                       std::move(failed.reason)};
 }
 
 std::string fileNameOf(const std::string& path)
@@ -141,20 +144,20 @@ std::string fileNameOf(const std::string& path)
     return fileName;
 }
 
-// What Scene::parse does; the pages of mapped, when given, are let go
-// behind the reads. Precondition: text is mapped's text, or mapped is
-// nullptr.
-int parseInto(Scene& scene, std::string_view text, const MappedFile* mapped, LoadFailure* failure,
-              LenientReading* lenient)
+// What parseScene does, into result as it was left by an earlier parse or
+// freshly made; the pages of mapped, when given, are let go behind the
+// reads. Precondition: text is mapped's text, or mapped is nullptr.
+void parseInto(LoadResult& result, std::string_view text, const MappedFile* mapped, Reading reading)
 {
+    Scene& scene = result.scene;
     scene.backgroundColor = {};
     scene.ambientColor = {};
     scene.materials.clear();
     scene.objects.clear();
     scene.skippedObjects = 0;
-    if (lenient)
-        lenient->warnings.clear();
-    if (!headerMayBeRead(text, lenient != nullptr)) {
+    result.failure.reset();
+    result.warnings.clear();
+    if (!headerMayBeRead(text, reading == Reading::Lenient)) {
         // Read again, the first bytes fail the header just as they did.
         text = text.substr(0, FileText::FIRST_BYTES);
         mapped = nullptr;
@@ -166,67 +169,76 @@ int parseInto(Scene& scene, std::string_view text, const MappedFile* mapped, Loa
     Cursor in(text);
     std::optional<ReadFailure> failed;
     try {
-        in = startOf(text, mapped, lenient ? &rules : nullptr, decoded);
+        in = startOf(text, mapped, reading == Reading::Lenient ? &rules : nullptr, decoded);
         readHeader(in);
         readSceneColours(in, scene);
         readMaterials(in, scene);
         rules.materialCount = scene.materials.size();
         readObjects(in, scene, log, decoded ? nullptr : mapped);
-        if (lenient)
-            lenient->warnings = log.warnings(in);
-        return LOAD_OK;
+        result.warnings = log.warnings(in);
+        return;
     } catch (ReadFailure& raised) {
         failed.emplace(std::move(raised));
     } catch (...) {
         failed.emplace(unexpectedFailure(in, PARSE_UNEXPECTED));
     }
-    if (failure)
-        describe(in, *failed, *failure);
-    return failed->code;
+    result.failure = describe(in, *failed);
 }
 
-// The result of the file read through a mapping, or nothing when it cannot
-// be mapped or changed while it was read.
-std::optional<int> loadMapped(Scene& scene, const std::string& path, LoadFailure* failure, LenientReading* lenient)
+// Whether the file could be read through a mapping and did not change while
+// it was: then result holds what it gave.
+bool loadMapped(const std::string& path, Reading reading, LoadResult& result)
 {
     MappedFile mapped;
     if (!mapped.map(path))
-        return std::nullopt;
-    scene.name = fileNameOf(path);
-    const int result = parseInto(scene, mapped.text(), &mapped, failure, lenient);
-    if (mapped.changed())
-        return std::nullopt;
-    return result;
+        return false;
+    parseInto(result, mapped.text(), &mapped, reading);
+    return !mapped.changed();
+}
+
+// Without memory to say more.
+void failOutOfMemory(LoadResult& result) noexcept
+{
+    result.failure = LoadFailure{LoadCode::PARSE_UNEXPECTED, 0, {}, "out of memory"};
 }
 
 }  // namespace
 
-int Scene::parse(std::string_view text, LoadFailure* failure, LenientReading* lenient)
+// Even an empty scene takes memory: that is had before anything is read,
+// and the result's failure then needs none.
+LoadResult parseScene(std::string_view text, Reading reading)
 {
-    return parseInto(*this, text, nullptr, failure, lenient);
+    LoadResult result;
+    try {
+        parseInto(result, text, nullptr, reading);
+    } catch (...) {
+        failOutOfMemory(result);
+    }
+    return result;
 }
 
 // A file that changed while it was mapped is read again into memory of its
 // own, which gives the result of one version of it.
-int Scene::load(const std::string& path, LoadFailure* failure, LenientReading* lenient)
+LoadResult loadScene(const std::string& path, Reading reading)
 {
-    FileText file;
+    LoadResult result;
     try {
-        if (const std::optional<int> result = FAST_PATHS ? loadMapped(*this, path, failure, lenient) : std::nullopt)
-            return *result;
-        const bool lenientReading = lenient != nullptr;
-        if (!file.read(path, [&](std::string_view first) { return headerMayBeRead(first, lenientReading); })) {
-            if (failure)
-                *failure = LoadFailure{0, {}, "cannot open file"};
-            return LOAD_CANNOT_OPEN;
+        if (!FAST_PATHS || !loadMapped(path, reading, result)) {
+            FileText file;
+            const auto mayBeRead = [&](std::string_view first) {
+                return headerMayBeRead(first, reading == Reading::Lenient);
+            };
+            if (!file.read(path, mayBeRead)) {
+                result.failure = LoadFailure{LoadCode::LOAD_CANNOT_OPEN, 0, {}, "cannot open file"};
+                return result;
+            }
+            parseInto(result, file.text(), nullptr, reading);
         }
-        name = fileNameOf(path);
+        result.scene.name = fileNameOf(path);
     } catch (...) {
-        if (failure)
-            *failure = LoadFailure{0, {}, "out of memory"};
-        return PARSE_UNEXPECTED;
+        failOutOfMemory(result);
     }
-    return parse(file.text(), failure, lenient);
+    return result;
 }
 
 int Scene::totalFaceCount() const

@@ -5,6 +5,7 @@
 #include <deque>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -210,6 +211,11 @@ struct GeomObject {
     friend bool operator==(const GeomObject&, const GeomObject&) = default;
 };
 
+// How a load reads: Lenient takes what other exporters leave out or write
+// otherwise the way the 3ds Max exporter would have written it, and reports
+// every kind of substitution once, in the order the file shows them first.
+enum class Reading { Strict, Lenient };
+
 struct Scene {
     std::string name = "NO_NAME";
     Vec3 backgroundColor;
@@ -221,20 +227,33 @@ struct Scene {
     std::deque<GeomObject> objects;
     int skippedObjects = 0;
 
-    // Reads the ASE file at path; returns LOAD_OK or a result code. The file
-    // is closed before it returns. When failure is given and the load fails,
-    // it receives where and why, for the user's benefit. With lenient given
-    // the file is read leniently and lenient->warnings receives what was
-    // substituted; after a failed load they are of no use.
-    int load(const std::string& path, LoadFailure* failure = nullptr, LenientReading* lenient = nullptr);
-
-    // The same on the whole text of a file already in memory; never names
-    // the scene and never returns LOAD_CANNOT_OPEN.
-    int parse(std::string_view text, LoadFailure* failure = nullptr, LenientReading* lenient = nullptr);
-
     int totalFaceCount() const;
 
     friend bool operator==(const Scene&, const Scene&) = default;
 };
+
+// What a load gives its caller: the scene, or why it failed, and what it
+// warns of.
+struct LoadResult {
+    // After a failure, what was read before it: of no use.
+    Scene scene;
+    std::optional<LoadFailure> failure;
+    // After a success: one entry per reason objects were left out and per
+    // kind of substitution, in the order the text shows them first. Of no
+    // use after a failure.
+    std::vector<LoadWarning> warnings;
+
+    LoadCode code() const { return failure ? failure->code : LoadCode::LOAD_OK; }
+};
+
+// Reads the ASE file at path into a scene named after its file name. The
+// file is closed before it returns. A failure of any kind is the result's,
+// out of memory too; only when not even an empty result can be made does
+// std::bad_alloc leave it.
+LoadResult loadScene(const std::string& path, Reading reading = Reading::Strict);
+
+// The same on the whole text of a file already in memory; never names the
+// scene and never fails with LOAD_CANNOT_OPEN.
+LoadResult parseScene(std::string_view text, Reading reading = Reading::Strict);
 
 }  // namespace ASE

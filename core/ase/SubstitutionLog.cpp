@@ -44,6 +44,10 @@ std::string describe(const Substitution& substitution)
         return "texture coordinates without a material, written without them";
     case Substitution::Kind::TextureIndexOutOfRange:
         return "texture vertex index out of range, face written without texture coordinates";
+    case Substitution::Kind::NoFacesLeftOut:
+        return "no faces, left out";
+    case Substitution::Kind::NoVerticesLeftOut:
+        return "no vertices, left out";
     }
     return {};
 }
@@ -61,6 +65,15 @@ void SubstitutionLog::add(const std::vector<Substitution>& made, const std::stri
             same->more += substitution.occurrences;
         }
     }
+}
+
+void SubstitutionLog::addLeftOut(const ReadFailure& failure, const std::string& objectName)
+{
+    Substitution leftOut;
+    leftOut.kind =
+        failure.code == NO_FACES ? Substitution::Kind::NoFacesLeftOut : Substitution::Kind::NoVerticesLeftOut;
+    leftOut.at = failure.at;
+    add({leftOut}, objectName);
 }
 
 std::vector<LoadWarning> SubstitutionLog::warnings(const Cursor& in) const

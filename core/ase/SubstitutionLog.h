@@ -5,15 +5,20 @@
 
 #include "core/ase/Cursor.h"
 #include "core/ase/LoadWarning.h"
+#include "core/ase/ReadFailure.h"
 #include "core/ase/Substitution.h"
 
 namespace ASE {
 
-// The substitutions of the objects a lenient read keeps, gathered by kind.
+// The substitutions of the objects a lenient read keeps, and the objects any
+// read leaves out, gathered by kind.
 class SubstitutionLog {
 public:
     // Adds what was substituted for one object, in the order of the text.
     void add(const std::vector<Substitution>& made, const std::string& objectName);
+
+    // Adds an object left out for failure, which leavesObjectOut().
+    void addLeftOut(const ReadFailure& failure, const std::string& objectName);
 
     // One warning per kind, in the order of the text of each kind's first
     // one, its line counted in in's text.

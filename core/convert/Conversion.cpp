@@ -35,11 +35,11 @@ std::string aseLocation(const std::string& asePath, std::int64_t line, const std
     return text;
 }
 
-std::string loadFailureText(const std::string& asePath, const ASE::LoadFailure& failure, int code)
+std::string loadFailureText(const std::string& asePath, const ASE::LoadFailure& failure)
 {
     std::string text = aseLocation(asePath, failure.line, failure.objectName);
     text += failure.reason.empty() ? std::string("cannot be converted") : failure.reason;
-    return text + codeSuffix(code);
+    return text + codeSuffix(ASE::codeNumber(failure.code));
 }
 
 std::string writeFailureText(const std::string& t3dPath, const T3D::WriteFailure& failure, int code)
@@ -57,10 +57,10 @@ std::string writeFailureText(const std::string& t3dPath, const T3D::WriteFailure
 // pays nothing for it.
 bool convertsLeniently(const ConversionRequest& request)
 {
-    ASE::Scene scene;
-    ASE::LenientReading lenient;
-    if (scene.load(request.asePath, nullptr, &lenient) != ASE::LOAD_OK)
+    const ASE::LoadResult loaded = ASE::loadScene(request.asePath, ASE::Reading::Lenient);
+    if (loaded.failure)
         return false;
+    const ASE::Scene& scene = loaded.scene;
     const std::vector<TextureSize> sizes = buildTextureSizeList(scene.materials, TextureSizePolicy::assumeDefault());
     return T3D::writeNowhere(scene, sizes, request.customFlags, request.deriveFlags) == T3D::WRITE_OK;
 }
@@ -72,17 +72,16 @@ void convert(const ConversionRequest& request, ConversionResult& result)
         result.failureText = request.t3dPath + ": the T3D file is the ASE file itself; nothing was read or written";
         return;
     }
-    ASE::Scene scene;
-    ASE::LoadFailure loadFailure;
-    ASE::LenientReading lenient;
-    const int loadResult = scene.load(request.asePath, &loadFailure, request.lenient ? &lenient : nullptr);
-    result.loadResult = loadResult;
-    if (loadResult != ASE::LOAD_OK) {
+    ASE::LoadResult loaded =
+        ASE::loadScene(request.asePath, request.lenient ? ASE::Reading::Lenient : ASE::Reading::Strict);
+    ASE::Scene& scene = loaded.scene;
+    result.loadResult = loaded.code();
+    if (loaded.failure) {
         result.status = ConversionStatus::LoadFailed;
-        result.failureText = loadFailureText(request.asePath, loadFailure, loadResult);
+        result.failureText = loadFailureText(request.asePath, *loaded.failure);
         scene = ASE::Scene();
         result.lenientWouldConvert =
-            !request.lenient && loadResult != ASE::LOAD_CANNOT_OPEN && convertsLeniently(request);
+            !request.lenient && *result.loadResult != ASE::LoadCode::LOAD_CANNOT_OPEN && convertsLeniently(request);
         return;
     }
     result.sceneName = scene.name;
@@ -108,7 +107,7 @@ void convert(const ConversionRequest& request, ConversionResult& result)
         result.lenientWouldConvert = !request.lenient && brushFailed && convertsLeniently(request);
         return;
     }
-    result.warnings = std::move(lenient.warnings);
+    result.warnings = std::move(loaded.warnings);
     for (const std::string& warning : handling.warnings)
         result.fileWarnings.push_back(escapeForMessage(request.t3dPath + ": warning: " + warning));
     result.status = ConversionStatus::Converted;

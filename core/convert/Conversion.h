@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ase/LoadWarning.h"
+#include "core/ase/ResultCodes.h"
 #include "core/base/ReplacingFile.h"
 #include "core/convert/TextureSizeList.h"
 #include "core/t3d/PolyFlags.h"
@@ -34,14 +35,15 @@ enum class ConversionStatus {
 
 struct ConversionResult {
     ConversionStatus status = ConversionStatus::Unexpected;
-    std::optional<int> loadResult;   // ASE::Scene::load's result, once it has run
-    std::optional<int> writeResult;  // T3D::writeFile's result, once it has run
+    std::optional<ASE::LoadCode> loadResult;  // ASE::loadScene's result, once it has run
+    std::optional<int> writeResult;           // T3D::writeFile's result, once it has run
     // "<file>:<line>: object "<name>": <reason> (code N)", leaving out what
     // is not known, escaped for a message (escapeForMessage): one line,
     // whatever the paths and names hold; empty after a success.
     std::string failureText;
-    // After a lenient conversion that succeeded, what was substituted, one
-    // entry per kind; empty otherwise.
+    // After a conversion that succeeded, the objects left out and, for a
+    // lenient one, what was substituted, one entry per kind; empty
+    // otherwise.
     std::vector<ASE::LoadWarning> warnings;
     // After a success: "<t3d>: warning: <what>" for each thing of the old
     // T3D file the new one lacks, escaped for a message.

@@ -14,6 +14,7 @@
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/WindowSystem.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -163,7 +164,7 @@ void CConvertorDlg::OnConvert()
     }
     if (result.status == ConversionStatus::Converted) {
         ShowResults(result);
-        ShowSubstitutions(result.warnings);
+        ShowWarnings(result.warnings);
     } else if (result.status == ConversionStatus::SameFile) {
         const ConvertMessage message = sameFileMessage();
         tk::MessageBox(GetSafeHwnd(), message.text, message.caption, tk::MB_OKCANCEL);
@@ -192,16 +193,19 @@ void CConvertorDlg::ShowResults(const ConversionResult& result)
     m_dlgResults.brushName = CutAtFirstDot(result.sceneName);
     m_dlgResults.polygonCount = result.polygonCount;
     m_dlgResults.textureCount = result.textureCount;
-    // Each kind of substitution is one entry of the box that follows.
-    m_dlgResults.warningCount = result.skippedObjects + static_cast<std::int32_t>(result.warnings.size());
+    // Each object left out counts, and each kind of substitution, which is
+    // one entry of the box that follows.
+    const auto substitutions = std::count_if(result.warnings.begin(), result.warnings.end(),
+                                             [](const ASE::LoadWarning& warning) { return !warning.leftObjectsOut(); });
+    m_dlgResults.warningCount = result.skippedObjects + static_cast<std::int32_t>(substitutions);
     m_dlgResults.DoModal();
 }
 
-void CConvertorDlg::ShowSubstitutions(const std::vector<ASE::LoadWarning>& warnings)
+void CConvertorDlg::ShowWarnings(const std::vector<ASE::LoadWarning>& warnings)
 {
     if (warnings.empty())
         return;
-    const ConvertMessage message = substitutionsMessage();
+    const ConvertMessage message = warningsMessage(warnings);
     // A blank line before each entry: a long one wraps, and must still be
     // told from the next.
     std::string text = message.text;

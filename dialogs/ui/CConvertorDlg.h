@@ -38,9 +38,9 @@ private:
     void OnAdvanced();
     TextureSize PromptForTextureSize(const std::string& caption);
     void ShowResults(const ConversionResult& result);
-    // One box listing every kind of substitution of a lenient load; none
-    // when there was none.
-    void ShowSubstitutions(const std::vector<ASE::LoadWarning>& warnings);
+    // One box listing the objects left out and every kind of substitution
+    // of a lenient load; none when there was none.
+    void ShowWarnings(const std::vector<ASE::LoadWarning>& warnings);
 
     tk::Icon m_hIcon;
     CTextureSizeDlg m_dlgTextureSize;

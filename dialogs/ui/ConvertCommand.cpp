@@ -2,6 +2,7 @@
 
 #include "core/ase/ResultCodes.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -12,20 +13,20 @@ constexpr const char* kConversionErrorCaption = "Conversion Error";
 
 }  // namespace
 
-ConvertMessage loadFailureMessage(int loadResult)
+ConvertMessage loadFailureMessage(ASE::LoadCode loadResult)
 {
     switch (loadResult) {
-    case ASE::NO_TEXTURE_VERTICES:
+    case ASE::LoadCode::NO_TEXTURE_VERTICES:
         return {"The ASE file contains at least one object that does not have\ntexture vertices. Aborting conversion.",
                 kInvalidAseCaption};
-    case ASE::NO_TEXTURE_FACES:
+    case ASE::LoadCode::NO_TEXTURE_FACES:
         return {"The ASE file contains at least one object that does not have\ntexture faces. Aborting conversion.",
                 kInvalidAseCaption};
-    case ASE::INVALID_NORMALS:
+    case ASE::LoadCode::INVALID_NORMALS:
         return {"The ASE file contains at least one object that does not have\nvalid mesh normals. Aborting "
                 "conversion.",
                 kInvalidAseCaption};
-    case ASE::NOT_ASE_FILE:
+    case ASE::LoadCode::NOT_ASE_FILE:
         return {"The file does not appear to be a valid ASE file.\nAborting conversion.", kInvalidAseCaption};
     default:
         return {"Anonynous error.", "ASE Read Error"};
@@ -57,8 +58,12 @@ std::string writeFailureBoxText(const std::string& reason, bool lenientWouldConv
     return text;
 }
 
-ConvertMessage substitutionsMessage()
+ConvertMessage warningsMessage(const std::vector<ASE::LoadWarning>& warnings)
 {
+    const bool leftOut = std::any_of(warnings.begin(), warnings.end(),
+                                     [](const ASE::LoadWarning& warning) { return warning.leftObjectsOut(); });
+    if (leftOut)
+        return {"The ASE file was converted with these warnings:\n", "Conversion Warnings"};
     return {"The ASE file was accepted with these substitutions:\n", "Files of Other Exporters"};
 }
 

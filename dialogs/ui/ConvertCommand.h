@@ -1,5 +1,9 @@
 #pragma once
 
+#include <vector>
+
+#include "core/ase/LoadWarning.h"
+#include "core/ase/ResultCodes.h"
 #include "core/convert/TextureSizeList.h"
 #include "core/settings/ConversionOptions.h"
 
@@ -15,7 +19,7 @@ struct ConvertMessage {
 };
 
 // The message for a load result other than LOAD_OK.
-ConvertMessage loadFailureMessage(int loadResult);
+ConvertMessage loadFailureMessage(ASE::LoadCode loadResult);
 
 // The paragraph under a load failure's text when the lenient reading reads
 // the file.
@@ -30,9 +34,10 @@ ConvertMessage writeFailureMessage();
 // lenient reading would convert the file, the hint below them.
 std::string writeFailureBoxText(const std::string& reason, bool lenientWouldConvert);
 
-// The start of the message after a lenient conversion with substitutions;
-// one line per kind follows it.
-ConvertMessage substitutionsMessage();
+// The start of the message after a conversion with warnings, one line per
+// warning following it: about substitutions alone after a lenient one, or
+// about what was converted when objects were left out.
+ConvertMessage warningsMessage(const std::vector<ASE::LoadWarning>& warnings);
 
 // The message for a T3D file that is the ASE file itself.
 ConvertMessage sameFileMessage();

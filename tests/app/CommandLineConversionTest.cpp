@@ -586,6 +586,30 @@ TEST_F(CommandLineConversion, StandardOutputAsTheT3DPathGetsTheText)
     EXPECT_EQ(countOf(result.out, "Begin Polygon"), 12u);
 }
 
+// room.ase with no faces in its first object (line 108) and, the second
+// time, in its third (line 256): the objects are left out and said so, by
+// reason, with the first one's line and name, strictly or leniently alike.
+TEST_F(CommandLineConversion, AnObjectLeftOutIsAWarningNamingItAndWhy)
+{
+    std::string room = readBytes(folder / "room.ase");
+    room = withFirstReplaced(room, "*MESH_NUMFACES 2", "*MESH_NUMFACES 0");
+    write("room.ase", room);
+    const std::vector<std::vector<std::string>> commandLines = {{"room.ase"}, {"--lenient", "room.ase"}};
+    for (const std::vector<std::string>& arguments : commandLines) {
+        SCOPED_TRACE(arguments.front());
+        const ProgramRun result = run(arguments);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "kestrane: room.ase:108: object \"Floor\": warning: no faces, left out\n");
+        EXPECT_EQ(countOf(readBytes(folder / "room.t3d"), "Begin Polygon"), 10u);
+    }
+    write("room.ase", withFirstReplaced(room, "*MESH_NUMFACES 4", "*MESH_NUMFACES 0"));
+    const ProgramRun both = run({"room.ase"});
+    EXPECT_EQ(both.status, 0);
+    EXPECT_EQ(both.err, "kestrane: room.ase:108: object \"Floor\": warning: no faces, left out (and 1 more object)\n");
+    EXPECT_EQ(countOf(readBytes(folder / "room.t3d"), "Begin Polygon"), 6u);
+}
+
 // crateScene without *PROP_MOTIONBLUR and *MATERIAL_REF. Its line 32 is
 // *MESH_NUMTVERTEX; the last thing read before the missing property is the
 // texture face on line 39 (there are no normals).

@@ -112,7 +112,8 @@ TEST(CorpusConversion, EveryFileGivesItsExpectedResult)
         info.m_strOutputPath = (folder / (file + ".t3d")).string();
         info.m_nParamCount = 2;
         const ConversionOutcome outcome = runUnattendedConversion(info);
-        EXPECT_EQ(outcome.loadResult, std::stoi(loadResult)) << file;
+        ASSERT_TRUE(outcome.loadResult) << file;
+        EXPECT_EQ(ASE::codeNumber(*outcome.loadResult), std::stoi(loadResult)) << file;
         if (loadResult != "0")
             continue;
         EXPECT_EQ(outcome.writeResult, std::stoi(writeResult)) << file << ": " << outcome.errorLine;

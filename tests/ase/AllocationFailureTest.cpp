@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -18,30 +19,45 @@ namespace {
 
 using failing_allocation::watch;
 
-// Parses text with the allocation numbered failing (from 0) failing.
-int parseFailingAllocation(const std::string& text, long failing, ASE::LoadFailure& failure)
+// Parses text with the allocation numbered failing (from 0) failing, and
+// every one after it: the result's code, or nothing when not even the empty
+// result could be made.
+std::optional<int> parseFailingAllocation(const std::string& text, long failing, ASE::LoadFailure& failure)
 {
-    ASE::Scene scene;
     watch = {true, failing, 0};
-    const int result = scene.parse(text, &failure);
-    watch.armed = false;
-    return result;
+    try {
+        ASE::LoadResult loaded = ASE::parseScene(text);
+        watch.armed = false;
+        if (loaded.failure)
+            failure = std::move(*loaded.failure);
+        return ASE::codeNumber(loaded.code());
+    } catch (const std::bad_alloc&) {
+        watch.armed = false;
+        return std::nullopt;
+    }
 }
 
 // Fails each allocation of a whole parse in turn: a failure inside a material,
 // node or mesh gives 65535, anywhere else in the parse -999, and nothing
-// escapes or crashes.
+// escapes or crashes; only the empty result, made before the reading, may
+// end in std::bad_alloc.
 TEST(AllocationFailure, EveryFailedAllocationEndsInAnUnexpectedCode)
 {
     const std::string text =
         std::string(fixture::SCENE) + std::string(fixture::SCENE.substr(fixture::SCENE.find("*GEOMOBJECT")));
     std::set<int> results;
     for (long failing = 0;; ++failing) {
+        SCOPED_TRACE("allocation " + std::to_string(failing));
         ASE::LoadFailure failure;
-        const int result = parseFailingAllocation(text, failing, failure);
+        const std::optional<int> made = parseFailingAllocation(text, failing, failure);
+        if (!made) {
+            EXPECT_TRUE(results.empty()) << "only the allocations of the empty result come before the reading";
+            ASSERT_LT(failing, 100);
+            continue;
+        }
+        const int result = *made;
         if (result == 0)
             break;
-        SCOPED_TRACE("allocation " + std::to_string(failing));
         EXPECT_TRUE(result == ASE::READ_UNEXPECTED || result == ASE::PARSE_UNEXPECTED) << result;
         EXPECT_EQ(failure.reason, "out of memory");
         EXPECT_GT(failure.line, 1);
@@ -69,9 +85,8 @@ TEST(AllocationFailure, AHugeCountInATinyFileAllocatesLittle)
     for (const HugeCount& c : cases) {
         SCOPED_TRACE(c.to);
         const std::string text = fixture::edited(c.from, c.to);
-        ASE::Scene scene;
         watch = {true, -1, 0};
-        const int result = scene.parse(text);
+        const int result = ASE::codeNumber(ASE::parseScene(text).code());
         watch.armed = false;
         EXPECT_EQ(result, c.code);
         EXPECT_LT(watch.largest, 64 * text.size()) << "largest single allocation";

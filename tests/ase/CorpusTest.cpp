@@ -24,10 +24,10 @@ TEST(Corpus, EveryFileLoadsWithItsExpectedResult)
         int expected = 0;
         ASSERT_TRUE(std::getline(fields, file, '\t') && fields >> expected) << row;
         SCOPED_TRACE(file);
-        ASE::Scene scene;
-        ASE::LoadFailure failure;
-        EXPECT_EQ(scene.load(folder + "/" + file, &failure), expected) << failure.reason << " at line " << failure.line;
-        EXPECT_EQ(scene.name, file);
+        const ASE::LoadResult loaded = ASE::loadScene(folder + "/" + file);
+        const ASE::LoadFailure failure = loaded.failure.value_or(ASE::LoadFailure{});
+        EXPECT_EQ(ASE::codeNumber(loaded.code()), expected) << failure.reason << " at line " << failure.line;
+        EXPECT_EQ(loaded.scene.name, file);
         ++files;
     }
     EXPECT_EQ(files, 14);

@@ -80,15 +80,15 @@ TEST(MaterialListFootprint, TheMaterialsTakeLessMemoryThanTheirText)
         for (int i = 0; i < MATERIALS; ++i)
             text += "\t*MATERIAL " + std::to_string(i) + c.block;
         text += "}\r\n";
-        ASE::Scene scene;
-        ASE::LenientReading lenient;
         const std::size_t before = failing_allocation::heldBytes();
         failing_allocation::restartMostHeld();
-        const int result = scene.parse(text, nullptr, c.lenient ? &lenient : nullptr);
+        const ASE::LoadResult loaded = ASE::parseScene(text, c.lenient ? ASE::Reading::Lenient : ASE::Reading::Strict);
+        const ASE::Scene& scene = loaded.scene;
+        const ASE::LoadCode result = loaded.code();
         EXPECT_LT(failing_allocation::mostHeldBytes() - before, text.size())
             << c.what << ": the most held at once while reading " << text.size() << " bytes";
-        EXPECT_EQ(result, c.announced == MATERIALS ? ASE::LOAD_OK : ASE::NOT_ASE_FILE) << c.what;
-        if (result == ASE::LOAD_OK) {
+        EXPECT_EQ(result, c.announced == MATERIALS ? ASE::LoadCode::LOAD_OK : ASE::LoadCode::NOT_ASE_FILE) << c.what;
+        if (result == ASE::LoadCode::LOAD_OK) {
             ASSERT_EQ(scene.materials.size(), std::size_t{MATERIALS}) << c.what;
             EXPECT_EQ(scene.materials.back(), scene.materials[0]) << c.what;
         }

@@ -15,26 +15,25 @@ using ASE::LoadWarning;
 using ASE::Vec3;
 using fixture::edited;
 
+using ASE::LoadCode;
+
 ASE::Scene strictScene(std::string_view text)
 {
-    ASE::Scene scene;
-    EXPECT_EQ(scene.parse(text), ASE::LOAD_OK);
-    return scene;
+    ASE::LoadResult loaded = ASE::parseScene(text);
+    EXPECT_EQ(loaded.code(), LoadCode::LOAD_OK);
+    return std::move(loaded.scene);
 }
 
 struct LenientLoad {
-    int result = -1;
+    LoadCode result = LoadCode::PARSE_UNEXPECTED;
     ASE::Scene scene;
     std::vector<LoadWarning> warnings;
 };
 
 LenientLoad lenientLoad(std::string_view text)
 {
-    LenientLoad load;
-    ASE::LenientReading lenient;
-    load.result = load.scene.parse(text, nullptr, &lenient);
-    load.warnings = lenient.warnings;
-    return load;
+    ASE::LoadResult loaded = ASE::parseScene(text, ASE::Reading::Lenient);
+    return {loaded.code(), std::move(loaded.scene), std::move(loaded.warnings)};
 }
 
 // 1-based line of the first occurrence of part in text at or after from.
@@ -116,7 +115,7 @@ TEST(LenientReading, AMissingLineTakesTheExportersValueAndIsReportedWhereItWasSe
         c.taken(expected.objects[0]);
 
         const LenientLoad load = lenientLoad(text);
-        ASSERT_EQ(load.result, ASE::LOAD_OK);
+        ASSERT_EQ(load.result, LoadCode::LOAD_OK);
         EXPECT_EQ(load.scene.objects, expected.objects);
         EXPECT_EQ(load.scene.materials, expected.materials);
         const LoadWarning warning{LoadWarning::Kind::MissingLine, lineOf(text, c.lastRead), "Box 01", c.warning};
@@ -127,7 +126,7 @@ TEST(LenientReading, AMissingLineTakesTheExportersValueAndIsReportedWhereItWasSe
 TEST(LenientReading, AWholeFileReadsAsStrictlyWithoutWarnings)
 {
     const LenientLoad load = lenientLoad(fixture::SCENE);
-    EXPECT_EQ(load.result, ASE::LOAD_OK);
+    EXPECT_EQ(load.result, LoadCode::LOAD_OK);
     EXPECT_EQ(load.scene, strictScene(fixture::SCENE));
     EXPECT_TRUE(load.warnings.empty());
 }
@@ -146,7 +145,7 @@ TEST(LenientReading, EachKindIsReportedOnceWithTheFirstObjectAndACountOfTheOther
     const std::string text = edited("*TM_ROTANGLE 0.5", "") + second + third + fourth;
 
     const LenientLoad load = lenientLoad(text);
-    ASSERT_EQ(load.result, ASE::LOAD_OK);
+    ASSERT_EQ(load.result, LoadCode::LOAD_OK);
     ASSERT_EQ(load.scene.objects.size(), 4u);
     ASSERT_EQ(load.warnings.size(), 3u);
     EXPECT_EQ(load.warnings[0].text, "no *TM_ROTANGLE line, taken as 0");
@@ -160,14 +159,18 @@ TEST(LenientReading, EachKindIsReportedOnceWithTheFirstObjectAndACountOfTheOther
     EXPECT_EQ(load.warnings[2].objectName, "Box 03");
 }
 
-TEST(LenientReading, AnObjectLeftOutForNoFacesReportsNothing)
+TEST(LenientReading, AnObjectLeftOutForNoFacesReportsThatAloneNotItsSubstitutions)
 {
     const std::string empty =
         edited(objectText(edited("*PROP_MOTIONBLUR 0", "")), "*MESH_NUMFACES 2", "*MESH_NUMFACES 0");
-    const LenientLoad load = lenientLoad(std::string(fixture::SCENE) + empty);
-    ASSERT_EQ(load.result, ASE::LOAD_OK);
+    const std::string text = std::string(fixture::SCENE) + empty;
+    const LenientLoad load = lenientLoad(text);
+    ASSERT_EQ(load.result, LoadCode::LOAD_OK);
     EXPECT_EQ(load.scene.skippedObjects, 1);
-    EXPECT_TRUE(load.warnings.empty());
+    ASSERT_EQ(load.warnings.size(), 1u);
+    EXPECT_EQ(load.warnings[0].kind, LoadWarning::Kind::NoFacesLeftOut);
+    EXPECT_EQ(load.warnings[0].text, "no faces, left out");
+    EXPECT_EQ(load.warnings[0].line, lineOf(text, "*MESH_NUMFACES 0"));
 }
 
 // Texture coordinates that cannot be written: without a material to fit them
@@ -215,7 +218,7 @@ TEST(LenientReading, TextureCoordinatesThatCannotBeWrittenAreLeftOut)
         SCOPED_TRACE(c.name);
         const std::string text = edited(c.from, c.to);
         const LenientLoad load = lenientLoad(text);
-        ASSERT_EQ(load.result, ASE::LOAD_OK);
+        ASSERT_EQ(load.result, LoadCode::LOAD_OK);
         std::vector<LoadWarning::Kind> warned;
         for (const LoadWarning& warning : load.warnings)
             warned.push_back(warning.kind);
@@ -278,11 +281,10 @@ TEST(LenientReading, WhatHasNoValueToTakeStillFailsWithItsCode)
     for (const StillFailsCase& c : STILL_FAILS_CASES) {
         SCOPED_TRACE(c.name);
         const std::string text = edited(c.from, c.to);
-        ASE::Scene strict;
-        EXPECT_EQ(strict.parse(text), c.code);
-        EXPECT_EQ(lenientLoad(text).result, c.code);
+        EXPECT_EQ(ASE::codeNumber(ASE::parseScene(text).code()), c.code);
+        EXPECT_EQ(ASE::codeNumber(lenientLoad(text).result), c.code);
     }
-    EXPECT_EQ(lenientLoad("").result, ASE::NOT_ASE_FILE);
+    EXPECT_EQ(lenientLoad("").result, LoadCode::NOT_ASE_FILE);
 }
 
 // UTF-8 into UTF-16 code units, little or big endian, after the mark.
@@ -333,10 +335,9 @@ TEST(LenientReading, OtherEncodingsAndAHeaderInOtherCaseReadAsTheUtf8Text)
     ASSERT_EQ(expected.objects.at(0).name, "Kiste \xC3\x84 \xF0\x9F\x98\x80");
     for (const EncodingCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ASE::Scene strict;
-        EXPECT_EQ(strict.parse(c.text), ASE::NOT_ASE_FILE);
+        EXPECT_EQ(ASE::parseScene(c.text).code(), LoadCode::NOT_ASE_FILE);
         const LenientLoad load = lenientLoad(c.text);
-        ASSERT_EQ(load.result, ASE::LOAD_OK);
+        ASSERT_EQ(load.result, LoadCode::LOAD_OK);
         EXPECT_EQ(load.scene, expected);
         EXPECT_TRUE(load.warnings.empty());
     }
@@ -350,7 +351,7 @@ TEST(LenientReading, BrokenUtf16BecomesReplacementCharactersNotAFailure)
     text.replace(text.find(name), 2, std::string("\x00\xD8", 2));
     text += 'x';
     const LenientLoad load = lenientLoad(text);
-    ASSERT_EQ(load.result, ASE::LOAD_OK);
+    ASSERT_EQ(load.result, LoadCode::LOAD_OK);
     EXPECT_EQ(load.scene.objects.at(0).name, "\xEF\xBF\xBDox 01");
 }
 

@@ -28,28 +28,30 @@ protected:
 
 TEST_F(LoadTest, NamesTheSceneAfterTheFile)
 {
-    ASE::Scene scene;
-    EXPECT_EQ(scene.load(write("room.ase", fixture::SCENE)), 0);
+    const ASE::LoadResult loaded = ASE::loadScene(write("room.ase", fixture::SCENE));
+    const ASE::Scene& scene = loaded.scene;
+    EXPECT_EQ(ASE::codeNumber(loaded.code()), 0);
     EXPECT_EQ(scene.name, "room.ase");
     EXPECT_EQ(scene.objects.size(), 1u);
 }
 
 TEST_F(LoadTest, AMissingFileGivesOneAndLeavesTheSceneAlone)
 {
-    ASE::Scene scene;
-    ASE::LoadFailure failure;
-    EXPECT_EQ(scene.load((folder_ / "absent.ase").string(), &failure), ASE::LOAD_CANNOT_OPEN);
-    EXPECT_EQ(scene.name, "NO_NAME");
-    EXPECT_EQ(failure.reason, "cannot open file");
-    EXPECT_EQ(scene.load(folder_.string()), ASE::LOAD_CANNOT_OPEN) << "a folder";
+    const ASE::LoadResult loaded = ASE::loadScene((folder_ / "absent.ase").string());
+    EXPECT_EQ(loaded.code(), ASE::LoadCode::LOAD_CANNOT_OPEN);
+    EXPECT_EQ(loaded.scene.name, "NO_NAME");
+    ASSERT_TRUE(loaded.failure);
+    EXPECT_EQ(loaded.failure->reason, "cannot open file");
+    EXPECT_EQ(ASE::loadScene(folder_.string()).code(), ASE::LoadCode::LOAD_CANNOT_OPEN) << "a folder";
 }
 
 TEST_F(LoadTest, ReadsAFileThatEndsInsideItsLastToken)
 {
-    ASE::Scene scene;
     const std::string text =
         std::string(fixture::SCENE.substr(0, fixture::SCENE.rfind("*MATERIAL_REF"))) + "*MATERIAL_REF 7";
-    EXPECT_EQ(scene.load(write("cut.ase", text)), 0);
+    const ASE::LoadResult loaded = ASE::loadScene(write("cut.ase", text));
+    const ASE::Scene& scene = loaded.scene;
+    EXPECT_EQ(ASE::codeNumber(loaded.code()), 0);
     EXPECT_EQ(scene.objects.at(0).mesh.materialRef, 7);
 }
 
@@ -90,9 +92,10 @@ TEST_F(LoadTest, AFailedLoadSaysWhereAndWhy)
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ASE::Scene scene;
-        ASE::LoadFailure failure;
-        EXPECT_EQ(scene.load(write("broken.ase", c.text), &failure), c.code);
+        const ASE::LoadResult loaded = ASE::loadScene(write("broken.ase", c.text));
+        EXPECT_EQ(ASE::codeNumber(loaded.code()), c.code);
+        ASSERT_TRUE(loaded.failure);
+        const ASE::LoadFailure& failure = *loaded.failure;
         EXPECT_EQ(failure.line, c.line);
         EXPECT_EQ(failure.objectName, c.objectName);
         EXPECT_EQ(failure.reason, c.reason);

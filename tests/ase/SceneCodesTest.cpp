@@ -80,8 +80,9 @@ TEST(SceneCodes, EachBrokenPartGivesItsCode)
                                  : *c.from                           ? edited(c.from, c.to)
                                                                      : std::string(fixture::SCENE);
         ASSERT_TRUE(!*c.from || text != fixture::SCENE) << "the edit must change the fixture";
-        ASE::Scene scene;
-        EXPECT_EQ(scene.parse(text), c.code);
+        const ASE::LoadResult loaded = ASE::parseScene(text);
+        const ASE::Scene& scene = loaded.scene;
+        EXPECT_EQ(ASE::codeNumber(loaded.code()), c.code);
         EXPECT_EQ(scene.skippedObjects, c.skipped);
         if (c.code == 0) {
             EXPECT_EQ(scene.objects.size(), 1u - c.skipped);
@@ -99,11 +100,13 @@ TEST(SceneCodes, ALeftOutObjectDoesNotStopTheLoad)
 {
     const std::string withoutVertices = objectText(edited("*MESH_NUMVERTEX 4", "*MESH_NUMVERTEX 0"));
     const std::string withoutCastShadow = objectText(edited("*PROP_CASTSHADOW 1", ""));
-    ASE::Scene scene;
-    EXPECT_EQ(scene.parse("*3DSMAX_ASCIIEXPORT\n" + withoutVertices + withoutCastShadow), 8);
-    EXPECT_EQ(scene.skippedObjects, 1);
+    const ASE::LoadResult failed = ASE::parseScene("*3DSMAX_ASCIIEXPORT\n" + withoutVertices + withoutCastShadow);
+    EXPECT_EQ(ASE::codeNumber(failed.code()), 8);
+    EXPECT_EQ(failed.scene.skippedObjects, 1);
 
-    EXPECT_EQ(scene.parse("*3DSMAX_ASCIIEXPORT\n" + withoutVertices + objectText()), 0);
+    const ASE::LoadResult loaded = ASE::parseScene("*3DSMAX_ASCIIEXPORT\n" + withoutVertices + objectText());
+    const ASE::Scene& scene = loaded.scene;
+    EXPECT_EQ(ASE::codeNumber(loaded.code()), 0);
     EXPECT_EQ(scene.skippedObjects, 1);
     ASSERT_EQ(scene.objects.size(), 1u);
     EXPECT_EQ(scene.objects[0].mesh.numVertices, 4);
@@ -113,8 +116,7 @@ TEST(SceneCodes, ATimeValueBorrowedFromALaterObjectKindMissesTheVertexCount)
 {
     const std::string text =
         edited("*TIMEVALUE 16", "") + "*LIGHTOBJECT {\n *LIGHT_SETTINGS {\n  *TIMEVALUE 0\n }\n}\n";
-    ASE::Scene scene;
-    EXPECT_EQ(scene.parse(text), -2);
+    EXPECT_EQ(ASE::codeNumber(ASE::parseScene(text).code()), -2);
 }
 
 // Taken literally, -(6 + V) and -(6 + F + j) with a negative count can come
@@ -143,9 +145,9 @@ TEST(SceneCodes, NegativeCountInALineCodeNoLongerTurnsAFailureIntoSuccessOrASkip
     for (const NegativeCountCase& c : NEGATIVE_COUNT_CASES) {
         SCOPED_TRACE(c.name);
         const std::string text = edited(edited(c.countLine, c.negativeLine), c.removed, "");
-        ASE::Scene scene;
-        EXPECT_EQ(scene.parse(text), c.code);
-        EXPECT_EQ(scene.skippedObjects, 0);
+        const ASE::LoadResult loaded = ASE::parseScene(text);
+        EXPECT_EQ(ASE::codeNumber(loaded.code()), c.code);
+        EXPECT_EQ(loaded.scene.skippedObjects, 0);
     }
 }
 

@@ -13,9 +13,9 @@ using fixture::edited;
 
 ASE::Scene parsed(const std::string& text, int expectedCode = 0)
 {
-    ASE::Scene scene;
-    EXPECT_EQ(scene.parse(text), expectedCode);
-    return scene;
+    ASE::LoadResult loaded = ASE::parseScene(text);
+    EXPECT_EQ(ASE::codeNumber(loaded.code()), expectedCode);
+    return std::move(loaded.scene);
 }
 
 // Every value the fixture writes, as it writes it.
@@ -82,15 +82,12 @@ TEST(SceneContent, ReadsEveryValueAsWritten)
     EXPECT_EQ(expected.totalFaceCount(), 2);
 }
 
-TEST(SceneContent, ParseClearsTheSceneButKeepsItsName)
+TEST(SceneContent, ParseGivesAFreshSceneWithoutAName)
 {
-    ASE::Scene scene = expectedFixtureScene();
-    scene.name = "room.ase";
-    scene.skippedObjects = 3;
-    EXPECT_EQ(scene.parse("*3DSMAX_ASCIIEXPORT 200"), 0);
-    ASE::Scene empty;
-    empty.name = "room.ase";
-    EXPECT_EQ(scene, empty);
+    const ASE::LoadResult loaded = ASE::parseScene("*3DSMAX_ASCIIEXPORT 200");
+    const ASE::Scene& scene = loaded.scene;
+    EXPECT_EQ(ASE::codeNumber(loaded.code()), 0);
+    EXPECT_EQ(scene, ASE::Scene());
     EXPECT_EQ(scene.totalFaceCount(), 0);
 }
 

@@ -44,7 +44,7 @@ TEST_F(Conversion, ASuccessSummarisesTheSceneAndAsksThroughThePolicy)
 {
     const ConversionResult result = runConversion(requestTo(t3dPath));
     EXPECT_EQ(result.status, ConversionStatus::Converted);
-    EXPECT_EQ(result.loadResult, ASE::LOAD_OK);
+    EXPECT_EQ(result.loadResult, ASE::LoadCode::LOAD_OK);
     EXPECT_EQ(result.writeResult, T3D::WRITE_OK);
     EXPECT_EQ(result.failureText, "");
     // The fixture: one object of two faces, one material on brick.bmp.
@@ -72,7 +72,8 @@ TEST_F(Conversion, EachFailureStopsAtItsStepAndSaysWhere)
         std::string aseText;
         std::string t3dPath;
         ConversionStatus status;
-        std::optional<int> loadResult, writeResult;
+        std::optional<ASE::LoadCode> loadResult;
+        std::optional<int> writeResult;
         std::string textStart, textPart, textEnd;  // of the failure text
         bool asked;
     };
@@ -81,9 +82,9 @@ TEST_F(Conversion, EachFailureStopsAtItsStepAndSaysWhere)
         {"the T3D file is the ASE file", scene, link, ConversionStatus::SameFile, std::nullopt, std::nullopt,
          link + ": ", "the T3D file is the ASE file itself", "; nothing was read or written", false},
         {"a failed load", fixture::edited("*PROP_MOTIONBLUR 0", ""), t3dPath, ConversionStatus::LoadFailed,
-         ASE::NO_OBJECT_PROPERTIES, std::nullopt, asePath + ":", ": object \"Box 01\": ", " (code 8)", false},
-        {"a failed write", scene, unwritable, ConversionStatus::WriteFailed, ASE::LOAD_OK, T3D::WRITE_CANNOT_OPEN,
-         unwritable + ": ", "", " (code 12)", true},
+         ASE::LoadCode::NO_OBJECT_PROPERTIES, std::nullopt, asePath + ":", ": object \"Box 01\": ", " (code 8)", false},
+        {"a failed write", scene, unwritable, ConversionStatus::WriteFailed, ASE::LoadCode::LOAD_OK,
+         T3D::WRITE_CANNOT_OPEN, unwritable + ": ", "", " (code 12)", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

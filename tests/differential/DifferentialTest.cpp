@@ -37,16 +37,18 @@ constexpr Bench::SceneVariant VARIANTS[] = {
 // otherwise what differs.
 std::string lenientDisagreement(std::string_view text, const ASE::Scene& strict)
 {
-    ASE::Scene lenient;
-    ASE::LenientReading reading;
-    const int code = lenient.parse(text, nullptr, &reading);
-    if (code != ASE::LOAD_OK)
+    const ASE::LoadResult reading = ASE::parseScene(text, ASE::Reading::Lenient);
+    const ASE::Scene& lenient = reading.scene;
+    const int code = ASE::codeNumber(reading.code());
+    if (reading.failure)
         return "strict reading succeeds, lenient result " + std::to_string(code);
+    bool substituted = false;
     for (const ASE::LoadWarning& warning : reading.warnings) {
         if (warning.kind == ASE::LoadWarning::Kind::MissingLine)
             return "lenient reading substitutes what the strict one found: " + warning.text;
+        substituted = substituted || !warning.leftObjectsOut();
     }
-    if (!reading.warnings.empty())
+    if (substituted)
         return lenient.objects.size() == strict.objects.size() ? "" : "lenient reading keeps other objects";
     const std::string difference = Reference::firstDifference(strict, lenient);
     return difference.empty() ? "" : "strict vs lenient: " + difference;
@@ -56,15 +58,16 @@ std::string lenientDisagreement(std::string_view text, const ASE::Scene& strict)
 std::string disagreement(std::string_view text)
 {
     ASE::Scene expected;
-    ASE::Scene actual;
     int expectedCode = Reference::parseScene(text, expected);
-    int actualCode = actual.parse(text);
+    const ASE::LoadResult loaded = ASE::parseScene(text);
+    const ASE::Scene& actual = loaded.scene;
+    int actualCode = ASE::codeNumber(loaded.code());
     if (expectedCode != actualCode)
         return "result " + std::to_string(actualCode) + ", reference " + std::to_string(expectedCode);
     std::string difference = Reference::firstDifference(expected, actual);
     if (!difference.empty())
         return "result " + std::to_string(actualCode) + " both; reference vs reader: " + difference;
-    return actualCode == ASE::LOAD_OK ? lenientDisagreement(text, actual) : std::string();
+    return !loaded.failure ? lenientDisagreement(text, actual) : std::string();
 }
 
 std::string smallScene(Bench::SceneVariant variant, std::uint64_t seed)
@@ -117,8 +120,7 @@ TEST(Differential, GeneratedScenesReadTheSame)
         for (std::uint64_t seed = 1; seed <= 6; ++seed) {
             std::string text = smallScene(variant, seed);
             EXPECT_EQ(disagreement(text), "") << Bench::variantName(variant) << " seed " << seed;
-            ASE::Scene scene;
-            EXPECT_EQ(scene.parse(text), 0);
+            EXPECT_EQ(ASE::codeNumber(ASE::parseScene(text).code()), 0);
         }
     }
 }

@@ -64,9 +64,10 @@ ASE::Scene largeScene(Bench::SceneVariant variant)
     recipe.variant = variant;
     recipe.targetBytes = 4 << 20;
     recipe.seed = 7;
-    ASE::Scene scene;
+    ASE::LoadResult loaded = ASE::parseScene(Bench::generateSceneText(recipe));
+    EXPECT_EQ(loaded.code(), ASE::LoadCode::LOAD_OK);
+    ASE::Scene scene = std::move(loaded.scene);
     scene.name = "large.ase";
-    EXPECT_EQ(scene.parse(Bench::generateSceneText(recipe)), ASE::LOAD_OK);
     EXPECT_GT(scene.totalFaceCount(), 10000);
     return scene;
 }

@@ -44,9 +44,10 @@ std::string largeScene(Bench::SceneVariant variant, std::uint64_t seed)
 std::string disagreement(std::string_view text)
 {
     ASE::Scene expected;
-    ASE::Scene actual;
     const int expectedCode = Reference::parseScene(text, expected);
-    const int actualCode = actual.parse(text);
+    const ASE::LoadResult loaded = ASE::parseScene(text);
+    const ASE::Scene& actual = loaded.scene;
+    const int actualCode = ASE::codeNumber(loaded.code());
     if (expectedCode != actualCode)
         return "result " + std::to_string(actualCode) + ", reference " + std::to_string(expectedCode);
     return Reference::firstDifference(expected, actual);
@@ -197,16 +198,17 @@ TEST_F(ReadAhead, LenientReadingReportsEachKindOnceWhereverTheObjectsWereRead)
         std::string text = largeScene(Bench::SceneVariant::Plain, 5);
         if (walkReadsOne)
             text = DAMAGES[1].apply(text);
-        ASE::Scene expected;
-        ASSERT_EQ(expected.parse(text), ASE::LOAD_OK);
+        const ASE::LoadResult strict = ASE::parseScene(text);
+        const ASE::Scene& expected = strict.scene;
+        ASSERT_EQ(strict.code(), ASE::LoadCode::LOAD_OK);
         ASSERT_GT(expected.objects.size(), 100u);
 
         const std::size_t blur = emptyEvery(text, "*PROP_MOTIONBLUR 0");
         const std::size_t row =
             emptyEvery(text, "*TM_ROW0 1.0000\t0.0000\t0.0000", nthObject(text, 50), nthObject(text, 80));
-        ASE::Scene scene;
-        ASE::LenientReading lenient;
-        ASSERT_EQ(scene.parse(text, nullptr, &lenient), ASE::LOAD_OK);
+        const ASE::LoadResult lenient = ASE::parseScene(text, ASE::Reading::Lenient);
+        const ASE::Scene& scene = lenient.scene;
+        ASSERT_EQ(lenient.code(), ASE::LoadCode::LOAD_OK);
         EXPECT_EQ(Reference::firstDifference(expected, scene), "");
         EXPECT_EQ(scene.skippedObjects, expected.skippedObjects);
 
@@ -239,9 +241,10 @@ TEST_F(ReadAhead, AFailureFarIntoTheTextIsReportedWhereTheWalkMeetsIt)
     const std::size_t nameStart = text.find('"', object) + 1;
     const std::string name = text.substr(nameStart, text.find('"', nameStart) - nameStart);
 
-    ASE::Scene scene;
-    ASE::LoadFailure failure;
-    EXPECT_EQ(scene.parse(text, &failure), -(5 + 2));
+    const ASE::LoadResult loaded = ASE::parseScene(text);
+    EXPECT_EQ(ASE::codeNumber(loaded.code()), -(5 + 2));
+    ASSERT_TRUE(loaded.failure);
+    const ASE::LoadFailure& failure = *loaded.failure;
     EXPECT_EQ(failure.objectName, name);
     EXPECT_EQ(failure.reason, "vertex line 2 missing or misnumbered");
     EXPECT_EQ(failure.line, lineAt(text, line));

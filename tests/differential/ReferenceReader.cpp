@@ -451,7 +451,7 @@ int parseScene(std::string_view text, ASE::Scene& scene)
         readSceneColours(in, scene);
         readMaterials(in, scene);
         readObjects(in, scene);
-        return ASE::LOAD_OK;
+        return ASE::codeNumber(ASE::LoadCode::LOAD_OK);
     } catch (ASE::ERRORCODE e) {
         return e;
     } catch (int e) {

@@ -86,11 +86,12 @@ struct Brushes {
     std::optional<std::string> custom;
 };
 
-Brushes convert(std::string_view text, ASE::LenientReading* lenient)
+Brushes convert(std::string_view text, ASE::Reading reading)
 {
     Brushes brushes;
-    ASE::Scene scene;
-    brushes.read = scene.parse(text, nullptr, lenient) == ASE::LOAD_OK;
+    ASE::LoadResult loaded = ASE::parseScene(text, reading);
+    ASE::Scene& scene = loaded.scene;
+    brushes.read = !loaded.failure;
     if (!brushes.read)
         return brushes;
     // A loaded scene is named after its file; here the input names it, so
@@ -114,9 +115,8 @@ void checkLenientAgrees(const std::optional<std::string>& strict, const std::opt
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const Brushes strict = convert(text, nullptr);
-    ASE::LenientReading reading;
-    const Brushes lenient = convert(text, &reading);
+    const Brushes strict = convert(text, ASE::Reading::Strict);
+    const Brushes lenient = convert(text, ASE::Reading::Lenient);
     if (strict.read && !lenient.read)
         fail("a lenient reading that refuses what the strict one reads", {});
     checkLenientAgrees(strict.derived, lenient.derived);

@@ -25,8 +25,7 @@ std::set<int> resultsOfPrefixes(const std::string& text)
 {
     std::set<int> results;
     for (std::size_t length = 0; length <= text.size(); ++length) {
-        ASE::Scene scene;
-        results.insert(scene.parse(std::string_view(text).substr(0, length)));
+        results.insert(ASE::codeNumber(ASE::parseScene(std::string_view(text).substr(0, length)).code()));
     }
     return results;
 }
@@ -60,16 +59,17 @@ void expectResultsOfPrefixesWhileChanging(const std::string& text, const std::st
     testing_support::TemporaryFolder folder;
     const fs::path file = folder / "room.ase";
     std::set<int> possible = resultsOfPrefixes(small);
-    possible.insert(ASE::LOAD_CANNOT_OPEN);  // deleted between two rounds
+    possible.insert(ASE::codeNumber(ASE::LoadCode::LOAD_CANNOT_OPEN));  // deleted between two rounds
     testing_support::writeBytes(file, text);
 
     std::atomic<bool> stop{false};
     std::thread writer(keepChanging, file, text, std::cref(stop));
     for (int load = 0; load < loads; ++load) {
-        ASE::Scene scene;
-        const int result = scene.load(file.string());
+        const ASE::LoadResult loaded = ASE::loadScene(file.string());
+        const ASE::Scene& scene = loaded.scene;
+        const int result = ASE::codeNumber(loaded.code());
         EXPECT_TRUE(possible.count(result)) << "load " << load << " gave " << result;
-        if (result == ASE::LOAD_OK && scene.objects.size() == 1) {
+        if (!loaded.failure && scene.objects.size() == 1) {
             EXPECT_EQ(scene.objects[0].mesh.vertices.size(), 3u);
         }
     }
@@ -113,9 +113,9 @@ TEST(ChangingInput, AnInputLargerThanTwoGibibytesIsReadToItsEnd)
         ASSERT_EQ(::pwrite(fd, object.data(), object.size(), holeEnd), static_cast<ssize_t>(object.size()));
         ::close(fd);
     }
-    ASE::Scene loaded;
-    ASE::LoadFailure failure;
-    ASSERT_EQ(loaded.load(file.string(), &failure), ASE::LOAD_OK) << failure.reason;
+    const ASE::LoadResult result = ASE::loadScene(file.string());
+    const ASE::Scene& loaded = result.scene;
+    ASSERT_EQ(result.code(), ASE::LoadCode::LOAD_OK) << result.failure.value_or(ASE::LoadFailure{}).reason;
     ASSERT_EQ(loaded.objects.size(), 1u);
     EXPECT_EQ(loaded.objects[0].name, "Tri");
     EXPECT_EQ(loaded.objects[0].mesh.vertices.size(), 3u);
@@ -130,8 +130,7 @@ TEST(ChangingInput, AnInputLargerThanTwoGibibytesIsReadToItsEnd)
         ASSERT_EQ(::pwrite(fd, broken.data(), broken.size(), holeEnd), static_cast<ssize_t>(broken.size()));
         ::close(fd);
     }
-    ASE::Scene failed;
-    EXPECT_EQ(failed.load(file.string(), &failure), ASE::NO_OBJECT_PROPERTIES);
+    EXPECT_EQ(ASE::loadScene(file.string()).code(), ASE::LoadCode::NO_OBJECT_PROPERTIES);
 }
 
 }  // namespace

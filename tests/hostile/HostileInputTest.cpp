@@ -33,10 +33,14 @@ struct LoadCase {
     std::size_t objects;  // objects in the scene when the load succeeds
 };
 
+constexpr int LOADED = ASE::codeNumber(ASE::LoadCode::LOAD_OK);
+
 int loadText(const testing_support::TemporaryFolder& folder, const std::string& text, ASE::Scene& scene)
 {
     testing_support::writeBytes(folder / "input.ase", text);
-    return scene.load((folder / "input.ase").string());
+    ASE::LoadResult loaded = ASE::loadScene((folder / "input.ase").string());
+    scene = std::move(loaded.scene);
+    return ASE::codeNumber(loaded.code());
 }
 
 void expectLoads(const std::vector<LoadCase>& cases)
@@ -45,7 +49,7 @@ void expectLoads(const std::vector<LoadCase>& cases)
     for (const LoadCase& c : cases) {
         ASE::Scene scene;
         EXPECT_EQ(loadText(folder, c.text, scene), c.expected) << c.what;
-        if (c.expected == ASE::LOAD_OK) {
+        if (c.expected == LOADED) {
             EXPECT_EQ(scene.objects.size(), c.objects) << c.what;
         }
     }
@@ -92,18 +96,18 @@ TEST(HostileInput, CountsOfTwoToTheThirtyOneMinusOneAndNegativeCountsGiveTheirCo
     const std::string max = std::to_string(INT_MAX);
     const std::string min = std::to_string(INT_MIN);
     expectLoads({
-        {"intact", withCounts("1", "3", "1", "3").text(), ASE::LOAD_OK, 1},
+        {"intact", withCounts("1", "3", "1", "3").text(), LOADED, 1},
         {"2^31-1 materials", withCounts(max, "3", "1", "3").text(), ASE::NOT_ASE_FILE, 0},
         {"2^31-1 vertices", withCounts("1", max, "1", "3").text(), -8, 0},
         {"2^31-1 faces", withCounts("1", "3", max, "3").text(), -10, 0},
         {"2^31-1 texture vertices", withCounts("1", "3", "1", max).text(), -10, 0},
-        {"negative materials", withCounts(min, "3", "1", "3").text(), ASE::LOAD_OK, 1},
-        {"-1 vertices", withCounts("1", "-1", "1", "3").text(), ASE::LOAD_OK, 1},
-        {"-2^31 vertices", withCounts("1", min, "1", "3").text(), ASE::LOAD_OK, 1},
-        {"-1 faces", withCounts("1", "3", "-1", "3").text(), ASE::LOAD_OK, 1},
-        {"-2^31 faces", withCounts("1", "3", min, "3").text(), ASE::LOAD_OK, 1},
+        {"negative materials", withCounts(min, "3", "1", "3").text(), LOADED, 1},
+        {"-1 vertices", withCounts("1", "-1", "1", "3").text(), LOADED, 1},
+        {"-2^31 vertices", withCounts("1", min, "1", "3").text(), LOADED, 1},
+        {"-1 faces", withCounts("1", "3", "-1", "3").text(), LOADED, 1},
+        {"-2^31 faces", withCounts("1", "3", min, "3").text(), LOADED, 1},
         {"-2^31 faces, 2^31-1 texture vertices", withCounts("1", "3", min, max).text(), -9, 0},
-        {"negative texture vertices", withCounts("1", "3", "1", "-5").text(), ASE::LOAD_OK, 1},
+        {"negative texture vertices", withCounts("1", "3", "1", "-5").text(), LOADED, 1},
     });
 }
 
@@ -111,7 +115,7 @@ TEST(HostileInput, NegativeCountsLeaveTheirListsEmpty)
 {
     testing_support::TemporaryFolder folder;
     ASE::Scene scene;
-    ASSERT_EQ(loadText(folder, withCounts("1", "-1", "-1", "3").text(), scene), ASE::LOAD_OK);
+    ASSERT_EQ(loadText(folder, withCounts("1", "-1", "-1", "3").text(), scene), LOADED);
     const ASE::Mesh& mesh = scene.objects.at(0).mesh;
     EXPECT_EQ(mesh.numVertices, -1);
     EXPECT_EQ(mesh.numFaces, -1);
@@ -132,9 +136,9 @@ TEST(HostileInput, ATenMegabyteTokenIsPassedOverOrRejected)
     expectLoads({
         {"before the header", token + " " + TriangleScene().text(), ASE::NOT_ASE_FILE, 0},
         {"glued to the header", "*3DSMAX_ASCIIEXPORT" + token, ASE::NOT_ASE_FILE, 0},
-        {"between the blocks", commented.text(), ASE::LOAD_OK, 1},
-        {"as the object's name", longName.text(), ASE::LOAD_OK, 1},
-        {"a keyword with a long tail", lookalike.text(), ASE::LOAD_OK, 1},
+        {"between the blocks", commented.text(), LOADED, 1},
+        {"as the object's name", longName.text(), LOADED, 1},
+        {"a keyword with a long tail", lookalike.text(), LOADED, 1},
     });
 }
 
@@ -146,8 +150,8 @@ TEST(HostileInput, NulBytesAreOrdinaryCharacters)
     nulTokens.beforeObject = nul + nul + nul + "\n";
     expectLoads({
         {"after the header keyword", replaced(intact, "\t200", nul + "\t200"), ASE::NOT_ASE_FILE, 0},
-        {"tokens of their own", nulTokens.text(), ASE::LOAD_OK, 1},
-        {"inside the object keyword", replaced(intact, "*GEOMOBJECT", "*GEOM" + nul + "OBJECT"), ASE::LOAD_OK, 0},
+        {"tokens of their own", nulTokens.text(), LOADED, 1},
+        {"inside the object keyword", replaced(intact, "*GEOMOBJECT", "*GEOM" + nul + "OBJECT"), LOADED, 0},
         {"inside a required keyword", replaced(intact, "*PROP_CASTSHADOW", "*PROP_CAST" + nul + "SHADOW"),
          ASE::NO_OBJECT_PROPERTIES, 0},
     });
@@ -156,7 +160,7 @@ TEST(HostileInput, NulBytesAreOrdinaryCharacters)
     TriangleScene nulName;
     nulName.nodeName = "\"T" + nul + "ri\"";
     ASE::Scene scene;
-    ASSERT_EQ(loadText(folder, nulName.text(), scene), ASE::LOAD_OK);
+    ASSERT_EQ(loadText(folder, nulName.text(), scene), LOADED);
     EXPECT_EQ(scene.objects.at(0).name, std::string("T\0ri", 4));
 }
 
@@ -167,8 +171,8 @@ TEST(HostileInput, AFileThatEndsInsideAQuotedName)
         {"inside the node name", cutAfter(intact, "*NODE_NAME \"Tr"), -2, 0},
         {"just after the opening quote", cutAfter(intact, "*NODE_NAME \""), -2, 0},
         {"just before the opening quote", cutAfter(intact, "*NODE_NAME "), -2, 0},
-        {"inside the material name", cutAfter(intact, "*MATERIAL_NAME \"Wa"), ASE::LOAD_OK, 0},
-        {"inside the bitmap path", cutAfter(intact, "*BITMAP \"c:\\maps\\br"), ASE::LOAD_OK, 0},
+        {"inside the material name", cutAfter(intact, "*MATERIAL_NAME \"Wa"), LOADED, 0},
+        {"inside the bitmap path", cutAfter(intact, "*BITMAP \"c:\\maps\\br"), LOADED, 0},
     });
 }
 
@@ -176,7 +180,7 @@ TEST(HostileInput, BinaryGarbage)
 {
     expectLoads({
         {"garbage alone", garbage(65536, 1), ASE::NOT_ASE_FILE, 0},
-        {"garbage after the header", "*3DSMAX_ASCIIEXPORT 200\n" + garbage(65536, 2), ASE::LOAD_OK, 0},
+        {"garbage after the header", "*3DSMAX_ASCIIEXPORT 200\n" + garbage(65536, 2), LOADED, 0},
         {"UTF-16 text",
          std::string("\xFF\xFE*\0"
                      "3\0D\0",
@@ -269,14 +273,13 @@ TEST(HostileInput, EndlessOrHugeInputsOfAnotherKindEndAtTheirFirstBytes)
                 std::optional<EndlessPipe> pipe;
                 if (c.path.empty())
                     pipe.emplace(c.pipeByte);
-                ASE::Scene scene;
-                ASE::LenientReading reading;
-                const int result =
-                    scene.load(pipe ? pipe->path() : c.path.string(), nullptr, lenient ? &reading : nullptr);
+                const ASE::LoadCode result = ASE::loadScene(pipe ? pipe->path() : c.path.string(),
+                                                            lenient ? ASE::Reading::Lenient : ASE::Reading::Strict)
+                                                 .code();
                 struct rusage usage {};
                 ::getrusage(RUSAGE_SELF, &usage);
                 constexpr long MOST_KIB = 64 << 10;
-                if (result != ASE::NOT_ASE_FILE)
+                if (result != ASE::LoadCode::NOT_ASE_FILE)
                     return 1;
                 return usage.ru_maxrss > MOST_KIB ? 2 : 0;
             });
@@ -298,9 +301,9 @@ TEST(HostileInput, PathsThatNameNoReadableFileCannotBeOpened)
         (folder / "file" / "room.ase").string(),  // through a regular file
     };
     for (const std::string& path : paths) {
-        ASE::Scene scene;
-        EXPECT_EQ(scene.load(path), ASE::LOAD_CANNOT_OPEN) << '"' << path << '"';
-        EXPECT_EQ(scene.name, "NO_NAME") << '"' << path << '"';
+        const ASE::LoadResult loaded = ASE::loadScene(path);
+        EXPECT_EQ(loaded.code(), ASE::LoadCode::LOAD_CANNOT_OPEN) << '"' << path << '"';
+        EXPECT_EQ(loaded.scene.name, "NO_NAME") << '"' << path << '"';
     }
 }
 

@@ -26,7 +26,9 @@ protected:
     void SetUp() override
     {
         testing_support::writeBytes(folder / "room.ase", Hostile::TriangleScene().text());
-        ASSERT_EQ(scene.load((folder / "room.ase").string()), ASE::LOAD_OK);
+        ASE::LoadResult loaded = ASE::loadScene((folder / "room.ase").string());
+        ASSERT_EQ(loaded.code(), ASE::LoadCode::LOAD_OK);
+        scene = std::move(loaded.scene);
     }
 
     int write(const fs::path& path, T3D::WriteFailure* failure = nullptr) const

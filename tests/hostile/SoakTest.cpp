@@ -101,10 +101,10 @@ TEST(Soak, TwoThousandConversionsLeaveTheHeapAndTheDescriptorsAsTheyWere)
             descriptorsAfterWarmUp = openDescriptors();
         }
         testing_support::writeBytes(input, sceneText(n));
-        ASE::Scene scene;
-        ASE::LoadFailure loadFailure;
-        if (scene.load(input.string(), &loadFailure) != ASE::LOAD_OK)
+        const ASE::LoadResult loadedScene = ASE::loadScene(input.string());
+        if (loadedScene.failure)
             continue;
+        const ASE::Scene& scene = loadedScene.scene;
         ++loaded;
         const std::vector<TextureSize> sizes(scene.materials.size());
         T3D::WriteFailure writeFailure;

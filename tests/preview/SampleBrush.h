@@ -13,8 +13,9 @@
 // texture taken as 256 x 256 and the flags derived.
 inline void writeSampleBrush(const std::string& t3dPath)
 {
-    ASE::Scene scene;
-    ASSERT_EQ(scene.load(KESTRANE_SOURCE_DIR "/examples/room.ase"), 0);
+    const ASE::LoadResult loaded = ASE::loadScene(KESTRANE_SOURCE_DIR "/examples/room.ase");
+    ASSERT_EQ(ASE::codeNumber(loaded.code()), 0);
+    const ASE::Scene& scene = loaded.scene;
     const std::vector<TextureSize> sizes(scene.materials.size(), TextureSize{256, 256});
     ASSERT_EQ(T3D::writeFile(scene, t3dPath, sizes, 0, true), T3D::WRITE_OK);
 }

@@ -95,8 +95,9 @@ inline void chooseFiles(tk::CDialog& main, const std::string& asePath, const std
 // conversion does; a failure is told and counted.
 inline bool convertSample(const std::string& t3dPath, CResultsDlg& results)
 {
-    ASE::Scene scene;
-    if (scene.load(KESTRANE_SOURCE_DIR "/examples/room.ase") != 0 ||
+    const ASE::LoadResult loaded = ASE::loadScene(KESTRANE_SOURCE_DIR "/examples/room.ase");
+    const ASE::Scene& scene = loaded.scene;
+    if (loaded.failure ||
         T3D::writeFile(scene, t3dPath, std::vector<TextureSize>(scene.materials.size(), TextureSize{256, 256}), 0,
                        true) != 0) {
         std::fprintf(stderr, "%s: cannot convert the sample scene\n", PROGRAM);

@@ -73,9 +73,9 @@ std::string sceneWithBitmaps(const std::vector<std::string>& bitmaps)
 
 ASE::Scene loaded(const std::string& path)
 {
-    ASE::Scene scene;
-    EXPECT_EQ(scene.load(path), ASE::LOAD_OK);
-    return scene;
+    ASE::LoadResult result = ASE::loadScene(path);
+    EXPECT_EQ(result.code(), ASE::LoadCode::LOAD_OK);
+    return std::move(result.scene);
 }
 
 struct ResultsShown {
@@ -204,6 +204,15 @@ TEST_F(ConvertCommandTest, ResultsNameTheT3dFileAndTheBrushAndCountWhatWasLeftOu
     script.then(noteResults());
     runMainDialog();
     EXPECT_EQ(m_results, (std::vector<ResultsShown>{{"out.t3d", "room", "2", "2", "1"}}));
+    // The warning follows in a box of its own, as the command line says it.
+    const auto line =
+        std::to_string(1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(second), '\n'));
+    ASSERT_EQ(prompts.boxes().size(), 1u);
+    const auto& box = prompts.boxes().back();
+    EXPECT_EQ(box.caption, "Conversion Warnings");
+    EXPECT_EQ(box.type, tk::MB_OK | tk::MB_ICONINFORMATION);
+    EXPECT_EQ(box.text, "The ASE file was converted with these warnings:\n\nroom.old.ase:" + line +
+                            ": object \"Box 1\": warning: no faces, left out");
 }
 
 TEST_F(ConvertCommandTest, ASceneWithoutMaterialsIsWrittenWithAnEmptySizeList)
@@ -251,21 +260,20 @@ TEST_F(ConvertCommandTest, EveryLoadFailureHasItsMessageAndResetsTheWindow)
         {"no object properties", fixture::edited("*PROP_MOTIONBLUR 0", ""), ASE::NO_OBJECT_PROPERTIES, anonymous,
          "ASE Read Error", true},
         {"a missing keyword", fixture::edited("*NODE_NAME \"Box 01\"", ""), -1, anonymous, "ASE Read Error"},
-        {"a file that is gone", "", ASE::LOAD_CANNOT_OPEN, anonymous, "ASE Read Error"},
+        {"a file that is gone", "", ASE::codeNumber(ASE::LoadCode::LOAD_CANNOT_OPEN), anonymous, "ASE Read Error"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string asePath = writeFile("broken.ase", c.text);
         const std::string t3dPath = pathOf("broken.t3d");
-        if (c.code == ASE::LOAD_CANNOT_OPEN) {
+        const bool gone = c.code == ASE::codeNumber(ASE::LoadCode::LOAD_CANNOT_OPEN);
+        if (gone)
             std::filesystem::remove(asePath);
-        } else {
-            ASE::Scene scene;
-            ASSERT_EQ(scene.load(asePath), c.code);
-        }
+        else
+            ASSERT_EQ(ASE::codeNumber(ASE::loadScene(asePath).code()), c.code);
         // "Re-Use files" is chosen, and the window is reset all the same.
         script.then([&](tk::CDialog& main) {
-            if (c.code == ASE::LOAD_CANNOT_OPEN) {
+            if (gone) {
                 prompts.answerNextFile(asePath);
                 click(main, IDC_BROWSE_ASE);
                 prompts.answerNextFile(t3dPath);

@@ -224,7 +224,7 @@ int main(int argc, char** argv)
         warning.objectName = "Mesh1";
         warning.text = "no *PROP_MOTIONBLUR line, taken as 0";
         warning.more = 15;
-        const ConvertMessage message = substitutionsMessage();
+        const ConvertMessage message = warningsMessage({});
         tk::MessageBox(nullptr, std::string(message.text) + "\n" + warningText("regal_dirt.ase", warning),
                        message.caption, tk::MB_OK | tk::MB_ICONINFORMATION);
     });
