@@ -6,11 +6,12 @@
 
 #include "app/CConvertorCommandLineInfo.h"
 #include "core/ase/ResultCodes.h"
+#include "core/t3d/ResultCodes.h"
 
 // What one unattended conversion gave.
 struct ConversionOutcome {
-    std::optional<ASE::LoadCode> loadResult;  // ASE::loadScene's result, once it has run
-    std::optional<int> writeResult;           // T3D::writeFile's result, once it has run
+    std::optional<ASE::LoadCode> loadResult;    // ASE::loadScene's result, once it has run
+    std::optional<T3D::WriteCode> writeResult;  // T3D::writeFile's result, once it has run
     int exitStatus = 0;
     std::string errorLine;  // one line for standard error, without line end; empty on success
     // After a failure that the lenient reading would not have had: what

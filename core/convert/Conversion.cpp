@@ -42,12 +42,12 @@ std::string loadFailureText(const std::string& asePath, const ASE::LoadFailure& 
     return text + codeSuffix(ASE::codeNumber(failure.code));
 }
 
-std::string writeFailureText(const std::string& t3dPath, const T3D::WriteFailure& failure, int code)
+std::string writeFailureText(const std::string& t3dPath, const T3D::WriteFailure& failure)
 {
     std::string text = t3dPath + ": ";
     if (failure.face >= 0)
         text += "object \"" + failure.objectName + "\" face " + std::to_string(failure.face) + " ";
-    return text + failure.reason + codeSuffix(code);
+    return text + failure.reason + codeSuffix(T3D::codeNumber(failure.code));
 }
 
 // Whether the lenient reading converts the file: read leniently, the brush
@@ -62,7 +62,7 @@ bool convertsLeniently(const ConversionRequest& request)
         return false;
     const ASE::Scene& scene = loaded.scene;
     const std::vector<TextureSize> sizes = buildTextureSizeList(scene.materials, TextureSizePolicy::assumeDefault());
-    return T3D::writeNowhere(scene, sizes, request.customFlags, request.deriveFlags) == T3D::WRITE_OK;
+    return !T3D::writeNowhere(scene, sizes, request.customFlags, request.deriveFlags).failure;
 }
 
 void convert(const ConversionRequest& request, ConversionResult& result)
@@ -90,25 +90,25 @@ void convert(const ConversionRequest& request, ConversionResult& result)
     result.skippedObjects = scene.skippedObjects;
 
     const std::vector<TextureSize> sizes = buildTextureSizeList(scene.materials, request.textureSizes);
-    T3D::WriteFailure writeFailure;
     T3D::FileHandling handling;
+    handling.pipes = request.pipes;
     handling.durably = request.durably;
-    const int writeResult =
-        T3D::writeFile(scene, request.t3dPath, sizes, request.customFlags, request.deriveFlags, &writeFailure,
-                       request.pipes, &handling, request.map ? T3D::FileForm::Map : T3D::FileForm::Brush);
-    result.writeResult = writeResult;
-    if (writeResult != T3D::WRITE_OK) {
+    handling.form = request.map ? T3D::FileForm::Map : T3D::FileForm::Brush;
+    const T3D::WriteResult written =
+        T3D::writeFile(scene, request.t3dPath, sizes, request.customFlags, request.deriveFlags, handling);
+    result.writeResult = written.code();
+    if (written.failure) {
         result.status = ConversionStatus::WriteFailed;
-        result.failureText = writeFailureText(request.t3dPath, writeFailure, writeResult);
+        result.failureText = writeFailureText(request.t3dPath, *written.failure);
         // A failure at a face is the brush's own, whatever the file; any
         // other is the file's, which the lenient reading would meet too.
-        const bool brushFailed = writeFailure.face >= 0;
+        const bool brushFailed = written.failure->face >= 0;
         scene = ASE::Scene();
         result.lenientWouldConvert = !request.lenient && brushFailed && convertsLeniently(request);
         return;
     }
     result.warnings = std::move(loaded.warnings);
-    for (const std::string& warning : handling.warnings)
+    for (const std::string& warning : written.warnings)
         result.fileWarnings.push_back(escapeForMessage(request.t3dPath + ": warning: " + warning));
     result.status = ConversionStatus::Converted;
 }

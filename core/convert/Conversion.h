@@ -5,6 +5,7 @@
 #include "core/base/ReplacingFile.h"
 #include "core/convert/TextureSizeList.h"
 #include "core/t3d/PolyFlags.h"
+#include "core/t3d/ResultCodes.h"
 
 #include <cstdint>
 #include <optional>
@@ -35,8 +36,8 @@ enum class ConversionStatus {
 
 struct ConversionResult {
     ConversionStatus status = ConversionStatus::Unexpected;
-    std::optional<ASE::LoadCode> loadResult;  // ASE::loadScene's result, once it has run
-    std::optional<int> writeResult;           // T3D::writeFile's result, once it has run
+    std::optional<ASE::LoadCode> loadResult;    // ASE::loadScene's result, once it has run
+    std::optional<T3D::WriteCode> writeResult;  // T3D::writeFile's result, once it has run
     // "<file>:<line>: object "<name>": <reason> (code N)", leaving out what
     // is not known, escaped for a message (escapeForMessage): one line,
     // whatever the paths and names hold; empty after a success.

@@ -14,18 +14,19 @@ namespace T3D {
 namespace {
 
 // Copying the names needs memory that may be what ran out: then the failure
-// keeps its place and loses its words rather than throwing.
-void report(WriteFailure* failure, std::string_view objectName, int face, std::string_view reason) noexcept
+// keeps its code and place and loses its words rather than throwing.
+void report(WriteResult& result, WriteCode code, std::string_view objectName, int face,
+            std::string_view reason) noexcept
 {
-    if (failure == nullptr)
-        return;
-    failure->face = face;
+    WriteFailure& failure = result.failure.emplace();
+    failure.code = code;
+    failure.face = face;
     try {
-        failure->objectName.assign(objectName);
-        failure->reason.assign(reason);
+        failure.objectName.assign(objectName);
+        failure.reason.assign(reason);
     } catch (...) {
-        failure->objectName.clear();
-        failure->reason.clear();
+        failure.objectName.clear();
+        failure.reason.clear();
     }
 }
 
@@ -55,15 +56,15 @@ std::string commitReason(const ReplacingFile& file, int errorNumber)
 
 // The complete lines still buffered go out and the file takes its place;
 // both must succeed for the file to be whole.
-bool finish(TextOut& out, ReplacingFile& file, WriteFailure* failure)
+bool finish(TextOut& out, ReplacingFile& file, WriteResult& result)
 {
     if (!out.flush()) {
-        report(failure, {}, -1, systemReason("write failed", out.errorNumber()));
+        report(result, WRITE_UNEXPECTED, {}, -1, systemReason("write failed", out.errorNumber()));
         return false;
     }
     if (!file.commit()) {
         const int error = errno;
-        report(failure, {}, -1, commitReason(file, error));
+        report(result, WRITE_UNEXPECTED, {}, -1, commitReason(file, error));
         return false;
     }
     return true;
@@ -71,14 +72,14 @@ bool finish(TextOut& out, ReplacingFile& file, WriteFailure* failure)
 
 // The file is whole whatever becomes of the warning: without memory for
 // its words it is lost, not turned into a failure.
-void warnOfMode(const ReplacingFile& file, FileHandling* handling) noexcept
+void warnOfMode(const ReplacingFile& file, WriteResult& result) noexcept
 {
-    if (handling == nullptr || file.modeError() == 0)
+    if (file.modeError() == 0)
         return;
     try {
-        handling->warnings.push_back(systemReason("cannot set the permission bits", file.modeError()));
+        result.warnings.push_back(systemReason("cannot set the permission bits", file.modeError()));
     } catch (...) {
-        handling->warnings.clear();
+        result.warnings.clear();
     }
 }
 
@@ -98,60 +99,56 @@ void writeForm(const ASE::Scene& scene, const std::vector<TextureSize>& textureS
 }
 
 // The brush in its form into out; on a failure the complete lines before it
-// are flushed and failure says where and why.
+// are flushed and result says where and why.
 bool writeBrushInto(TextOut& out, const ASE::Scene& scene, const std::vector<TextureSize>& textureSizes,
-                    PolyFlagSet customFlags, bool deriveFlags, FileForm form, WriteFailure* failure)
+                    PolyFlagSet customFlags, bool deriveFlags, FileForm form, WriteResult& result)
 {
     try {
         writeForm(scene, textureSizes, customFlags, deriveFlags, form, out);
         return true;
     } catch (const FaceLookupError& error) {
         out.flush();
-        report(failure, error.objectName, error.face, error.what());
+        report(result, WRITE_UNEXPECTED, error.objectName, error.face, error.what());
     } catch (...) {
         out.flush();
-        report(failure, {}, -1, "unexpected failure while writing");
+        report(result, WRITE_UNEXPECTED, {}, -1, "unexpected failure while writing");
     }
     return false;
 }
 
 }  // namespace
 
-int writeFile(const ASE::Scene& scene, const std::string& path, const std::vector<TextureSize>& textureSizes,
-              PolyFlagSet customFlags, bool deriveFlags, WriteFailure* failure, PipeOpening pipes,
-              FileHandling* handling, FileForm form)
+WriteResult writeFile(const ASE::Scene& scene, const std::string& path, const std::vector<TextureSize>& textureSizes,
+                      PolyFlagSet customFlags, bool deriveFlags, FileHandling handling)
 {
+    WriteResult result;
     try {
         ReplacingFile file;
-        if (!file.open(path, pipes, handling != nullptr && handling->durably)) {
-            report(failure, {}, -1, systemReason("cannot open for writing", errno));
-            return WRITE_CANNOT_OPEN;
+        if (!file.open(path, handling.pipes, handling.durably)) {
+            report(result, WRITE_CANNOT_OPEN, {}, -1, systemReason("cannot open for writing", errno));
+            return result;
         }
         TextOut out(file.descriptor());
-        if (!writeBrushInto(out, scene, textureSizes, customFlags, deriveFlags, form, failure))
-            return WRITE_UNEXPECTED;
-        if (!finish(out, file, failure))
-            return WRITE_UNEXPECTED;
-        warnOfMode(file, handling);
-        return WRITE_OK;
+        if (writeBrushInto(out, scene, textureSizes, customFlags, deriveFlags, handling.form, result) &&
+            finish(out, file, result))
+            warnOfMode(file, result);
     } catch (...) {
-        report(failure, {}, -1, "unexpected failure while writing");
-        return WRITE_UNEXPECTED;
+        report(result, WRITE_UNEXPECTED, {}, -1, "unexpected failure while writing");
     }
+    return result;
 }
 
-int writeNowhere(const ASE::Scene& scene, const std::vector<TextureSize>& textureSizes, PolyFlagSet customFlags,
-                 bool deriveFlags, WriteFailure* failure)
+WriteResult writeNowhere(const ASE::Scene& scene, const std::vector<TextureSize>& textureSizes, PolyFlagSet customFlags,
+                         bool deriveFlags)
 {
+    WriteResult result;
     try {
         TextOut out = TextOut::discarding();
-        return writeBrushInto(out, scene, textureSizes, customFlags, deriveFlags, FileForm::Brush, failure)
-                   ? WRITE_OK
-                   : WRITE_UNEXPECTED;
+        writeBrushInto(out, scene, textureSizes, customFlags, deriveFlags, FileForm::Brush, result);
     } catch (...) {
-        report(failure, {}, -1, "unexpected failure while writing");
-        return WRITE_UNEXPECTED;
+        report(result, WRITE_UNEXPECTED, {}, -1, "unexpected failure while writing");
     }
+    return result;
 }
 
 }  // namespace T3D

@@ -116,7 +116,8 @@ TEST(CorpusConversion, EveryFileGivesItsExpectedResult)
         EXPECT_EQ(ASE::codeNumber(*outcome.loadResult), std::stoi(loadResult)) << file;
         if (loadResult != "0")
             continue;
-        EXPECT_EQ(outcome.writeResult, std::stoi(writeResult)) << file << ": " << outcome.errorLine;
+        ASSERT_TRUE(outcome.writeResult) << file;
+        EXPECT_EQ(T3D::codeNumber(*outcome.writeResult), std::stoi(writeResult)) << file << ": " << outcome.errorLine;
         std::string text = readBytes(info.m_strOutputPath);
         if (writeResult != "0") {
             EXPECT_FALSE(fs::exists(info.m_strOutputPath)) << file << ": a failed conversion left a file";
@@ -201,7 +202,7 @@ TEST(CorpusConversion, EveryMapFormHoldsExactlyItsBareBrushLines)
         EXPECT_EQ(mapStrict.exitStatus, bareStrict.exitStatus);
         EXPECT_EQ(mapStrict.loadResult, bareStrict.loadResult);
         EXPECT_EQ(mapStrict.writeResult, bareStrict.writeResult);
-        if (convertsStrictly || bareStrict.writeResult != 65535)
+        if (convertsStrictly || bareStrict.writeResult != T3D::WRITE_UNEXPECTED)
             continue;
         EXPECT_FALSE(fs::exists(folder / "map-strict.t3d"));
         const std::optional<std::string> bareLines =

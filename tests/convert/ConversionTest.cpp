@@ -73,7 +73,7 @@ TEST_F(Conversion, EachFailureStopsAtItsStepAndSaysWhere)
         std::string t3dPath;
         ConversionStatus status;
         std::optional<ASE::LoadCode> loadResult;
-        std::optional<int> writeResult;
+        std::optional<T3D::WriteCode> writeResult;
         std::string textStart, textPart, textEnd;  // of the failure text
         bool asked;
     };

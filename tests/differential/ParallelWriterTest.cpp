@@ -80,9 +80,9 @@ protected:
     {
         const std::string path = (folder_ / "out.t3d").string();
         std::filesystem::remove(path);
-        T3D::WriteFailure failure;
-        const int result = T3D::writeFile(scene, path, sizes, 0x40, true, &failure);
-        EXPECT_EQ(result, single.failed ? T3D::WRITE_UNEXPECTED : T3D::WRITE_OK);
+        const T3D::WriteResult written = T3D::writeFile(scene, path, sizes, 0x40, true);
+        const T3D::WriteFailure failure = written.failure.value_or(T3D::WriteFailure{});
+        EXPECT_EQ(written.code(), single.failed ? T3D::WRITE_UNEXPECTED : T3D::WRITE_OK);
         EXPECT_EQ(failure.objectName, single.objectName);
         EXPECT_EQ(failure.face, single.face);
         EXPECT_EQ(failure.reason, single.reason);

@@ -31,10 +31,13 @@ protected:
         scene = std::move(loaded.scene);
     }
 
-    int write(const fs::path& path, T3D::WriteFailure* failure = nullptr) const
+    T3D::WriteCode write(const fs::path& path, T3D::WriteFailure* failure = nullptr) const
     {
         const std::vector<TextureSize> sizes(scene.materials.size());
-        return T3D::writeFile(scene, path.string(), sizes, 0, true, failure);
+        const T3D::WriteResult written = T3D::writeFile(scene, path.string(), sizes, 0, true);
+        if (failure && written.failure)
+            *failure = *written.failure;
+        return written.code();
     }
 
     // The program's exit status converting room.ase into output.

@@ -107,9 +107,7 @@ TEST(Soak, TwoThousandConversionsLeaveTheHeapAndTheDescriptorsAsTheyWere)
         const ASE::Scene& scene = loadedScene.scene;
         ++loaded;
         const std::vector<TextureSize> sizes(scene.materials.size());
-        T3D::WriteFailure writeFailure;
-        if (T3D::writeFile(scene, output.string(), sizes, static_cast<PolyFlagSet>(n), n % 2 == 0, &writeFailure) ==
-            T3D::WRITE_OK)
+        if (!T3D::writeFile(scene, output.string(), sizes, static_cast<PolyFlagSet>(n), n % 2 == 0).failure)
             ++written;
     }
     const std::size_t heapAtEnd = heapInUse();

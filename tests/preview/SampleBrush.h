@@ -17,5 +17,5 @@ inline void writeSampleBrush(const std::string& t3dPath)
     ASSERT_EQ(ASE::codeNumber(loaded.code()), 0);
     const ASE::Scene& scene = loaded.scene;
     const std::vector<TextureSize> sizes(scene.materials.size(), TextureSize{256, 256});
-    ASSERT_EQ(T3D::writeFile(scene, t3dPath, sizes, 0, true), T3D::WRITE_OK);
+    ASSERT_EQ(T3D::writeFile(scene, t3dPath, sizes, 0, true).code(), T3D::WRITE_OK);
 }

@@ -98,8 +98,8 @@ inline bool convertSample(const std::string& t3dPath, CResultsDlg& results)
     const ASE::LoadResult loaded = ASE::loadScene(KESTRANE_SOURCE_DIR "/examples/room.ase");
     const ASE::Scene& scene = loaded.scene;
     if (loaded.failure ||
-        T3D::writeFile(scene, t3dPath, std::vector<TextureSize>(scene.materials.size(), TextureSize{256, 256}), 0,
-                       true) != 0) {
+        T3D::writeFile(scene, t3dPath, std::vector<TextureSize>(scene.materials.size(), TextureSize{256, 256}), 0, true)
+            .failure) {
         std::fprintf(stderr, "%s: cannot convert the sample scene\n", PROGRAM);
         ++failures();
         return false;

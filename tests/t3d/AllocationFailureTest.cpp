@@ -24,12 +24,11 @@ TEST(AllocationFailure, WriteFileThrowsNothingWhenMemoryRunsOutForGood)
     scene.objects.push_back(testing_scenes::object("Crate01", {{0, 1, 2}, {2, 1, 0}}));
     for (long left = 0;; ++left) {
         SCOPED_TRACE("allocations before memory runs out: " + std::to_string(left));
-        T3D::WriteFailure failure;
         bool escaped = false;
-        int result = T3D::WRITE_OK;
+        T3D::WriteCode result = T3D::WRITE_OK;
         watch = {true, left, 0};
         try {
-            result = T3D::writeFile(scene, path, {}, 0, true, &failure);
+            result = T3D::writeFile(scene, path, {}, 0, true).code();
         } catch (...) {
             escaped = true;
         }
@@ -37,7 +36,7 @@ TEST(AllocationFailure, WriteFileThrowsNothingWhenMemoryRunsOutForGood)
         EXPECT_FALSE(escaped) << "an exception left writeFile";
         if (!escaped && result == T3D::WRITE_OK)
             break;
-        EXPECT_TRUE(escaped || result == T3D::WRITE_UNEXPECTED) << result;
+        EXPECT_TRUE(escaped || result == T3D::WRITE_UNEXPECTED) << T3D::codeNumber(result);
         ASSERT_LT(left, 1000) << "the write never got through";
     }
 }

@@ -20,9 +20,15 @@ using testing_support::readBytes;
 namespace fs = std::filesystem;
 
 // Writes scene in the given form as the program does.
-int writeIn(T3D::FileForm form, const ASE::Scene& scene, const std::string& path, T3D::WriteFailure* failure = nullptr)
+T3D::WriteCode writeIn(T3D::FileForm form, const ASE::Scene& scene, const std::string& path,
+                       T3D::WriteFailure* failure = nullptr)
 {
-    return T3D::writeFile(scene, path, {}, 0, true, failure, PipeOpening::WaitForReader, nullptr, form);
+    T3D::FileHandling handling;
+    handling.form = form;
+    const T3D::WriteResult written = T3D::writeFile(scene, path, {}, 0, true, handling);
+    if (failure && written.failure)
+        *failure = *written.failure;
+    return written.code();
 }
 
 // The map around the brush's lines with the actor and model names given, in

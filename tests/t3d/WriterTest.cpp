@@ -44,7 +44,7 @@ TEST_F(Writer, WritesTheFileAndReplacesALongerOne)
 {
     const std::string out = path("crate.t3d");
     std::ofstream(out) << std::string(5000, 'x');
-    EXPECT_EQ(T3D::writeFile(scene, out, {}, 0, true), T3D::WRITE_OK);
+    EXPECT_EQ(T3D::writeFile(scene, out, {}, 0, true).code(), T3D::WRITE_OK);
     EXPECT_EQ(readBytes(out), golden("plain.t3d"));
 }
 
@@ -53,7 +53,7 @@ TEST_F(Writer, GivesAReadOnlyFileItsOwnerWritePermission)
     const std::string out = path("crate.t3d");
     std::ofstream(out) << "old";
     ASSERT_EQ(::chmod(out.c_str(), 0444), 0);
-    EXPECT_EQ(T3D::writeFile(scene, out, {}, 0, true), T3D::WRITE_OK);
+    EXPECT_EQ(T3D::writeFile(scene, out, {}, 0, true).code(), T3D::WRITE_OK);
     EXPECT_EQ(readBytes(out), golden("plain.t3d"));
     struct stat status {};
     ASSERT_EQ(::stat(out.c_str(), &status), 0);
@@ -69,8 +69,8 @@ TEST_F(Writer, ReplacesTheFileWholeAndLeavesNothingBeside)
 {
     const std::string out = path("crate.t3d");
     std::ofstream(out) << "old";
-    EXPECT_EQ(T3D::writeFile(scene, out, {}, 0, true), T3D::WRITE_OK);
-    EXPECT_EQ(T3D::writeFile(scene, path("new.t3d"), {}, 0, true), T3D::WRITE_OK);
+    EXPECT_EQ(T3D::writeFile(scene, out, {}, 0, true).code(), T3D::WRITE_OK);
+    EXPECT_EQ(T3D::writeFile(scene, path("new.t3d"), {}, 0, true).code(), T3D::WRITE_OK);
     EXPECT_EQ(readBytes(out), golden("plain.t3d"));
     EXPECT_EQ(entriesOf(folder.path()).size(), 2u) << "a temporary file was left behind";
 }
@@ -81,7 +81,7 @@ TEST_F(Writer, KeepsTheOldFilesPermissionBits)
     const std::string out = path("crate.t3d");
     std::ofstream(out) << "old";
     ASSERT_EQ(::chmod(out.c_str(), 0640), 0);
-    EXPECT_EQ(T3D::writeFile(scene, out, {}, 0, true), T3D::WRITE_OK);
+    EXPECT_EQ(T3D::writeFile(scene, out, {}, 0, true).code(), T3D::WRITE_OK);
     EXPECT_EQ(fs::status(out).permissions(), fs::perms(0640));
 }
 
@@ -93,7 +93,7 @@ TEST_F(Writer, ALinkedPathReplacesTheFileTheLinksLeadTo)
     std::ofstream(folder / "maps" / "crate.t3d") << "old";
     fs::create_symlink("maps/crate.t3d", folder / "relative.t3d");
     fs::create_symlink(folder / "relative.t3d", folder / "absolute.t3d");
-    EXPECT_EQ(T3D::writeFile(scene, path("absolute.t3d"), {}, 0, true), T3D::WRITE_OK);
+    EXPECT_EQ(T3D::writeFile(scene, path("absolute.t3d"), {}, 0, true).code(), T3D::WRITE_OK);
     EXPECT_TRUE(fs::is_symlink(folder / "absolute.t3d"));
     EXPECT_TRUE(fs::is_symlink(folder / "relative.t3d"));
     EXPECT_EQ(readBytes(folder / "maps" / "crate.t3d"), golden("plain.t3d"));
@@ -103,7 +103,7 @@ TEST_F(Writer, ALinkedPathReplacesTheFileTheLinksLeadTo)
 TEST_F(Writer, ALinkToAMissingFileCreatesIt)
 {
     fs::create_symlink("made.t3d", folder / "link.t3d");
-    EXPECT_EQ(T3D::writeFile(scene, path("link.t3d"), {}, 0, true), T3D::WRITE_OK);
+    EXPECT_EQ(T3D::writeFile(scene, path("link.t3d"), {}, 0, true).code(), T3D::WRITE_OK);
     EXPECT_TRUE(fs::is_symlink(folder / "link.t3d"));
     EXPECT_EQ(readBytes(folder / "made.t3d"), golden("plain.t3d"));
 }
@@ -112,8 +112,7 @@ TEST_F(Writer, ALoopOfLinksCannotBeOpened)
 {
     fs::create_symlink("b.t3d", folder / "a.t3d");
     fs::create_symlink("a.t3d", folder / "b.t3d");
-    T3D::WriteFailure failure;
-    EXPECT_EQ(T3D::writeFile(scene, path("a.t3d"), {}, 0, true, &failure), T3D::WRITE_CANNOT_OPEN);
+    EXPECT_EQ(T3D::writeFile(scene, path("a.t3d"), {}, 0, true).code(), T3D::WRITE_CANNOT_OPEN);
     EXPECT_EQ(entriesOf(folder.path()).size(), 2u);
 }
 #endif
@@ -122,8 +121,9 @@ TEST_F(Writer, CannotOpenCreatesNothing)
 {
     const std::string cases[] = {path("missing/crate.t3d"), folder.string(), ""};
     for (const std::string& out : cases) {
-        T3D::WriteFailure failure;
-        EXPECT_EQ(T3D::writeFile(scene, out, {}, 0, true, &failure), T3D::WRITE_CANNOT_OPEN) << out;
+        const T3D::WriteResult written = T3D::writeFile(scene, out, {}, 0, true);
+        const T3D::WriteFailure failure = written.failure.value_or(T3D::WriteFailure{});
+        EXPECT_EQ(written.code(), T3D::WRITE_CANNOT_OPEN) << out;
         EXPECT_EQ(failure.face, -1);
         EXPECT_EQ(failure.reason.rfind("cannot open for writing: ", 0), 0u) << failure.reason;
     }
@@ -132,8 +132,9 @@ TEST_F(Writer, CannotOpenCreatesNothing)
 
 TEST_F(Writer, AFullDiskIsAFailure)
 {
-    T3D::WriteFailure failure;
-    EXPECT_EQ(T3D::writeFile(scene, "/dev/full", {}, 0, true, &failure), T3D::WRITE_UNEXPECTED);
+    const T3D::WriteResult written = T3D::writeFile(scene, "/dev/full", {}, 0, true);
+    const T3D::WriteFailure failure = written.failure.value_or(T3D::WriteFailure{});
+    EXPECT_EQ(written.code(), T3D::WRITE_UNEXPECTED);
     EXPECT_EQ(failure.reason, "write failed: No space left on device");
 }
 
@@ -168,8 +169,9 @@ TEST_F(Writer, AFailureLeavesTheOldFileAsItWasAndStreamsTheCompleteLines)
         const std::string out = path(c.golden);
         const std::string old(100000, 'x');
         std::ofstream(out) << old;
-        T3D::WriteFailure failure;
-        EXPECT_EQ(T3D::writeFile(c.scene, out, {}, 0, true, &failure), T3D::WRITE_UNEXPECTED);
+        const T3D::WriteResult written = T3D::writeFile(c.scene, out, {}, 0, true);
+        const T3D::WriteFailure failure = written.failure.value_or(T3D::WriteFailure{});
+        EXPECT_EQ(written.code(), T3D::WRITE_UNEXPECTED);
         EXPECT_EQ(readBytes(out), old);
         EXPECT_EQ(failure.objectName, c.objectName);
         EXPECT_EQ(failure.face, c.face);
@@ -191,7 +193,7 @@ TEST_F(Writer, ALargeSceneIsWrittenWhole)
     for (int i = 0; i < 2000; ++i)
         big.objects.push_back(object("Crate", {{0, 1, 2}}));
     const std::string out = path("big.t3d");
-    EXPECT_EQ(T3D::writeFile(big, out, {}, 0, true), T3D::WRITE_OK);
+    EXPECT_EQ(T3D::writeFile(big, out, {}, 0, true).code(), T3D::WRITE_OK);
     const std::string plain = golden("plain.t3d");
     const std::string header = "Begin Brush Name=crate\r\n   Begin PolyList\r\n";
     const std::string tail = "   End PolyList\r\nEnd Brush\r\n";

@@ -121,7 +121,7 @@ protected:
                                 PolyFlagSet customFlags = 0, bool deriveFlags = true)
     {
         const std::string path = pathOf("direct.t3d");
-        EXPECT_EQ(T3D::writeFile(loaded(asePath), path, sizes, customFlags, deriveFlags), T3D::WRITE_OK);
+        EXPECT_EQ(T3D::writeFile(loaded(asePath), path, sizes, customFlags, deriveFlags).code(), T3D::WRITE_OK);
         return readFile(path);
     }
 
