@@ -25,14 +25,15 @@ function(kestrane_msi target file version)
   file(RELATIVE_PATH program_folder ${source_dir} ${PROJECT_BINARY_DIR})
   file(RELATIVE_PATH icon_file ${source_dir} ${icon})
   set(wixl_file ${file}.wixl)
+  file(GLOB tables ${source_dir}/tables/*.idt)
   add_custom_command(OUTPUT ${file}
     COMMAND ${KESTRANE_WIXL} --arch x64 -o ${wixl_file}
             -D Version=${version} -D ProductCode=${product_code}
             -D ProgramFolder=${program_folder} -D IconFile=${icon_file}
             ${source_dir}/kestrane.wxs
     COMMAND ${CMAKE_COMMAND} -DMSIBUILD=${KESTRANE_MSIBUILD} -DMSIINFO=${KESTRANE_MSIINFO}
-            -DWIXL_MSI=${wixl_file} -DMSI=${file} -DTABLES=${source_dir} -P ${source_dir}/add-tables.cmake
-    DEPENDS ${source_dir}/kestrane.wxs ${source_dir}/Environment.idt ${source_dir}/add-tables.cmake
+            -DWIXL_MSI=${wixl_file} -DMSI=${file} -DTABLES=${source_dir}/tables -P ${source_dir}/add-tables.cmake
+    DEPENDS ${source_dir}/kestrane.wxs ${tables} ${source_dir}/add-tables.cmake
             ${icon} kestrane kestrane_console
     COMMENT "Making the installer ${file}"
     VERBATIM)

@@ -3,8 +3,12 @@
 # installed for the whole computer, the programs run from their folder,
 # installed again, removed with the options of the user who removes it,
 # replaced by a newer version; PATH left alone unless ADDTOPATH=1 is given,
-# and then the folder put first on it and taken out again.
-# Usage: check_installer.sh MSI VERSION NEWER_MSI NEWER_VERSION
+# and then the folder put first on it and taken out again. Runs with the
+# whole user interface, as a double-click starts them, show a progress
+# window and a last word; runs with /qn show nothing.
+# Usage: check_installer.sh MSI VERSION NEWER_MSI NEWER_VERSION INSTALLER_WINDOWS
+# (INSTALLER_WINDOWS: the test program that runs msiexec and tells what its
+# windows say, closing each with its button)
 set -euo pipefail
 trap 'echo "check_installer: line $LINENO failed: $BASH_COMMAND" >&2' ERR
 : "${WINEPREFIX:?the throwaway Wine prefix to install into}"
@@ -21,6 +25,7 @@ msi=$(windows_path "$1")
 version=$2
 newer_msi=$(windows_path "$3")
 newer_version=$4
+installer_windows=$(windows_path "$5")
 folder=$WINEPREFIX/drive_c/Program\ Files/Kestrane
 windows_folder='C:\Program Files\Kestrane\'
 uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
@@ -37,6 +42,14 @@ fail() {
 # click would hold the removal.
 msiexec() { timeout 60 wine msiexec "$@" /qn || fail "msiexec $* ended with status $?"; }
 registry() { wine reg query "$@" 2>/dev/null | tr -d '\r'; }
+# shows EXPECTED MSIEXEC-ARGUMENTS...: msiexec run with the arguments says
+# in its windows what EXPECTED lists, one line each (see InstallerWindows.cpp).
+shows() {
+  local expected=$1 said
+  shift
+  said=$(timeout 90 wine "$installer_windows" "$@" | tr -d '\r') || fail "msiexec $* could not be watched"
+  [ "$said" = "$expected" ] || fail "msiexec $* showed:"$'\n'"$said"$'\n'"instead of:"$'\n'"$expected"
+}
 # The Apps & features entries named Kestrane: version, publisher, NoModify
 # and icon, one line each.
 entries() {
@@ -98,10 +111,12 @@ run_once() {
 
 path_before=$(path_value)
 [ -n "$path_before" ] || fail "no system PATH to compare with"
-msiexec /i "$msi"
+shows "status: 0" /i "$msi" /qn
 expect_installed "$version"
 [ "$(path_value)" = "$path_before" ] || fail "installing changed PATH: $(path_value)"
-msiexec /i "$msi"
+shows "progress: Installing Kestrane $version...
+window: Kestrane $version is already installed.
+status: 0" /i "$msi"
 expect_installed "$version"
 run_once
 registry "$options" >/dev/null || fail "the program stored no options under $options"
@@ -114,15 +129,25 @@ registry 'HKCU\Software\Orbisle' >/dev/null || fail "HKCU\\Software\\Orbisle was
 # the older version without setting UPGRADINGPRODUCTCODE, so that removal
 # takes them, where Windows keeps them. The older version's removal takes
 # its PATH entry, and the newer one, given ADDTOPATH=1 too, adds it again.
-msiexec /i "$msi" ADDTOPATH=1
+shows "progress: Installing Kestrane $version...
+window: Kestrane $version is installed.
+status: 0" /i "$msi" ADDTOPATH=1
 expect_installed "$version"
 expect_on_path
 msiexec /i "$newer_msi" ADDTOPATH=1
 expect_installed "$newer_version"
 expect_on_path
-msiexec /x "$newer_msi"
+# The older version over the newer: refused, in a box and the last window.
+shows "window: A newer version of Kestrane is already installed.
+window: Kestrane $version could not be installed or removed. Nothing was changed.
+status: 1603" /i "$msi"
+expect_installed "$newer_version"
+shows "progress: Removing Kestrane $newer_version...
+window: Kestrane $newer_version is removed.
+status: 0" /x "$newer_msi"
 expect_removed
 
 [ "$failures" -eq 0 ] || exit 1
 echo "check_installer: installed for the whole computer, replaced by $newer_version and removed" \
-  "without a trace; the folder on PATH with ADDTOPATH=1 only"
+  "without a trace; the folder on PATH with ADDTOPATH=1 only; a progress window and a last word" \
+  "without /qn only"
