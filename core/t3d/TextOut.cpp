@@ -32,6 +32,9 @@ char* TextOut::grow(std::size_t count)
 
 void TextOut::append(std::string_view text)
 {
+    // An empty view may hold no address, which memcpy must not be given.
+    if (text.empty())
+        return;
     std::memcpy(reserve(text.size()), text.data(), text.size());
     m_length += text.size();
 }
