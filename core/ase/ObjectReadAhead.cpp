@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <mutex>
 
 #include "core/ase/FindKeyword.h"
 #include "core/ase/ReadChecks.h"
@@ -62,15 +64,27 @@ void runStretches(std::size_t count, const std::function<void(std::size_t)>& wor
     });
 }
 
+// Whether the walk from probe takes what was read ahead from outcome's start
+// as it is (the object, or its being left out), moving probe past it when so.
+bool walkTakes(Cursor& probe, const ObjectReadAhead::Outcome& outcome)
+{
+    if (!findKeyword(probe, GEOMOBJECT) || probe.position() != outcome.start || !outcome.readAhead)
+        return false;
+    if (outcome.failure && !outcome.failure->leavesObjectOut())
+        return false;
+    probe.resume(outcome.end);
+    return true;
+}
+
 }  // namespace
 
-ObjectReadAhead::ObjectReadAhead(Cursor& walk, const MappedFile* mapped) noexcept
+ObjectReadAhead::ObjectReadAhead(Cursor& walk, const MappedFile* mapped, const Scene& scene, ObjectSink* sink) noexcept
 {
     const std::size_t size = walk.text().size();
     if (walk.position() >= size || size - walk.position() < READ_AHEAD_BYTES || workerCount() == 1)
         return;
     try {
-        readAll(walk, mapped);
+        readAll(walk, mapped, scene, sink);
     } catch (...) {
         objects_.clear();
         outcomes_.clear();
@@ -80,7 +94,7 @@ ObjectReadAhead::ObjectReadAhead(Cursor& walk, const MappedFile* mapped) noexcep
 // First where every object starts, then each stretch of objects read into
 // its place; a stretch stops at its first object that fails but for a skip,
 // since the walk reads no further than that one.
-void ObjectReadAhead::readAll(Cursor& walk, const MappedFile* mapped)
+void ObjectReadAhead::readAll(Cursor& walk, const MappedFile* mapped, const Scene& scene, ObjectSink* sink)
 {
     const std::string_view text = walk.text();
     const Cursor::Position from = walk.position();
@@ -108,7 +122,7 @@ void ObjectReadAhead::readAll(Cursor& walk, const MappedFile* mapped)
         return;
     objects_.resize(count);
     outcomes_.resize(count);
-    runStretches(stretches, [&](std::size_t i) {
+    const std::function<void(std::size_t)> readStretch = [&](std::size_t i) {
         // An object not marked as read ahead is left to the walk, and so is
         // the rest of its stretch when anything at all goes wrong.
         try {
@@ -134,7 +148,54 @@ void ObjectReadAhead::readAll(Cursor& walk, const MappedFile* mapped)
             }
         } catch (...) {
         }
-    });
+    };
+    if (sink)
+        readHandingOver(stretches, readStretch, firstIndex, walk, scene, *sink);
+    else
+        runStretches(stretches, readStretch);
+}
+
+void ObjectReadAhead::readHandingOver(std::size_t stretches, const std::function<void(std::size_t)>& readStretch,
+                                      const std::vector<std::size_t>& firstIndex, const Cursor& walk,
+                                      const Scene& scene, ObjectSink& sink)
+{
+    std::mutex mutex;
+    std::condition_variable stretchRead;
+    std::vector<char> read(stretches, 0);  // guarded by mutex
+    std::atomic<std::size_t> next{0};
+    const SideBySide::Share readStretches = [&](std::size_t) {
+        for (std::size_t i = next++; i < stretches; i = next++) {
+            readStretch(i);
+            {
+                const std::lock_guard lock(mutex);
+                read[i] = 1;
+            }
+            stretchRead.notify_all();
+        }
+    };
+    SideBySide readers(0, workerCount(), readStretches);
+    if (readers.started() == 0)
+        readStretches(0);
+    // Every stretch read by the time the one awaited is goes over with it.
+    Cursor probe(walk);
+    std::vector<const GeomObject*> taken;
+    for (std::size_t first = 0, end = 0; first < stretches; first = end) {
+        {
+            std::unique_lock lock(mutex);
+            stretchRead.wait(lock, [&] { return read[first] != 0; });
+            for (end = first + 1; end < stretches && read[end] != 0;)
+                ++end;
+        }
+        taken.clear();
+        for (std::size_t k = firstIndex[first]; k < firstIndex[end]; ++k) {
+            if (!walkTakes(probe, outcomes_[k]))
+                return;  // the walk reads from here on; the readers are joined first
+            if (!outcomes_[k].failure)
+                taken.push_back(&objects_[k]);
+        }
+        if (!taken.empty())
+            sink.take(scene, taken);
+    }
 }
 
 bool ObjectReadAhead::takeAll(const Cursor& in, std::deque<GeomObject>& objects, int& skipped, SubstitutionLog& log)
@@ -144,14 +205,10 @@ bool ObjectReadAhead::takeAll(const Cursor& in, std::deque<GeomObject>& objects,
     Cursor probe(in);
     int skips = 0;
     for (const Outcome& outcome : outcomes_) {
-        if (!findKeyword(probe, GEOMOBJECT) || probe.position() != outcome.start || !outcome.readAhead)
+        if (!walkTakes(probe, outcome))
             return false;
-        if (outcome.failure) {
-            if (!outcome.failure->leavesObjectOut())
-                return false;
+        if (outcome.failure)
             ++skips;
-        }
-        probe.resume(outcome.end);
     }
     if (findKeyword(probe, GEOMOBJECT))
         return false;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -27,9 +28,13 @@ public:
     // position, when the rest of the text is large enough to pay for
     // threads and more than one core can run them; otherwise reads nothing
     // ahead. The cursors that read ahead share walk's keyword index; the
-    // pages of mapped, when given, are let go behind them. Never throws.
-    // Precondition: walk reads mapped's text, or mapped is nullptr.
-    ObjectReadAhead(Cursor& walk, const MappedFile* mapped) noexcept;
+    // pages of mapped, when given, are let go behind them. With sink given,
+    // the objects that the walk from walk's position would take as read
+    // ahead are handed to it in order, stretch by stretch, while the later
+    // ones are still being read. Never throws.
+    // Precondition: walk reads mapped's text, or mapped is nullptr; scene
+    // is the one being read, its objects not begun.
+    ObjectReadAhead(Cursor& walk, const MappedFile* mapped, const Scene& scene, ObjectSink* sink = nullptr) noexcept;
     // Reads nothing ahead: the walk reads every object itself.
     ObjectReadAhead() = default;
 
@@ -57,7 +62,12 @@ public:
     };
 
 private:
-    void readAll(Cursor& walk, const MappedFile* mapped);
+    void readAll(Cursor& walk, const MappedFile* mapped, const Scene& scene, ObjectSink* sink);
+    // Reads the stretches on threads of their own and hands over the
+    // objects of each once it is read, until one is not the walk's.
+    void readHandingOver(std::size_t stretches, const std::function<void(std::size_t)>& readStretch,
+                         const std::vector<std::size_t>& firstIndex, const Cursor& walk, const Scene& scene,
+                         ObjectSink& sink);
 
     // Side by side, in the order of their starts: each object is read in
     // place, so that the whole list can become the scene's.

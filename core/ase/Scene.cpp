@@ -109,12 +109,14 @@ bool readObject(Cursor& in, ObjectReadAhead& ahead, GeomObject& object, Substitu
 
 // log receives the objects left out and, for a lenient read, what was
 // substituted in the objects kept. The pages of a mapped text are let go
-// behind the reads.
-void readObjects(Cursor& in, Scene& scene, SubstitutionLog& log, const MappedFile* mapped)
+// behind the reads. sink, when given, may take the objects read ahead.
+void readObjects(Cursor& in, Scene& scene, SubstitutionLog& log, const MappedFile* mapped, ObjectSink* sink)
 {
-    ObjectReadAhead ahead = FAST_PATHS ? ObjectReadAhead(in, mapped) : ObjectReadAhead();
+    ObjectReadAhead ahead = FAST_PATHS ? ObjectReadAhead(in, mapped, scene, sink) : ObjectReadAhead();
     if (ahead.takeAll(in, scene.objects, scene.skippedObjects, log))
         return;
+    if (sink)
+        sink->drop();
     ReleaseBehind behind(mapped, in.text());
     while (findKeyword(in, GEOMOBJECT)) {
         GeomObject object;
@@ -146,8 +148,10 @@ std::string fileNameOf(const std::string& path)
 
 // What parseScene does, into result as it was left by an earlier parse or
 // freshly made; the pages of mapped, when given, are let go behind the
-// reads. Precondition: text is mapped's text, or mapped is nullptr.
-void parseInto(LoadResult& result, std::string_view text, const MappedFile* mapped, Reading reading)
+// reads; sink, when given, may take the objects read ahead. Precondition:
+// text is mapped's text, or mapped is nullptr.
+void parseInto(LoadResult& result, std::string_view text, const MappedFile* mapped, Reading reading,
+               ObjectSink* sink = nullptr)
 {
     Scene& scene = result.scene;
     scene.backgroundColor = {};
@@ -174,7 +178,7 @@ void parseInto(LoadResult& result, std::string_view text, const MappedFile* mapp
         readSceneColours(in, scene);
         readMaterials(in, scene);
         rules.materialCount = scene.materials.size();
-        readObjects(in, scene, log, decoded ? nullptr : mapped);
+        readObjects(in, scene, log, decoded ? nullptr : mapped, sink);
         result.warnings = log.warnings(in);
         return;
     } catch (ReadFailure& raised) {
@@ -186,14 +190,20 @@ void parseInto(LoadResult& result, std::string_view text, const MappedFile* mapp
 }
 
 // Whether the file could be read through a mapping and did not change while
-// it was: then result holds what it gave.
-bool loadMapped(const std::string& path, Reading reading, LoadResult& result)
+// it was: then result holds what it gave. The scene is named first, for
+// sink.
+bool loadMapped(const std::string& path, Reading reading, LoadResult& result, ObjectSink* sink)
 {
     MappedFile mapped;
     if (!mapped.map(path))
         return false;
-    parseInto(result, mapped.text(), &mapped, reading);
-    return !mapped.changed();
+    result.scene.name = fileNameOf(path);
+    parseInto(result, mapped.text(), &mapped, reading, sink);
+    if (!mapped.changed())
+        return true;
+    if (sink)
+        sink->drop();
+    return false;
 }
 
 // Without memory to say more.
@@ -219,11 +229,11 @@ LoadResult parseScene(std::string_view text, Reading reading)
 
 // A file that changed while it was mapped is read again into memory of its
 // own, which gives the result of one version of it.
-LoadResult loadScene(const std::string& path, Reading reading)
+LoadResult loadScene(const std::string& path, Reading reading, ObjectSink* sink)
 {
     LoadResult result;
     try {
-        if (!FAST_PATHS || !loadMapped(path, reading, result)) {
+        if (!FAST_PATHS || !loadMapped(path, reading, result, sink)) {
             FileText file;
             const auto mayBeRead = [&](std::string_view first) {
                 return headerMayBeRead(first, reading == Reading::Lenient);

@@ -216,6 +216,27 @@ struct GeomObject {
 // every kind of substitution once, in the order the file shows them first.
 enum class Reading { Strict, Lenient };
 
+struct Scene;
+
+// Receives the objects of a scene while a load still reads the objects after
+// them, so that they can be written meanwhile. Whatever it received stands
+// for the start of the scene's objects only until drop(); once the load has
+// succeeded without drop(), what it received are all the scene's objects
+// when their count is the scene's. Called on the thread that loads.
+class ObjectSink {
+public:
+    virtual ~ObjectSink() = default;
+
+    // The objects kept that follow those taken before, in file order.
+    // scene has its name and its materials, not its objects yet; all of them
+    // stay as they are until the load returns.
+    virtual void take(const Scene& scene, const std::vector<const GeomObject*>& objects) noexcept = 0;
+
+    // What was taken is not the start of the scene's objects after all (the
+    // load reads them again another way); nothing more comes.
+    virtual void drop() noexcept = 0;
+};
+
 struct Scene {
     std::string name = "NO_NAME";
     Vec3 backgroundColor;
@@ -250,7 +271,9 @@ struct LoadResult {
 // file is closed before it returns. A failure of any kind is the result's,
 // out of memory too; only when not even an empty result can be made does
 // std::bad_alloc leave it.
-LoadResult loadScene(const std::string& path, Reading reading = Reading::Strict);
+// With sink given, objects may be handed to it while the load goes on (a
+// large file read on more than one core).
+LoadResult loadScene(const std::string& path, Reading reading = Reading::Strict, ObjectSink* sink = nullptr);
 
 // The same on the whole text of a file already in memory; never names the
 // scene and never fails with LOAD_CANNOT_OPEN.

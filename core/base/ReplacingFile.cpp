@@ -64,6 +64,16 @@ ReplacingFile::~ReplacingFile()
 
 bool ReplacingFile::open(const std::string& path, PipeOpening pipes, bool durably)
 {
+    return openAt(path, &pipes, durably);
+}
+
+bool ReplacingFile::openBeside(const std::string& path, bool durably)
+{
+    return openAt(path, nullptr, durably);
+}
+
+bool ReplacingFile::openAt(const std::string& path, const PipeOpening* streams, bool durably)
+{
     m_durably = durably;
     if (path.empty() || folderOf(path).size() == path.size()) {
         errno = path.empty() ? ENOENT : EISDIR;
@@ -73,8 +83,10 @@ bool ReplacingFile::open(const std::string& path, PipeOpening pipes, bool durabl
     if (!m_host.look(path, found))
         return false;
     if (found.kind == Kind::stream) {
+        if (streams == nullptr)
+            return false;
         m_stream = true;
-        m_fd = m_host.openStream(path, pipes == PipeOpening::WaitForReader);
+        m_fd = m_host.openStream(path, *streams == PipeOpening::WaitForReader);
         return m_fd >= 0;
     }
     m_target = found.file;

@@ -65,6 +65,13 @@ public:
     // on the disk. Throws std::bad_alloc only.
     bool open(const std::string& path, PipeOpening pipes = PipeOpening::WaitForReader, bool durably = false);
 
+    // Opens as open does where the path is no stream: then nothing at the
+    // path changes before commit, so that the text can be written before it
+    // is known whether it will ever take the place of the file. False for a
+    // stream, opening nothing, and where open fails.
+    // Throws std::bad_alloc only.
+    bool openBeside(const std::string& path, bool durably = false);
+
     // The descriptor to write the text to; valid between open and commit.
     int descriptor() const { return m_fd; }
 
@@ -83,6 +90,8 @@ public:
     int modeError() const { return m_modeError; }
 
 private:
+    // As open; a stream is opened as streams says, or not at all without it.
+    bool openAt(const std::string& path, const PipeOpening* streams, bool durably);
     bool openTemporaryBeside(bool replacing, unsigned links);
     void removeAbandonedPartials() noexcept;
     bool fail(Step step);

@@ -6,7 +6,9 @@
 #include "core/convert/SameFile.h"
 #include "core/t3d/Writer.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -65,6 +67,69 @@ bool convertsLeniently(const ConversionRequest& request)
     return !T3D::writeNowhere(scene, sizes, request.customFlags, request.deriveFlags).failure;
 }
 
+T3D::FileHandling handlingOf(const ConversionRequest& request)
+{
+    T3D::FileHandling handling;
+    handling.pipes = request.pipes;
+    handling.durably = request.durably;
+    handling.form = request.map ? T3D::FileForm::Map : T3D::FileForm::Brush;
+    return handling;
+}
+
+// Writes the T3D file from the objects the load hands over while it reads
+// the later ones, where that gives what writing after the load gives: no
+// texture size is to be asked, and the path is no stream. Otherwise, and
+// once the load drops what it handed over, it writes nothing, and the scene
+// is written after the load.
+class WritingWhileReading : public ASE::ObjectSink {
+public:
+    explicit WritingWhileReading(const ConversionRequest& request) : m_request(request) {}
+
+    void take(const ASE::Scene& scene, const std::vector<const ASE::GeomObject*>& objects) noexcept override
+    {
+        if (m_dropped)
+            return;
+        if (!m_file && !begin(scene)) {
+            drop();
+            return;
+        }
+        m_file->write(objects);
+        m_taken += objects.size();
+    }
+
+    void drop() noexcept override
+    {
+        m_dropped = true;
+        m_file.reset();
+    }
+
+    // Whether the file holds the brush of every object of scene, which has
+    // loaded; then finish writes the rest.
+    bool holdsAll(const ASE::Scene& scene) const { return m_file && m_taken == scene.objects.size(); }
+
+    T3D::WriteResult finish() { return m_file->finish(); }
+
+private:
+    bool begin(const ASE::Scene& scene) noexcept
+    {
+        if (m_request.textureSizes.prompt)
+            return false;
+        try {
+            m_file.emplace();
+            return m_file->begin(m_request.t3dPath, scene,
+                                 buildTextureSizeList(scene.materials, m_request.textureSizes), m_request.customFlags,
+                                 m_request.deriveFlags, handlingOf(m_request));
+        } catch (...) {
+            return false;
+        }
+    }
+
+    const ConversionRequest& m_request;
+    std::optional<T3D::BrushFile> m_file;
+    std::size_t m_taken = 0;
+    bool m_dropped = false;
+};
+
 void convert(const ConversionRequest& request, ConversionResult& result)
 {
     if (NamesSameFile(request.t3dPath, request.asePath)) {
@@ -72,11 +137,13 @@ void convert(const ConversionRequest& request, ConversionResult& result)
         result.failureText = request.t3dPath + ": the T3D file is the ASE file itself; nothing was read or written";
         return;
     }
+    WritingWhileReading early(request);
     ASE::LoadResult loaded =
-        ASE::loadScene(request.asePath, request.lenient ? ASE::Reading::Lenient : ASE::Reading::Strict);
+        ASE::loadScene(request.asePath, request.lenient ? ASE::Reading::Lenient : ASE::Reading::Strict, &early);
     ASE::Scene& scene = loaded.scene;
     result.loadResult = loaded.code();
     if (loaded.failure) {
+        early.drop();
         result.status = ConversionStatus::LoadFailed;
         result.failureText = loadFailureText(request.asePath, *loaded.failure);
         scene = ASE::Scene();
@@ -89,15 +156,18 @@ void convert(const ConversionRequest& request, ConversionResult& result)
     result.textureCount = static_cast<std::int32_t>(scene.materials.size());
     result.skippedObjects = scene.skippedObjects;
 
-    const std::vector<TextureSize> sizes = buildTextureSizeList(scene.materials, request.textureSizes);
-    T3D::FileHandling handling;
-    handling.pipes = request.pipes;
-    handling.durably = request.durably;
-    handling.form = request.map ? T3D::FileForm::Map : T3D::FileForm::Brush;
-    const T3D::WriteResult written =
-        T3D::writeFile(scene, request.t3dPath, sizes, request.customFlags, request.deriveFlags, handling);
+    T3D::WriteResult written;
+    if (early.holdsAll(scene)) {
+        written = early.finish();
+    } else {
+        early.drop();
+        const std::vector<TextureSize> sizes = buildTextureSizeList(scene.materials, request.textureSizes);
+        written = T3D::writeFile(scene, request.t3dPath, sizes, request.customFlags, request.deriveFlags,
+                                 handlingOf(request));
+    }
     result.writeResult = written.code();
     if (written.failure) {
+        early.drop();
         result.status = ConversionStatus::WriteFailed;
         result.failureText = writeFailureText(request.t3dPath, *written.failure);
         // A failure at a face is the brush's own, whatever the file; any

@@ -62,9 +62,13 @@ struct ConversionResult {
 
 // Refuses a T3D path that names the ASE file under any spelling, then loads
 // the scene, builds its texture-size list (asking through the policy's
-// prompt, if any) and writes the brush. The ASE file is closed before the
-// T3D file is opened. Never throws: an exception, the prompt's included,
-// ends the run as ConversionStatus::Unexpected.
+// prompt, if any) and writes the brush. Without a prompt, a large file read
+// on more than one core is written while it is read, into a new file beside
+// the T3D file that takes its place only once the load and the writing have
+// both succeeded; the result is the same as for a write after the load.
+// Otherwise the ASE file is closed before the T3D file is opened. Never
+// throws: an exception, the prompt's included, ends the run as
+// ConversionStatus::Unexpected.
 ConversionResult runConversion(const ConversionRequest& request);
 
 // The failure text of a conversion of asePath that an exception stopped,

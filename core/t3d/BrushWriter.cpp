@@ -107,27 +107,28 @@ void writeFace(const std::vector<TextureSize>& textureSizes, const ASE::Mesh& me
 }
 
 // What every face's lines are written from, and where each object's faces
-// stand among all the faces of the brush.
+// stand among all the faces of the objects written together.
 struct Brush {
     Brush(const ASE::Scene& scene, const std::vector<TextureSize>& textureSizes, PolyFlagSet customFlags,
-          bool deriveFlags)
-        : scene(scene), textureSizes(textureSizes), customFlags(customFlags), deriveFlags(deriveFlags)
+          bool deriveFlags, const std::vector<const ASE::GeomObject*>& objects)
+        : scene(scene), textureSizes(textureSizes), customFlags(customFlags), deriveFlags(deriveFlags), objects(objects)
     {
-        firstFaceOf.reserve(scene.objects.size() + 1);
+        firstFaceOf.reserve(objects.size() + 1);
         long long faces = 0;
-        for (const ASE::GeomObject& object : scene.objects) {
+        for (const ASE::GeomObject* object : objects) {
             firstFaceOf.push_back(faces);
-            faces += std::max(object.mesh.numFaces, 0);
+            faces += std::max(object->mesh.numFaces, 0);
         }
         firstFaceOf.push_back(faces);
     }
 
     long long faceCount() const { return firstFaceOf.back(); }
 
-    const ASE::Scene& scene;
+    const ASE::Scene& scene;  // its materials
     const std::vector<TextureSize>& textureSizes;
     PolyFlagSet customFlags;
     bool deriveFlags;
+    const std::vector<const ASE::GeomObject*>& objects;
     std::vector<long long> firstFaceOf;  // one more than there are objects
 };
 
@@ -135,14 +136,14 @@ struct Brush {
 // lookup of what the whole object shares counts as one of its face 0.
 void writeObjectFaces(const Brush& brush, std::size_t object, int first, int last, TextOut& out)
 {
-    const ASE::GeomObject& geometry = brush.scene.objects[object];
+    const ASE::GeomObject& geometry = *brush.objects[object];
     ObjectStyle style;
     try {
         style = styleOf(brush.scene, geometry.mesh, brush.customFlags, brush.deriveFlags);
     } catch (const LookupError& error) {
         throw FaceLookupError(geometry.name, 0, error.what());
     }
-    ObjectPolygonWriter polygons(brush.scene, static_cast<int>(object));
+    ObjectPolygonWriter polygons(brush.scene, geometry.mesh);
     int face = first;
     try {
         for (; face < last; ++face)
@@ -176,7 +177,7 @@ constexpr long long PARALLEL_FACES = 4 * CHUNK_FACES;
 // the writing of the chunk before its own; each held chunk is memory.
 constexpr std::size_t SPARE_CHUNKS = 2;
 
-void writeFacesSideBySide(const Brush& brush, TextOut& out)
+void writeFacesSideBySide(const Brush& brush, TextOut& out, FormattingBuffers& buffers)
 {
     const long long faces = brush.faceCount();
     const auto chunks = static_cast<std::size_t>((faces + CHUNK_FACES - 1) / CHUNK_FACES);
@@ -187,28 +188,50 @@ void writeFacesSideBySide(const Brush& brush, TextOut& out)
             const long long first = static_cast<long long>(chunk) * CHUNK_FACES;
             writeFaces(brush, first, std::min(faces, first + CHUNK_FACES), lines);
         },
-        [&](std::string_view lines) { out.appendLines(lines); });
+        [&](std::string_view lines) { out.appendLines(lines); }, buffers);
 }
 
 }  // namespace
 
-void writeBrush(const ASE::Scene& scene, const std::vector<TextureSize>& textureSizes, PolyFlagSet customFlags,
-                bool deriveFlags, TextOut& out, Formatting formatting)
+BrushPieces::BrushPieces(const ASE::Scene& scene, const std::vector<TextureSize>& textureSizes, PolyFlagSet customFlags,
+                         bool deriveFlags, TextOut& out, Formatting formatting)
+    : m_scene(scene), m_textureSizes(textureSizes), m_customFlags(customFlags), m_deriveFlags(deriveFlags), m_out(out),
+      m_formatting(formatting)
 {
     out.append("Begin Brush Name=");
     out.append(writtenName(scene.name));
     out.endLine();
     out.append("   Begin PolyList");
     out.endLine();
-    const Brush brush(scene, textureSizes, customFlags, deriveFlags);
-    if (formatting == Formatting::CallingThread || brush.faceCount() < PARALLEL_FACES)
-        writeFaces(brush, 0, brush.faceCount(), out);
+}
+
+void BrushPieces::write(const std::vector<const ASE::GeomObject*>& objects)
+{
+    const Brush brush(m_scene, m_textureSizes, m_customFlags, m_deriveFlags, objects);
+    if (m_formatting == Formatting::CallingThread || brush.faceCount() < PARALLEL_FACES)
+        writeFaces(brush, 0, brush.faceCount(), m_out);
     else
-        writeFacesSideBySide(brush, out);
-    out.append("   End PolyList");
-    out.endLine();
-    out.append("End Brush");
-    out.endLine();
+        writeFacesSideBySide(brush, m_out, m_buffers);
+}
+
+void BrushPieces::end()
+{
+    m_out.append("   End PolyList");
+    m_out.endLine();
+    m_out.append("End Brush");
+    m_out.endLine();
+}
+
+void writeBrush(const ASE::Scene& scene, const std::vector<TextureSize>& textureSizes, PolyFlagSet customFlags,
+                bool deriveFlags, TextOut& out, Formatting formatting)
+{
+    std::vector<const ASE::GeomObject*> objects;
+    objects.reserve(scene.objects.size());
+    for (const ASE::GeomObject& object : scene.objects)
+        objects.push_back(&object);
+    BrushPieces brush(scene, textureSizes, customFlags, deriveFlags, out, formatting);
+    brush.write(objects);
+    brush.end();
 }
 
 }  // namespace T3D

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/ase/Scene.h"
+#include "core/t3d/OrderedFormatting.h"
 #include "core/t3d/PolyFlags.h"
 #include "core/t3d/TextOut.h"
 #include "core/t3d/TextureSize.h"
@@ -38,5 +39,34 @@ enum class Formatting {
 // are complete in out, and none after it is written.
 void writeBrush(const ASE::Scene& scene, const std::vector<TextureSize>& textureSizes, PolyFlagSet customFlags,
                 bool deriveFlags, TextOut& out, Formatting formatting = Formatting::Any);
+
+// A brush written a few objects at a time, as they become known: the same
+// text, and the same failures, as writeBrush gives for a scene of all the
+// objects written, in order. Precondition: scene (its name and materials),
+// textureSizes and out outlive this and do not change meanwhile.
+class BrushPieces {
+public:
+    // Writes the brush's first lines. See writeBrush for the arguments.
+    BrushPieces(const ASE::Scene& scene, const std::vector<TextureSize>& textureSizes, PolyFlagSet customFlags,
+                bool deriveFlags, TextOut& out, Formatting formatting = Formatting::Any);
+    BrushPieces(const BrushPieces&) = delete;
+    BrushPieces& operator=(const BrushPieces&) = delete;
+
+    // Writes the polygons of objects after those written before; a failed
+    // lookup throws as in writeBrush.
+    void write(const std::vector<const ASE::GeomObject*>& objects);
+
+    // Writes the brush's last lines.
+    void end();
+
+private:
+    const ASE::Scene& m_scene;
+    const std::vector<TextureSize>& m_textureSizes;
+    PolyFlagSet m_customFlags;
+    bool m_deriveFlags;
+    TextOut& m_out;
+    Formatting m_formatting;
+    FormattingBuffers m_buffers;  // the side-by-side formatting's, for every write
+};
 
 }  // namespace T3D

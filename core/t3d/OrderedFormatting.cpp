@@ -13,7 +13,7 @@ namespace {
 constexpr std::size_t NONE = static_cast<std::size_t>(-1);
 
 struct Slot {
-    TextOut lines;
+    TextOut* lines = nullptr;
     std::size_t chunk = NONE;  // the chunk whose lines are ready here
     std::exception_ptr error;
 };
@@ -21,10 +21,10 @@ struct Slot {
 // Formats chunk into slot, keeping what it throws.
 void formatInto(const std::function<void(std::size_t, TextOut&)>& format, std::size_t chunk, Slot& slot) noexcept
 {
-    slot.lines.discard();
+    slot.lines->discard();
     slot.error = nullptr;
     try {
-        format(chunk, slot.lines);
+        format(chunk, *slot.lines);
     } catch (...) {
         slot.error = std::current_exception();
     }
@@ -35,8 +35,8 @@ void formatInto(const std::function<void(std::size_t, TextOut&)>& format, std::s
 class Pipeline {
 public:
     Pipeline(std::size_t count, std::size_t window, const std::function<void(std::size_t, TextOut&)>& format,
-             unsigned threads)
-        : m_count(count), m_window(window), m_format(format), m_slots(std::make_unique<Slot[]>(window)),
+             unsigned threads, const std::vector<std::unique_ptr<TextOut>>& buffers)
+        : m_count(count), m_window(window), m_format(format), m_slots(slotsOver(buffers, window)),
           m_workers(0, threads, m_work)
     {}
 
@@ -66,7 +66,7 @@ public:
                 std::unique_lock lock(m_mutex);
                 m_ready.wait(lock, [&] { return slot.chunk == chunk; });
             }
-            deliver(slot.lines.text());
+            deliver(slot.lines->text());
             if (slot.error)
                 std::rethrow_exception(slot.error);
             {
@@ -78,6 +78,14 @@ public:
     }
 
 private:
+    static std::unique_ptr<Slot[]> slotsOver(const std::vector<std::unique_ptr<TextOut>>& buffers, std::size_t window)
+    {
+        auto slots = std::make_unique<Slot[]>(window);
+        for (std::size_t i = 0; i < window; ++i)
+            slots[i].lines = buffers[i].get();
+        return slots;
+    }
+
     void work()
     {
         std::unique_lock lock(m_mutex);
@@ -112,11 +120,18 @@ private:
 
 }  // namespace
 
+const std::vector<std::unique_ptr<TextOut>>& FormattingBuffers::take(std::size_t count)
+{
+    while (m_buffers.size() < count)
+        m_buffers.push_back(std::make_unique<TextOut>());
+    return m_buffers;
+}
+
 void formatInOrder(std::size_t count, unsigned threads, std::size_t window,
                    const std::function<void(std::size_t chunk, TextOut& out)>& format,
-                   const std::function<void(std::string_view lines)>& deliver)
+                   const std::function<void(std::string_view lines)>& deliver, FormattingBuffers& buffers)
 {
-    Pipeline pipeline(count, window, format, threads);
+    Pipeline pipeline(count, window, format, threads, buffers.take(window));
     pipeline.deliverInOrder(deliver);
 }
 

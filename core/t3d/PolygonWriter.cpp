@@ -99,9 +99,8 @@ struct ObjectPolygonWriter::Corners {
     int c;
 };
 
-ObjectPolygonWriter::ObjectPolygonWriter(const ASE::Scene& scene, int objectIndex)
-    : m_scene(scene), m_mesh(scene.objects[static_cast<std::size_t>(objectIndex)].mesh),
-      m_vertexTexts(m_mesh.vertices.size())
+ObjectPolygonWriter::ObjectPolygonWriter(const ASE::Scene& scene, const ASE::Mesh& mesh)
+    : m_scene(scene), m_mesh(mesh), m_vertexTexts(m_mesh.vertices.size())
 {}
 
 ObjectPolygonWriter::Corners ObjectPolygonWriter::cornersOf(int firstCorner) const

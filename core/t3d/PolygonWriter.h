@@ -19,9 +19,9 @@ namespace T3D {
 // any line of the polygon is written.
 class ObjectPolygonWriter {
 public:
-    // Precondition: objectIndex is a position in scene.objects; the scene
-    // outlives this and does not change meanwhile.
-    ObjectPolygonWriter(const ASE::Scene& scene, int objectIndex);
+    // Precondition: mesh is that of an object of scene, whose materials it
+    // refers to; both outlive this and do not change meanwhile.
+    ObjectPolygonWriter(const ASE::Scene& scene, const ASE::Mesh& mesh);
 
     // For a face without texture coordinates: Origin, Normal, three Vertex
     // lines. Precondition: firstCorner is 3 times a face number of the

@@ -56,7 +56,7 @@ std::string commitReason(const ReplacingFile& file, int errorNumber)
 
 // The complete lines still buffered go out and the file takes its place;
 // both must succeed for the file to be whole.
-bool finish(TextOut& out, ReplacingFile& file, WriteResult& result)
+bool completeFile(TextOut& out, ReplacingFile& file, WriteResult& result)
 {
     if (!out.flush()) {
         report(result, WRITE_UNEXPECTED, {}, -1, systemReason("write failed", out.errorNumber()));
@@ -98,13 +98,13 @@ void writeForm(const ASE::Scene& scene, const std::vector<TextureSize>& textureS
     writeMapEnd(out, names);
 }
 
-// The brush in its form into out; on a failure the complete lines before it
-// are flushed and result says where and why.
-bool writeBrushInto(TextOut& out, const ASE::Scene& scene, const std::vector<TextureSize>& textureSizes,
-                    PolyFlagSet customFlags, bool deriveFlags, FileForm form, WriteResult& result)
+// Runs write, which writes into out; on a failure the complete lines
+// before it are flushed and result says where and why.
+template <class Write>
+bool writeCatching(TextOut& out, WriteResult& result, Write write) noexcept
 {
     try {
-        writeForm(scene, textureSizes, customFlags, deriveFlags, form, out);
+        write();
         return true;
     } catch (const FaceLookupError& error) {
         out.flush();
@@ -114,6 +114,13 @@ bool writeBrushInto(TextOut& out, const ASE::Scene& scene, const std::vector<Tex
         report(result, WRITE_UNEXPECTED, {}, -1, "unexpected failure while writing");
     }
     return false;
+}
+
+// The brush in its form into out, as writeCatching says.
+bool writeBrushInto(TextOut& out, const ASE::Scene& scene, const std::vector<TextureSize>& textureSizes,
+                    PolyFlagSet customFlags, bool deriveFlags, FileForm form, WriteResult& result)
+{
+    return writeCatching(out, result, [&] { writeForm(scene, textureSizes, customFlags, deriveFlags, form, out); });
 }
 
 }  // namespace
@@ -130,7 +137,7 @@ WriteResult writeFile(const ASE::Scene& scene, const std::string& path, const st
         }
         TextOut out(file.descriptor());
         if (writeBrushInto(out, scene, textureSizes, customFlags, deriveFlags, handling.form, result) &&
-            finish(out, file, result))
+            completeFile(out, file, result))
             warnOfMode(file, result);
     } catch (...) {
         report(result, WRITE_UNEXPECTED, {}, -1, "unexpected failure while writing");
@@ -149,6 +156,43 @@ WriteResult writeNowhere(const ASE::Scene& scene, const std::vector<TextureSize>
         report(result, WRITE_UNEXPECTED, {}, -1, "unexpected failure while writing");
     }
     return result;
+}
+
+bool BrushFile::begin(const std::string& path, const ASE::Scene& scene, std::vector<TextureSize> textureSizes,
+                      PolyFlagSet customFlags, bool deriveFlags, const FileHandling& handling) noexcept
+{
+    try {
+        if (!m_file.openBeside(path, handling.durably))
+            return false;
+        m_out = std::make_unique<TextOut>(m_file.descriptor());
+        if (handling.form == FileForm::Map) {
+            m_map = mapNames(writtenName(scene.name));
+            writeMapStart(*m_out, *m_map);
+        }
+        m_textureSizes = std::move(textureSizes);
+        m_brush = std::make_unique<BrushPieces>(scene, m_textureSizes, customFlags, deriveFlags, *m_out);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void BrushFile::write(const std::vector<const ASE::GeomObject*>& objects) noexcept
+{
+    if (!m_result.failure)
+        writeCatching(*m_out, m_result, [&] { m_brush->write(objects); });
+}
+
+WriteResult BrushFile::finish() noexcept
+{
+    const auto end = [&] {
+        m_brush->end();
+        if (m_map)
+            writeMapEnd(*m_out, *m_map);
+    };
+    if (!m_result.failure && writeCatching(*m_out, m_result, end) && completeFile(*m_out, m_file, m_result))
+        warnOfMode(m_file, m_result);
+    return std::move(m_result);
 }
 
 }  // namespace T3D

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/ase/Scene.h"
 #include "core/base/ReplacingFile.h"
+#include "core/t3d/BrushWriter.h"
 #include "core/t3d/MapForm.h"
 #include "core/t3d/PolyFlags.h"
 #include "core/t3d/ResultCodes.h"
@@ -60,5 +62,44 @@ WriteResult writeFile(const ASE::Scene& scene, const std::string& path, const st
 // throws.
 WriteResult writeNowhere(const ASE::Scene& scene, const std::vector<TextureSize>& textureSizes, PolyFlagSet customFlags,
                          bool deriveFlags);
+
+// The T3D file of a scene written while the scene is still being read, a
+// few objects at a time as they become known: the text goes where
+// ReplacingFile puts it (see ReplacingFile::openBeside) and takes the place
+// of the file at the path at finish only. Destroying it before, as for a
+// scene that failed to load, removes what it wrote, and the path holds what
+// it held before.
+class BrushFile {
+public:
+    BrushFile() = default;
+    BrushFile(const BrushFile&) = delete;
+    BrushFile& operator=(const BrushFile&) = delete;
+
+    // Opens the new file and writes the first lines. False where the path
+    // is a stream or cannot be written, or on any failure: then nothing was
+    // created or changed, and writeFile is what writes the scene.
+    // Precondition: scene (its name and materials) outlives this and does
+    // not change meanwhile. See writeFile for the other arguments; a pipe is
+    // never opened.
+    bool begin(const std::string& path, const ASE::Scene& scene, std::vector<TextureSize> textureSizes,
+               PolyFlagSet customFlags, bool deriveFlags, const FileHandling& handling) noexcept;
+
+    // Writes the polygons of objects after those written before; once a
+    // write has failed, does nothing. Precondition: begin gave true.
+    void write(const std::vector<const ASE::GeomObject*>& objects) noexcept;
+
+    // Writes the last lines and puts the file in place: what writeFile
+    // gives for a scene of the objects written, in order. Precondition:
+    // begin gave true; called once.
+    WriteResult finish() noexcept;
+
+private:
+    ReplacingFile m_file;
+    std::unique_ptr<TextOut> m_out;
+    std::vector<TextureSize> m_textureSizes;
+    std::unique_ptr<BrushPieces> m_brush;
+    std::optional<MapNames> m_map;  // in the map form
+    WriteResult m_result;           // the failure, once one came
+};
 
 }  // namespace T3D

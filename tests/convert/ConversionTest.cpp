@@ -1,7 +1,11 @@
 #include "core/convert/Conversion.h"
+#include "bench/SceneGenerator.h"
 #include "core/ase/ResultCodes.h"
+#include "core/base/SideBySide.h"
 #include "core/t3d/ResultCodes.h"
+#include "core/t3d/Writer.h"
 #include "tests/ase/SceneFixture.h"
+#include "tests/support/FolderContent.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TextFiles.h"
 
@@ -157,6 +161,94 @@ TEST_F(Conversion, AnExceptionFromThePromptEndsTheRunAsUnexpected)
     EXPECT_EQ(result.writeResult, std::nullopt);
     EXPECT_EQ(result.failureText, asePath + ": unexpected failure during the conversion");
     EXPECT_FALSE(std::filesystem::exists(t3dPath));
+}
+
+// A scene large enough to be read on several threads is written while it is
+// read, into a new file beside the T3D file. Whatever goes wrong, and
+// wherever, gives what a write after the load gives: a failure in an object
+// read after the first objects were written, and a failed lookup in one of
+// those, leave the old file as it was and nothing beside it; the load's
+// failure comes first.
+TEST_F(Conversion, ALargeSceneWrittenWhileItIsReadFailsAndSucceedsAsWrittenAfterTheLoad)
+{
+    if (workerCount() == 1)
+        assumeCores(2);
+    Bench::SceneRecipe recipe;
+    recipe.maxGridSide = 5;
+    recipe.targetBytes = 3'000'000;
+    const std::string whole = Bench::generateSceneText(recipe);
+    const std::size_t lastObject = whole.rfind("*GEOMOBJECT");
+    const std::size_t vertexLine = whole.find("\t*MESH_VERTEX    2", lastObject);
+    const std::size_t firstReference = whole.find("*MATERIAL_REF ", whole.find("*GEOMOBJECT"));
+    ASSERT_NE(vertexLine, std::string::npos);
+    ASSERT_NE(firstReference, std::string::npos);
+    const auto withoutLastObjectsVertex2 = [&](std::string text) {
+        const std::size_t from = text.rfind('\n', text.find("\t*MESH_VERTEX    2", text.rfind("*GEOMOBJECT"))) + 1;
+        return text.erase(from, text.find('\n', from) + 1 - from);
+    };
+    const auto withFirstReferencePastTheMaterials = [&](std::string text) {
+        return text.insert(firstReference + std::string_view("*MATERIAL_REF ").size(), "99");
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        ConversionStatus status;
+        std::optional<ASE::LoadCode> loadResult;
+        std::optional<T3D::WriteCode> writeResult;
+        bool map = false;
+    };
+    const auto vertexLineMissing = static_cast<ASE::LoadCode>(-(5 + 2));
+    const Case cases[] = {
+        {"the last object fails to load", withoutLastObjectsVertex2(whole), ConversionStatus::LoadFailed,
+         vertexLineMissing, std::nullopt},
+        {"the first object fails to write, the last to load",
+         withoutLastObjectsVertex2(withFirstReferencePastTheMaterials(whole)), ConversionStatus::LoadFailed,
+         vertexLineMissing, std::nullopt},
+        {"the first object fails to write", withFirstReferencePastTheMaterials(whole), ConversionStatus::WriteFailed,
+         ASE::LoadCode::LOAD_OK, T3D::WRITE_UNEXPECTED},
+        {"all is well", whole, ConversionStatus::Converted, ASE::LoadCode::LOAD_OK, T3D::WRITE_OK},
+        {"all is well, in the map form", whole, ConversionStatus::Converted, ASE::LoadCode::LOAD_OK, T3D::WRITE_OK,
+         true},
+    };
+    for (const Case& c : cases) {
+        testing_support::writeBytes(asePath, c.text);
+        testing_support::writeBytes(t3dPath, "the old text\r\n");
+        ConversionRequest request = requestTo(t3dPath);
+        request.textureSizes = TextureSizePolicy::fixed({64, 64});
+        request.map = c.map;
+        const auto before = testing_support::folderContent(folder);
+        const ConversionResult result = runConversion(request);
+        EXPECT_EQ(result.status, c.status) << c.what;
+        EXPECT_EQ(result.loadResult, c.loadResult) << c.what;
+        EXPECT_EQ(result.writeResult, c.writeResult) << c.what;
+
+        // What the same scene gives written after its load, into a file
+        // of its own.
+        const ASE::LoadResult loaded = ASE::loadScene(asePath);
+        const ASE::Scene& scene = loaded.scene;
+        const std::string afterTheLoad = (folder.path() / "after-the-load.t3d").string();
+        T3D::FileHandling handling;
+        handling.form = c.map ? T3D::FileForm::Map : T3D::FileForm::Brush;
+        const T3D::WriteResult written =
+            loaded.failure ? T3D::WriteResult{}
+                           : T3D::writeFile(scene, afterTheLoad,
+                                            std::vector<TextureSize>(scene.materials.size(), TextureSize{64, 64}),
+                                            request.customFlags, request.deriveFlags, handling);
+        if (c.status == ConversionStatus::Converted) {
+            EXPECT_EQ(readBytes(t3dPath), readBytes(afterTheLoad)) << c.what;
+        } else {
+            EXPECT_EQ(testing_support::folderContent(folder), before) << c.what << ": the old file, nothing beside";
+        }
+        if (c.status == ConversionStatus::WriteFailed) {
+            ASSERT_TRUE(written.failure) << c.what;
+            const T3D::WriteFailure& failure = *written.failure;
+            EXPECT_EQ(result.failureText, t3dPath + ": object \"" + failure.objectName + "\" face 0 " + failure.reason +
+                                              " (code " + std::to_string(T3D::codeNumber(failure.code)) + ")")
+                << c.what;
+        }
+        std::filesystem::remove(afterTheLoad);
+    }
+    assumeCores(0);
 }
 
 }  // namespace

@@ -5,14 +5,18 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "bench/SceneGenerator.h"
 #include "core/ase/ObjectReadAhead.h"
 #include "core/ase/Scene.h"
+#include "core/base/FastPaths.h"
 #include "core/base/SideBySide.h"
 #include "tests/differential/Mutator.h"
 #include "tests/differential/ReferenceReader.h"
 #include "tests/differential/SceneDifference.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TextFiles.h"
 
 namespace {
 
@@ -94,7 +98,8 @@ TEST_F(ReadAhead, EveryObjectIsFoundAmongLookalikesOfItsKeyword)
     ASSERT_GT(objects, 100);
 
     ASE::Cursor in(text);
-    ASE::ObjectReadAhead ahead(in, nullptr);
+    const ASE::Scene scene;
+    ASE::ObjectReadAhead ahead(in, nullptr, scene);
     std::deque<ASE::GeomObject> read;
     int skipped = 0;
     ASE::SubstitutionLog log;
@@ -249,6 +254,79 @@ TEST_F(ReadAhead, AFailureFarIntoTheTextIsReportedWhereTheWalkMeetsIt)
     EXPECT_EQ(failure.reason, "vertex line 2 missing or misnumbered");
     EXPECT_EQ(failure.line, lineAt(text, line));
     EXPECT_EQ(disagreement(text), "");
+}
+
+// Objects are handed over while the file is read where it is mapped and
+// read ahead: on the fast paths, but for Windows, where it is read into
+// memory first.
+#if defined(_WIN32)
+constexpr bool HANDS_OVER = false;
+#else
+constexpr bool HANDS_OVER = FAST_PATHS;
+#endif
+
+// What a load hands over while it reads.
+class RecordingSink : public ASE::ObjectSink {
+public:
+    void take(const ASE::Scene& scene, const std::vector<const ASE::GeomObject*>& objects) noexcept override
+    {
+        EXPECT_TRUE(scene.objects.empty()) << "the scene's own objects come only after the reading";
+        EXPECT_FALSE(dropped) << "nothing is handed over after a drop";
+        ++takes;
+        for (const ASE::GeomObject* object : objects)
+            taken.push_back(*object);
+    }
+    void drop() noexcept override { dropped = true; }
+
+    int takes = 0;
+    std::vector<ASE::GeomObject> taken;
+    bool dropped = false;
+};
+
+// Whatever was handed over is the start of the scene's objects, in order;
+// with the load done and nothing dropped, all of them. A failure in an
+// object read after others were handed over still fails the load as the
+// walk reports it, and what was handed over is dropped.
+TEST_F(ReadAhead, ObjectsAreHandedOverInOrderWhileTheLaterOnesAreRead)
+{
+    const testing_support::TemporaryFolder folder("kestrane-handover");
+    const std::string path = (folder / "scene.ase").string();
+    for (const auto variant : {Bench::SceneVariant::Plain, Bench::SceneVariant::NoNormalsNoTverts}) {
+        const std::string text = largeScene(variant, 5);
+        testing_support::writeBytes(path, text);
+        RecordingSink sink;
+        const ASE::LoadResult loaded = ASE::loadScene(path, ASE::Reading::Strict, &sink);
+        ASSERT_FALSE(loaded.failure) << Bench::variantName(variant);
+        const ASE::Scene& scene = loaded.scene;
+        if (!HANDS_OVER) {
+            EXPECT_EQ(sink.takes, 0);
+            continue;
+        }
+        EXPECT_FALSE(sink.dropped) << Bench::variantName(variant);
+        EXPECT_GE(sink.takes, 1) << Bench::variantName(variant);
+        EXPECT_TRUE(std::equal(sink.taken.begin(), sink.taken.end(), scene.objects.begin(), scene.objects.end()))
+            << Bench::variantName(variant) << ": " << sink.taken.size() << " of " << scene.objects.size();
+    }
+
+    std::string text = largeScene(Bench::SceneVariant::Plain, 5);
+    const int objects = static_cast<int>(testing_support::countOf(text, "*GEOMOBJECT"));
+    const std::size_t last = nthObject(text, objects - 1);
+    const std::size_t line = text.find("*MESH_VERTEX    2", last);
+    ASSERT_NE(line, std::string::npos);
+    text.erase(text.rfind('\n', line) + 1, text.find('\n', line) - text.rfind('\n', line));
+    testing_support::writeBytes(path, text);
+    RecordingSink sink;
+    const ASE::LoadResult loaded = ASE::loadScene(path, ASE::Reading::Strict, &sink);
+    EXPECT_EQ(ASE::codeNumber(loaded.code()), -(5 + 2));
+    ASSERT_TRUE(loaded.failure);
+    EXPECT_EQ(loaded.failure->reason, "vertex line 2 missing or misnumbered");
+    EXPECT_GE(sink.takes, HANDS_OVER ? 1 : 0) << "the objects before the failing one are handed over first";
+    EXPECT_TRUE(sink.dropped || sink.takes == 0) << "what was handed over is dropped";
+    const ASE::LoadResult before = ASE::parseScene(text.substr(0, last));
+    ASSERT_FALSE(before.failure);
+    const ASE::Scene& walked = before.scene;
+    EXPECT_TRUE(std::equal(sink.taken.begin(), sink.taken.end(), walked.objects.begin(),
+                           walked.objects.begin() + static_cast<std::ptrdiff_t>(sink.taken.size())));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ Outcome run(std::size_t count, unsigned threads, std::size_t window, std::size_t
             std::size_t deliverFailing = NO_FAILURE)
 {
     Outcome result;
+    T3D::FormattingBuffers buffers;
     try {
         T3D::formatInOrder(
             count, threads, window,
@@ -36,7 +37,8 @@ Outcome run(std::size_t count, unsigned threads, std::size_t window, std::size_t
                 result.delivered.emplace_back(lines);
                 if (result.delivered.size() - 1 == deliverFailing)
                     throw std::runtime_error("deliver " + std::to_string(deliverFailing));
-            });
+            },
+            buffers);
     } catch (const std::runtime_error& error) {
         result.error = error.what();
     }

@@ -17,7 +17,7 @@ std::string plainPolygon(const ASE::Vec3& a, const ASE::Vec3& b, const ASE::Vec3
     face.mesh.vertices = {a, b, c};
     scene.objects.push_back(face);
     T3D::TextOut out;
-    T3D::ObjectPolygonWriter(scene, 0).writePlain(out, 0);
+    T3D::ObjectPolygonWriter(scene, scene.objects[0].mesh).writePlain(out, 0);
     return std::string(out.text());
 }
 
@@ -120,7 +120,7 @@ TEST(PolygonWriter, EveryVertexLineShowsItsOwnVertex)
             mesh.mesh.vertices[static_cast<std::size_t>(index)] = p;
         scene.objects.push_back(mesh);
         T3D::TextOut out;
-        T3D::ObjectPolygonWriter polygons(scene, 0);
+        T3D::ObjectPolygonWriter polygons(scene, scene.objects[0].mesh);
         for (std::size_t face = 0; face < c.faces.size(); ++face)
             polygons.writePlain(out, static_cast<int>(3 * face));
         EXPECT_EQ(vertexLines(std::string(out.text())), c.lines) << c.what;

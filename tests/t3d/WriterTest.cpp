@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 #include "tests/support/StreamCapture.h"
 #include "tests/support/TemporaryFolder.h"
@@ -183,6 +184,44 @@ TEST_F(Writer, AFailureLeavesTheOldFileAsItWasAndStreamsTheCompleteLines)
 #endif
     }
     EXPECT_EQ(entriesOf(folder.path()).size(), std::size(cases)) << "a temporary file was left behind";
+}
+
+// A brush file begins only where nothing at the path changes before it is
+// finished (not for a stream); begun and given up, it leaves the folder as it
+// was; finished, it gives what writeFile gives.
+TEST_F(Writer, ABrushFileBeginsOnlyBesideTheFileAndEndsAsWriteFileDoes)
+{
+    const std::string out = path("crate.t3d");
+    std::ofstream(out) << "old";
+    const std::vector<const ASE::GeomObject*> objects{&scene.objects[0]};
+    {
+        T3D::BrushFile file;
+        ASSERT_TRUE(file.begin(out, scene, {}, 0, true, {}));
+        file.write(objects);
+    }
+    EXPECT_EQ(entriesOf(folder), std::vector<fs::path>{"crate.t3d"});
+    EXPECT_EQ(readBytes(out), "old");
+    {
+        T3D::BrushFile file;
+        ASSERT_TRUE(file.begin(out, scene, {}, 0, true, {}));
+        file.write(objects);
+        EXPECT_EQ(file.finish().code(), T3D::WRITE_OK);
+    }
+    EXPECT_EQ(readBytes(out), golden("plain.t3d"));
+    EXPECT_EQ(entriesOf(folder), std::vector<fs::path>{"crate.t3d"});
+#if !defined(_WIN32)
+    // Opening a pipe without a reader would wait for one.
+    const std::string pipe = path("pipe.t3d");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    EXPECT_FALSE(T3D::BrushFile().begin(pipe, scene, {}, 0, true, {}));
+    fs::remove(pipe);
+    ASSERT_EQ(::chmod(out.c_str(), 0444), 0);
+    EXPECT_TRUE(T3D::BrushFile().begin(out, scene, {}, 0, true, {}));
+    struct stat status {};
+    ASSERT_EQ(::stat(out.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0444u) << "the permission is given by a success only";
+    EXPECT_EQ(entriesOf(folder), std::vector<fs::path>{"crate.t3d"});
+#endif
 }
 
 TEST_F(Writer, ALargeSceneIsWrittenWhole)
