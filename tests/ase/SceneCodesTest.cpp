@@ -11,6 +11,8 @@ namespace {
 
 using fixture::edited;
 
+constexpr int LOADED = ASE::codeNumber(ASE::LoadCode::LOAD_OK);
+
 struct CodeCase {
     const char* name;
     const char* from;  // the fixture's text to replace...
@@ -21,32 +23,33 @@ struct CodeCase {
 
 // V = 4, F = 2, T = 3 in the fixture, so the numbered-line codes are
 // -(5+i) for vertices, -(6+4) and -(6+4+i) for the face list and faces,
-// -(6+2+j) for texture vertices and -(6+2+3+i) for texture faces.
+// -(6+2+j) for texture vertices and -(6+2+3+i) for texture faces: written
+// as numbers, since they are what the functions that make them must give.
 const CodeCase CODE_CASES[] = {
-    {"whole scene", "", "", 0},
-    {"empty file", "", "", 11},
-    {"lower-case header", "*3DSMAX_ASCIIEXPORT", "*3dsmax_asciiexport", 11},
-    {"byte-order mark", "*3DSMAX_ASCIIEXPORT", "\xEF\xBB\xBF*3DSMAX_ASCIIEXPORT", 11},
-    {"header not first", "*3DSMAX_ASCIIEXPORT", "{ *3DSMAX_ASCIIEXPORT", 11},
+    {"whole scene", "", "", LOADED},
+    {"empty file", "", "", ASE::NOT_ASE_FILE},
+    {"lower-case header", "*3DSMAX_ASCIIEXPORT", "*3dsmax_asciiexport", ASE::NOT_ASE_FILE},
+    {"byte-order mark", "*3DSMAX_ASCIIEXPORT", "\xEF\xBB\xBF*3DSMAX_ASCIIEXPORT", ASE::NOT_ASE_FILE},
+    {"header not first", "*3DSMAX_ASCIIEXPORT", "{ *3DSMAX_ASCIIEXPORT", ASE::NOT_ASE_FILE},
     {"more materials counted than written (*MATERIAL_REF is no *MATERIAL)", "*MATERIAL_COUNT 1", "*MATERIAL_COUNT 2",
-     11},
-    {"first material numbered 1", "*MATERIAL 0 {", "*MATERIAL 1 {", 11},
-    {"no *NODE_NAME", "*NODE_NAME \"Box 01\"", "", -1},
-    {"no *INHERIT_POS", "*INHERIT_POS 0 0 1", "", -2},
-    {"no *INHERIT_ROT", "*INHERIT_ROT 0 1 0", "", -3},
-    {"no *INHERIT_SCL", "*INHERIT_SCL 1 0 0", "", -4},
-    {"no *TM_ROW0", "*TM_ROW0 1 0 0", "", -5},
-    {"no *TM_ROW1", "*TM_ROW1 0 1 0", "", -6},
-    {"no *TM_ROW2", "*TM_ROW2 0 0 1", "", -7},
-    {"no *TM_POS", "*TM_POS 5 6 7", "", -8},
-    {"no *TM_ROTAXIS", "*TM_ROTAXIS 0 0 1", "", -9},
-    {"no *TM_ROTANGLE", "*TM_ROTANGLE 0.5", "", -10},
-    {"no *TM_SCALE (*TM_SCALEAXIS is another token)", "*TM_SCALE 2 2 2", "", -11},
-    {"no *TM_SCALEAXIS", "*TM_SCALEAXIS 0 1 0", "", -12},
-    {"no *TM_SCALEAXISANG", "*TM_SCALEAXISANG 0.25", "", -13},
-    {"no *MESH_NUMVERTEX", "*MESH_NUMVERTEX 4", "", -2},
-    {"no *MESH_NUMFACES", "*MESH_NUMFACES 2", "", -3},
-    {"no *MESH_VERTEX_LIST", "*MESH_VERTEX_LIST {", "{", -4},
+     ASE::NOT_ASE_FILE},
+    {"first material numbered 1", "*MATERIAL 0 {", "*MATERIAL 1 {", ASE::NOT_ASE_FILE},
+    {"no *NODE_NAME", "*NODE_NAME \"Box 01\"", "", ASE::NO_NODE_NAME},
+    {"no *INHERIT_POS", "*INHERIT_POS 0 0 1", "", ASE::NO_INHERIT_POS},
+    {"no *INHERIT_ROT", "*INHERIT_ROT 0 1 0", "", ASE::NO_INHERIT_ROT},
+    {"no *INHERIT_SCL", "*INHERIT_SCL 1 0 0", "", ASE::NO_INHERIT_SCL},
+    {"no *TM_ROW0", "*TM_ROW0 1 0 0", "", ASE::NO_TM_ROW0},
+    {"no *TM_ROW1", "*TM_ROW1 0 1 0", "", ASE::NO_TM_ROW1},
+    {"no *TM_ROW2", "*TM_ROW2 0 0 1", "", ASE::NO_TM_ROW2},
+    {"no *TM_POS", "*TM_POS 5 6 7", "", ASE::NO_TM_POS},
+    {"no *TM_ROTAXIS", "*TM_ROTAXIS 0 0 1", "", ASE::NO_TM_ROTAXIS},
+    {"no *TM_ROTANGLE", "*TM_ROTANGLE 0.5", "", ASE::NO_TM_ROTANGLE},
+    {"no *TM_SCALE (*TM_SCALEAXIS is another token)", "*TM_SCALE 2 2 2", "", ASE::NO_TM_SCALE},
+    {"no *TM_SCALEAXIS", "*TM_SCALEAXIS 0 1 0", "", ASE::NO_TM_SCALEAXIS},
+    {"no *TM_SCALEAXISANG", "*TM_SCALEAXISANG 0.25", "", ASE::NO_TM_SCALEAXISANG},
+    {"no *MESH_NUMVERTEX", "*MESH_NUMVERTEX 4", "", ASE::NO_MESH_NUMVERTEX},
+    {"no *MESH_NUMFACES", "*MESH_NUMFACES 2", "", ASE::NO_MESH_NUMFACES},
+    {"no *MESH_VERTEX_LIST", "*MESH_VERTEX_LIST {", "{", ASE::NO_MESH_VERTEX_LIST},
     {"vertex 2 missing", "*MESH_VERTEX 2 10 10 0", "", -7},
     {"vertex 1 misnumbered", "*MESH_VERTEX 1 10", "*MESH_VERTEX 9 10", -6},
     {"more vertices counted than written", "*MESH_NUMVERTEX 4", "*MESH_NUMVERTEX 5", -9},
@@ -56,20 +59,20 @@ const CodeCase CODE_CASES[] = {
     {"texture vertex 1 missing", "*MESH_TVERT 1 1 0 0", "", -9},
     {"texture face 0 misnumbered", "*MESH_TFACE 0 0 1 2", "*MESH_TFACE 5 0 1 2", -11},
     {"texture face 1 missing", "*MESH_TFACE 1 0 2 1", "", -12},
-    {"no *MESH_TVERTLIST", "*MESH_TVERTLIST {", "{", 3},
-    {"no *MESH_TFACELIST", "*MESH_TFACELIST {", "{", 4},
-    {"second face normal missing", "*MESH_FACENORMAL 1 0 0 -1", "", 6},
-    {"second face normal misnumbered", "*MESH_FACENORMAL 1 0 0 -1", "*MESH_FACENORMAL 0 0 0 -1", 6},
-    {"two vertex normals before the next face normal", "*MESH_VERTEXNORMAL 2 0 0 1", "", 7},
-    {"two vertex normals at the end", "*MESH_VERTEXNORMAL 3 0.5 0 -1", "", 7},
-    {"no *PROP_MOTIONBLUR", "*PROP_MOTIONBLUR 0", "", 8},
-    {"no *PROP_CASTSHADOW", "*PROP_CASTSHADOW 1", "", 8},
-    {"no *PROP_RECVSHADOW", "*PROP_RECVSHADOW 2", "", 8},
-    {"no faces: left out", "*MESH_NUMFACES 2", "*MESH_NUMFACES 0", 0, 1},
-    {"no vertices: left out", "*MESH_NUMVERTEX 4", "*MESH_NUMVERTEX 0", 0, 1},
-    {"no normals", "*MESH_NORMALS {", "{", 0},
-    {"no texture vertices", "*MESH_NUMTVERTEX 3", "*MESH_NUMTVERTEX 0", 0},
-    {"no *MATERIAL_LIST", "*MATERIAL_LIST {", "{", 0},
+    {"no *MESH_TVERTLIST", "*MESH_TVERTLIST {", "{", ASE::NO_TEXTURE_VERTICES},
+    {"no *MESH_TFACELIST", "*MESH_TFACELIST {", "{", ASE::NO_TEXTURE_FACES},
+    {"second face normal missing", "*MESH_FACENORMAL 1 0 0 -1", "", ASE::INVALID_NORMALS},
+    {"second face normal misnumbered", "*MESH_FACENORMAL 1 0 0 -1", "*MESH_FACENORMAL 0 0 0 -1", ASE::INVALID_NORMALS},
+    {"two vertex normals before the next face normal", "*MESH_VERTEXNORMAL 2 0 0 1", "", ASE::INVALID_VERTEX_NORMALS},
+    {"two vertex normals at the end", "*MESH_VERTEXNORMAL 3 0.5 0 -1", "", ASE::INVALID_VERTEX_NORMALS},
+    {"no *PROP_MOTIONBLUR", "*PROP_MOTIONBLUR 0", "", ASE::NO_OBJECT_PROPERTIES},
+    {"no *PROP_CASTSHADOW", "*PROP_CASTSHADOW 1", "", ASE::NO_OBJECT_PROPERTIES},
+    {"no *PROP_RECVSHADOW", "*PROP_RECVSHADOW 2", "", ASE::NO_OBJECT_PROPERTIES},
+    {"no faces: left out", "*MESH_NUMFACES 2", "*MESH_NUMFACES 0", LOADED, 1},
+    {"no vertices: left out", "*MESH_NUMVERTEX 4", "*MESH_NUMVERTEX 0", LOADED, 1},
+    {"no normals", "*MESH_NORMALS {", "{", LOADED},
+    {"no texture vertices", "*MESH_NUMTVERTEX 3", "*MESH_NUMTVERTEX 0", LOADED},
+    {"no *MATERIAL_LIST", "*MATERIAL_LIST {", "{", LOADED},
 };
 
 TEST(SceneCodes, EachBrokenPartGivesItsCode)
@@ -84,7 +87,7 @@ TEST(SceneCodes, EachBrokenPartGivesItsCode)
         const ASE::Scene& scene = loaded.scene;
         EXPECT_EQ(ASE::codeNumber(loaded.code()), c.code);
         EXPECT_EQ(scene.skippedObjects, c.skipped);
-        if (c.code == 0) {
+        if (c.code == LOADED) {
             EXPECT_EQ(scene.objects.size(), 1u - c.skipped);
         }
     }
@@ -101,12 +104,12 @@ TEST(SceneCodes, ALeftOutObjectDoesNotStopTheLoad)
     const std::string withoutVertices = objectText(edited("*MESH_NUMVERTEX 4", "*MESH_NUMVERTEX 0"));
     const std::string withoutCastShadow = objectText(edited("*PROP_CASTSHADOW 1", ""));
     const ASE::LoadResult failed = ASE::parseScene("*3DSMAX_ASCIIEXPORT\n" + withoutVertices + withoutCastShadow);
-    EXPECT_EQ(ASE::codeNumber(failed.code()), 8);
+    EXPECT_EQ(ASE::codeNumber(failed.code()), ASE::NO_OBJECT_PROPERTIES);
     EXPECT_EQ(failed.scene.skippedObjects, 1);
 
     const ASE::LoadResult loaded = ASE::parseScene("*3DSMAX_ASCIIEXPORT\n" + withoutVertices + objectText());
     const ASE::Scene& scene = loaded.scene;
-    EXPECT_EQ(ASE::codeNumber(loaded.code()), 0);
+    EXPECT_EQ(ASE::codeNumber(loaded.code()), LOADED);
     EXPECT_EQ(scene.skippedObjects, 1);
     ASSERT_EQ(scene.objects.size(), 1u);
     EXPECT_EQ(scene.objects[0].mesh.numVertices, 4);
@@ -116,7 +119,7 @@ TEST(SceneCodes, ATimeValueBorrowedFromALaterObjectKindMissesTheVertexCount)
 {
     const std::string text =
         edited("*TIMEVALUE 16", "") + "*LIGHTOBJECT {\n *LIGHT_SETTINGS {\n  *TIMEVALUE 0\n }\n}\n";
-    EXPECT_EQ(ASE::codeNumber(ASE::parseScene(text).code()), -2);
+    EXPECT_EQ(ASE::codeNumber(ASE::parseScene(text).code()), ASE::NO_MESH_NUMVERTEX);
 }
 
 // Taken literally, -(6 + V) and -(6 + F + j) with a negative count can come
