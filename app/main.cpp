@@ -1,6 +1,6 @@
 #include "app/CConvertorApp.h"
+#include "platform/cmdline/ConsoleLine.h"
 #include "platform/cmdline/ProgramArguments.h"
-#include "platform/cmdline/WriteSignals.h"
 
 int main(int argc, char** argv)
 {

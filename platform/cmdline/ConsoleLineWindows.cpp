@@ -31,3 +31,5 @@ void PrintLine(std::FILE* stream, const std::string& utf8)
     }
     std::fprintf(stream, "%s\n", utf8.c_str());
 }
+
+void turnWriteSignalsIntoErrors() {}

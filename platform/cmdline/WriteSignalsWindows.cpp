@@ -1,3 +1,0 @@
-#include "platform/cmdline/WriteSignals.h"
-
-void turnWriteSignalsIntoErrors() {}
