@@ -14,6 +14,7 @@
 #include "tests/support/StreamCapture.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TextFiles.h"
+#include "tests/support/TriangleText.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,31 +28,11 @@ using testing_support::readBytes;
 // and the property lines are filled in by each test.
 std::string crateScene(const std::string& properties, const std::string& materialRef)
 {
-    return "*3DSMAX_ASCIIEXPORT\t200\n"
-           "*GEOMOBJECT {\n"
-           "\t*NODE_NAME \"Crate01\"\n"
-           "\t*NODE_TM {\n"
-           "\t\t*NODE_NAME \"Crate01\"\n"
-           "\t\t*INHERIT_POS 0 0 0\n\t\t*INHERIT_ROT 0 0 0\n\t\t*INHERIT_SCL 0 0 0\n"
-           "\t\t*TM_ROW0 1 0 0\n\t\t*TM_ROW1 0 1 0\n\t\t*TM_ROW2 0 0 1\n\t\t*TM_ROW3 0 0 0\n"
-           "\t\t*TM_POS 0 0 0\n\t\t*TM_ROTAXIS 0 0 0\n\t\t*TM_ROTANGLE 0\n"
-           "\t\t*TM_SCALE 1 1 1\n\t\t*TM_SCALEAXIS 0 0 0\n\t\t*TM_SCALEAXISANG 0\n"
-           "\t}\n"
-           "\t*MESH {\n"
-           "\t\t*TIMEVALUE 0\n\t\t*MESH_NUMVERTEX 3\n\t\t*MESH_NUMFACES 1\n"
-           "\t\t*MESH_VERTEX_LIST {\n"
-           "\t\t\t*MESH_VERTEX 0 0 0 0\n\t\t\t*MESH_VERTEX 1 64 0 0\n\t\t\t*MESH_VERTEX 2 0 64 0\n"
-           "\t\t}\n"
-           "\t\t*MESH_FACE_LIST {\n"
-           "\t\t\t*MESH_FACE 0: A: 0 B: 1 C: 2 AB: 1 BC: 1 CA: 1 *MESH_SMOOTHING 1 *MESH_MTLID 0\n"
-           "\t\t}\n"
-           "\t\t*MESH_NUMTVERTEX 3\n"
-           "\t\t*MESH_TVERTLIST {\n"
-           "\t\t\t*MESH_TVERT 0 0 0 0\n\t\t\t*MESH_TVERT 1 1 0 0\n\t\t\t*MESH_TVERT 2 0 1 0\n"
-           "\t\t}\n"
-           "\t\t*MESH_TFACELIST {\n\t\t\t*MESH_TFACE 0 0 1 2\n\t\t}\n"
-           "\t}\n" +
-           properties + materialRef + "}\n";
+    testing_scenes::TriangleText crate;
+    crate.nodeName = "\"Crate01\"";
+    crate.exporterExtras = true;
+    crate.afterMesh = properties + materialRef;
+    return crate.text();
 }
 
 // text with its first from replaced by to.
