@@ -11,9 +11,9 @@ ReadFailure unexpectedFailure(const Cursor& in, int code) noexcept
     try {
         throw;
     } catch (const std::bad_alloc&) {
-        return {code, in.position(), "out of memory", {}};
+        return {{}, code, in.position(), "out of memory", {}};
     } catch (...) {
-        return {code, in.position(), "internal error", {}};
+        return {{}, code, in.position(), "internal error", {}};
     }
 }
 

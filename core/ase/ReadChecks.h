@@ -16,7 +16,7 @@ inline constexpr std::string_view GEOMOBJECT = "*GEOMOBJECT";
 
 [[noreturn]] inline void raise(Cursor::Position at, std::string reason, int code)
 {
-    throw ReadFailure{code, at, std::move(reason), {}};
+    throw ReadFailure{{}, code, at, std::move(reason), {}};
 }
 
 // Finds keyword before stop, or raises code at the place where the search

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/ase/ResultCodes.h"
+#include "core/base/InnerFailure.h"
 
 namespace ASE {
 
@@ -11,7 +12,7 @@ namespace ASE {
 // failure inside it, with its result code and what the failure record
 // needs. The checks raise it, every record read lets it through and
 // parseScene turns it into its result; it never leaves the reader.
-struct ReadFailure {
+struct ReadFailure : InnerFailure {
     int code = 0;
     std::size_t at = 0;      // where in the text the failure is reported
     std::string reason;      // short text for the user; empty when none is known

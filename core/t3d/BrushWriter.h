@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/ase/Scene.h"
+#include "core/base/InnerFailure.h"
 #include "core/t3d/OrderedFormatting.h"
 #include "core/t3d/PolyFlags.h"
 #include "core/t3d/TextOut.h"
@@ -13,7 +14,9 @@
 
 namespace T3D {
 
-class FaceLookupError : public std::out_of_range {
+// A LookupError with the object and the face it failed at; writeBrush
+// raises it and writeFile turns it into its result.
+class FaceLookupError : public std::out_of_range, public InnerFailure {
 public:
     FaceLookupError(std::string objectName, int face, const std::string& reason)
         : std::out_of_range(reason), objectName(std::move(objectName)), face(face)

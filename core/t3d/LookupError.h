@@ -4,12 +4,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/base/InnerFailure.h"
+
 namespace T3D {
 
 // A list lookup of the writer that fell outside its list. The reason reads
 // as the end of a sentence about the face, e.g. "has vertex index 9 outside
 // its 3 vertices".
-class LookupError : public std::out_of_range {
+class LookupError : public std::out_of_range, public InnerFailure {
 public:
     explicit LookupError(const std::string& reason) : std::out_of_range(reason) {}
 };

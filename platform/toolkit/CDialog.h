@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/InnerFailure.h"
 #include "platform/toolkit/NativeHandles.h"
 
 #include <functional>
@@ -96,7 +97,7 @@ public:
     std::string ToolTipText(int id);
 
     // Thrown by CDataExchange::Fail and caught by UpdateData.
-    struct DataExchangeFailed {};
+    struct DataExchangeFailed : InnerFailure {};
 
 protected:
     // After the controls exist. The default exchanges the fields towards the
