@@ -63,9 +63,9 @@ struct ConversionResult {
 // Refuses a T3D path that names the ASE file under any spelling, then loads
 // the scene, builds its texture-size list (asking through the policy's
 // prompt, if any) and writes the brush. Without a prompt, a large file read
-// on more than one core is written while it is read, into a new file beside
-// the T3D file that takes its place only once the load and the writing have
-// both succeeded; the result is the same as for a write after the load.
+// on more than one core is written while it is read, unless the T3D path is
+// a stream; the T3D file changes only once the load and the writing have
+// both succeeded, and the result is the same as for a write after the load.
 // Otherwise the ASE file is closed before the T3D file is opened. Never
 // throws: an exception, the prompt's included, ends the run as
 // ConversionStatus::Unexpected.
