@@ -111,6 +111,15 @@ long long nanoseconds(const timespec& time)
     return static_cast<long long>(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
 
+// Only a regular file is opened to be mapped: a reader that opens a named
+// pipe and closes it again unread loses its writer's text, and the read
+// that follows would wait for a writer that never comes.
+bool isRegularFile(const std::string& path) noexcept
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 }  // namespace
 
 bool MappedFile::stampOf(int fd, Stamp& stamp) noexcept
@@ -129,7 +138,7 @@ bool MappedFile::stampOf(int fd, Stamp& stamp) noexcept
 // costs more than it saves.
 bool MappedFile::map(const std::string& path) noexcept
 {
-    if (!installHandler())
+    if (!installHandler() || !isRegularFile(path))
         return false;
     file_.reset(FileAccess::openForReading(path));
     if (file_.get() < 0 || !stampOf(file_.get(), stamp_) || stamp_.size <= 0)

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "tests/ase/SceneFixture.h"
 #include "tests/support/TemporaryFolder.h"
@@ -54,6 +61,35 @@ TEST_F(LoadTest, ReadsAFileThatEndsInsideItsLastToken)
     EXPECT_EQ(ASE::codeNumber(loaded.code()), 0);
     EXPECT_EQ(scene.objects.at(0).mesh.materialRef, 7);
 }
+
+#if !defined(_WIN32)
+// A named pipe has one writer, whose text is lost to any reader that opens
+// the pipe and closes it again unread; the next open would then wait for a
+// writer that never comes.
+TEST_F(LoadTest, ReadsANamedPipeOpenedOnce)
+{
+    const fs::path pipe = folder_ / "scene.ase";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    std::thread writer([&] {
+        const int out = ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+        if (out < 0)
+            return;
+        for (std::string_view rest = fixture::SCENE; !rest.empty();) {
+            const ssize_t written = ::write(out, rest.data(), rest.size());
+            if (written <= 0)
+                break;
+            rest.remove_prefix(static_cast<std::size_t>(written));
+        }
+        ::close(out);
+    });
+    const ASE::LoadResult loaded = ASE::loadScene(pipe.string());
+    writer.join();
+    std::signal(SIGPIPE, previous);
+    EXPECT_EQ(ASE::codeNumber(loaded.code()), 0);
+    EXPECT_EQ(loaded.scene.objects.size(), 1u);
+}
+#endif
 
 // 1-based line of the first occurrence of what in the fixture text.
 std::int64_t lineOf(std::string_view text, std::string_view what)
