@@ -176,7 +176,8 @@ void ObjectReadAhead::readHandingOver(std::size_t stretches, const std::function
     SideBySide readers(0, workerCount(), readStretches);
     if (readers.started() == 0)
         readStretches(0);
-    // Every stretch read by the time the one awaited is goes over with it.
+    // Every stretch read by the time the one awaited is goes over with it,
+    // as far as the first object the walk would not take as read ahead.
     Cursor probe(walk);
     std::vector<const GeomObject*> taken;
     for (std::size_t first = 0, end = 0; first < stretches; first = end) {
@@ -187,14 +188,15 @@ void ObjectReadAhead::readHandingOver(std::size_t stretches, const std::function
                 ++end;
         }
         taken.clear();
-        for (std::size_t k = firstIndex[first]; k < firstIndex[end]; ++k) {
-            if (!walkTakes(probe, outcomes_[k]))
-                return;  // the walk reads from here on; the readers are joined first
+        std::size_t k = firstIndex[first];
+        for (; k < firstIndex[end] && walkTakes(probe, outcomes_[k]); ++k) {
             if (!outcomes_[k].failure)
                 taken.push_back(&objects_[k]);
         }
         if (!taken.empty())
             sink.take(scene, taken);
+        if (k < firstIndex[end])
+            return;  // the walk reads from here on; the readers are joined first
     }
 }
 
