@@ -62,6 +62,18 @@ entries() {
 # The products installed for the whole computer, not for one user, that are
 # named Kestrane.
 machine_installs() { registry "$machine_products" /s | grep -c 'DisplayName    REG_SZ    Kestrane$' || true; }
+# Wine's msiexec can end before the registration of a product for the whole
+# computer can be read back (seen once in many runs), so this is given a few
+# seconds to appear.
+expect_one_machine_install() {
+  local installs
+  for _ in $(seq 20); do
+    installs=$(machine_installs)
+    [ "$installs" -eq 1 ] && return 0
+    sleep 0.25
+  done
+  fail "not installed once for the whole computer: $installs installs"
+}
 # Wine puts the shortcut of a package for the whole computer into the
 # user's Start menu, where Windows takes the menu of all users.
 shortcuts() { find "$WINEPREFIX/drive_c" -path '*/Start Menu/Programs/Kestrane Convertor.lnk'; }
@@ -76,7 +88,7 @@ expect_installed() {
   [ "$answer" = "kestrane $version" ] || fail "kestrane.com --version answers: $answer"
   [ "$(shortcuts | wc -l)" -eq 1 ] || fail "no Start menu shortcut: $(shortcuts)"
   [ "$(entries)" = "$1 Orbisle 0x1 ${windows_folder}kestrane.exe" ] || fail "the Apps & features entries are: $(entries)"
-  [ "$(machine_installs)" -eq 1 ] || fail "not installed once for the whole computer: $(machine_installs) installs"
+  expect_one_machine_install
 }
 
 # The system PATH is the one before with the folder first, and a console
