@@ -21,11 +21,6 @@ constexpr int MAX_NAME_TRIES = 100;
 constexpr std::size_t KEPT_NAME_BYTES = 200;
 constexpr std::string_view TEMPORARY_ENDING = ".kestrane-partial";
 
-std::string folderOf(const std::string& path)
-{
-    return std::string(folderPart(path));
-}
-
 bool cannotCreateIn(int error)
 {
     return error == EACCES || error == EPERM || error == EROFS;
@@ -75,7 +70,7 @@ bool ReplacingFile::openBeside(const std::string& path, bool durably)
 bool ReplacingFile::openAt(const std::string& path, const PipeOpening* streams, bool durably)
 {
     m_durably = durably;
-    if (path.empty() || folderOf(path).size() == path.size()) {
+    if (path.empty() || folderPart(path).size() == path.size()) {
         errno = path.empty() ? ENOENT : EISDIR;
         return false;
     }
@@ -106,7 +101,7 @@ bool ReplacingFile::openAt(const std::string& path, const PipeOpening* streams, 
 void ReplacingFile::removeAbandonedPartials() noexcept
 {
     try {
-        const std::string folder = folderOf(m_target);
+        const std::string folder(folderPart(m_target));
         const std::string stem = temporaryStem(m_target, folder.size());
         std::vector<std::string> names;
         if (!m_host.listFolder(folder, names))
@@ -125,7 +120,7 @@ void ReplacingFile::removeAbandonedPartials() noexcept
 bool ReplacingFile::openTemporaryBeside(bool replacing, unsigned links)
 {
     static std::atomic<unsigned> counter{0};
-    const std::string folder = folderOf(m_target);
+    const std::string folder(folderPart(m_target));
     const std::string stem = folder + temporaryStem(m_target, folder.size()) + m_host.processTag() + '-';
     for (int attempt = 0; attempt < MAX_NAME_TRIES; ++attempt) {
         std::string candidate = stem + std::to_string(counter++) + std::string(TEMPORARY_ENDING);
@@ -181,7 +176,7 @@ bool ReplacingFile::putInPlace()
     if (!moved)
         return fail(Step::replace);
     m_temporary.clear();
-    if (m_durably && !m_host.flushFolder(folderOf(m_target)))
+    if (m_durably && !m_host.flushFolder(std::string(folderPart(m_target))))
         return fail(Step::flush);
     return true;
 }

@@ -31,11 +31,6 @@ bool isProcessLink(const std::string& path)
     return path.rfind("/proc/", 0) == 0;
 }
 
-std::string folderOf(const std::string& path)
-{
-    return std::string(folderPart(path));
-}
-
 // The file path names once its symbolic links are followed, which need not
 // exist; throughProc tells whether a link on the way is one of /proc.
 bool followLinks(std::string path, std::string& file, bool& throughProc)
@@ -57,7 +52,7 @@ bool followLinks(std::string path, std::string& file, bool& throughProc)
             return false;
         }
         target.resize(static_cast<std::size_t>(length));
-        path = target.front() == '/' ? target : folderOf(path) + target;
+        path = target.front() == '/' ? target : std::string(folderPart(path)) + target;
     }
     errno = ELOOP;
     return false;
@@ -187,7 +182,7 @@ public:
 
     bool nameFits(const std::string& file) override
     {
-        const std::string folder = folderOf(file);
+        const std::string folder(folderPart(file));
         errno = 0;
         const long longest = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
         if (longest < 0)

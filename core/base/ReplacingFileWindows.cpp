@@ -91,11 +91,6 @@ bool failWith(DWORD error)
     return false;
 }
 
-std::string folderOf(const std::string& path)
-{
-    return std::string(folderPart(path));
-}
-
 DWORD attributesOf(const std::string& file)
 {
     std::wstring wide;
@@ -166,7 +161,7 @@ public:
     bool nameFits(const std::string& file) override
     {
         std::wstring name;
-        if (!widePath(file.substr(folderOf(file).size()), name))
+        if (!widePath(file.substr(folderPart(file).size()), name))
             return false;
         if (name.size() <= LONGEST_NAME)
             return true;

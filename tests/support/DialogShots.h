@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/ase/Scene.h"
+#include "core/preview/BrushPolygons.h"
 #include "core/t3d/Writer.h"
 #include "dialogs/resources/ResourceIds.h"
 #include "dialogs/ui/CResultsDlg.h"
@@ -17,7 +18,10 @@
 #include "platform/toolkit/testing/ScriptedPrompts.h"
 #include "platform/toolkit/testing/ShownHooks.h"
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
+#include <stop_token>
 #include <vector>
 
 namespace shots {
@@ -110,6 +114,17 @@ inline bool convertSample(const std::string& t3dPath, CResultsDlg& results)
     results.textureCount = static_cast<std::int32_t>(scene.materials.size());
     results.t3dPath = t3dPath;
     return true;
+}
+
+// A read of the preview's brush that gives nothing until the window stops
+// it, for the picture of the preview while it reads.
+inline Preview::ReadResult readUntilStopped(const std::string&, Preview::BrushPolygons&, std::stop_token stop)
+{
+    std::mutex mutex;
+    std::condition_variable_any never;
+    std::unique_lock lock(mutex);
+    never.wait(lock, stop, [] { return false; });
+    return Preview::ReadResult::Stopped;
 }
 
 inline int exitCode()

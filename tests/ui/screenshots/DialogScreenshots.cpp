@@ -30,12 +30,9 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <mutex>
-#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -154,14 +151,7 @@ void shootConversionBoxes()
 // window closes.
 void shootPreviewWhileReading()
 {
-    std::mutex mutex;
-    std::condition_variable_any never;
-    BrushPreviewWindow window("room.t3d", "room", nullptr,
-                              [&](const std::string&, Preview::BrushPolygons&, std::stop_token stop) {
-                                  std::unique_lock lock(mutex);
-                                  never.wait(lock, stop, [] { return false; });
-                                  return Preview::ReadResult::Stopped;
-                              });
+    BrushPreviewWindow window("room.t3d", "room", nullptr, shots::readUntilStopped);
     QTimer::singleShot(300, window.GetSafeHwnd(), [&window] {
         save(window.GetSafeHwnd(), "preview-reading");
         window.close();

@@ -21,11 +21,8 @@
 #include "platform/toolkit/testing/ScriptedPrompts.h"
 #include "tests/support/DialogShots.h"
 
-#include <condition_variable>
 #include <cstdio>
 #include <functional>
-#include <mutex>
-#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -109,14 +106,7 @@ void shootSamplePreview()
 // window closes.
 void shootPreviewWhileReading()
 {
-    std::mutex mutex;
-    std::condition_variable_any never;
-    BrushPreviewWindow window("room.t3d", "room", nullptr,
-                              [&](const std::string&, Preview::BrushPolygons&, std::stop_token stop) {
-                                  std::unique_lock lock(mutex);
-                                  never.wait(lock, stop, [] { return false; });
-                                  return Preview::ReadResult::Stopped;
-                              });
+    BrushPreviewWindow window("room.t3d", "room", nullptr, shots::readUntilStopped);
     tk::testing::setCanvasWindowShownHook([](tk::CanvasWindow& shown) {
         shots::settle();
         shots::save(shown.GetSafeHwnd(), "preview-reading");
