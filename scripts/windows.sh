@@ -103,6 +103,10 @@ quietly "$build/ctest.log" xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   }
   status=0
   wineboot -i
+  # Wine takes the fonts of its own package only from the prefix'"'"'s Fonts
+  # folder here: without them its dialog font and the caption buttons'"'"'
+  # Marlett are stood in for by fontconfig'"'"'s faces.
+  cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
   wine reg add "HKCU\Software\Wine\Explorer" /v Desktop /d Default /f
   wine reg add "HKCU\Software\Wine\Explorer\Desktops" /v Default /d 1280x1024 /f
   rm -rf "$build/screenshots"
