@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "tests/platform/TemporaryConfigHome.h"
+#include "tests/support/SceneText.h"
 #include "tests/support/StoredOptions.h"
 #include "tests/support/StreamCapture.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TextFiles.h"
-#include "tests/support/TriangleText.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,15 +24,27 @@ namespace fs = std::filesystem;
 using testing_support::countOf;
 using testing_support::readBytes;
 
-// A tiny scene: one object whose face has texture coordinates; materialRef
-// and the property lines are filled in by each test.
-std::string crateScene(const std::string& properties, const std::string& materialRef)
+// What a crate scene holds beyond its triangle.
+struct CrateParts {
+    bool motionBlur = true;    // the *PROP_MOTIONBLUR line
+    bool materialRef = false;  // a *MATERIAL_REF 0 line, though there is no material list
+};
+
+// A tiny scene: one object whose face has texture coordinates, as the
+// exporter writes it.
+std::string crateScene(CrateParts parts = {})
 {
-    testing_scenes::TriangleText crate;
-    crate.nodeName = "\"Crate01\"";
-    crate.exporterExtras = true;
-    crate.afterMesh = properties + materialRef;
-    return crate.text();
+    testing_scenes::ObjectText crate = testing_scenes::exportedTriangle();
+    crate.name = "\"Crate01\"";
+    crate.properties = {{"*PROP_CASTSHADOW", "1"}, {"*PROP_RECVSHADOW", "0"}};
+    if (parts.motionBlur)
+        crate.properties.insert(crate.properties.begin(), {"*PROP_MOTIONBLUR", "0"});
+    if (!parts.materialRef)
+        crate.materialRef.reset();
+    testing_scenes::SceneText scene;
+    scene.materialList = false;
+    scene.objects = {crate};
+    return scene.text();
 }
 
 // text with its first from replaced by to.
@@ -44,8 +56,6 @@ std::string withFirstReplaced(std::string text, const std::string& from, const s
 
 const std::string LENIENT_HINT =
     "kestrane: hint: --lenient reads this file, taking the missing lines as 3ds Max writes them\n";
-
-const std::string ALL_PROPERTIES = "\t*PROP_MOTIONBLUR 0\n\t*PROP_CASTSHADOW 1\n\t*PROP_RECVSHADOW 0\n";
 
 struct ProgramRun {
     int status;
@@ -383,7 +393,7 @@ TEST_F(CommandLineConversion, ALoadFailureNamesFileLineAndObject)
     EXPECT_NE(result.err.find(" (code 1)\n"), std::string::npos) << result.err;
     EXPECT_FALSE(fs::exists(folder / "missing.t3d"));
 
-    write("crate.ase", crateScene("\t*PROP_CASTSHADOW 1\n\t*PROP_RECVSHADOW 0\n", ""));
+    write("crate.ase", crateScene({.motionBlur = false}));
     result = run({"crate.ase"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
@@ -413,7 +423,7 @@ TEST_F(CommandLineConversion, ControlCharactersInTheFileAndObjectNamesArePrinted
     const std::string name = "Crate\x1b[2J\x1b]0;owned\x07\x07\r\nkestrane: crate.ase: done (code 0)\x7f\xc2\x85\0!"s;
     const std::string shownName =
         R"(Crate\x1b[2J\x1b]0;owned\x07\x07\r\nkestrane: crate.ase: done (code 0)\x7f\u0085\x00!)";
-    std::string scene = crateScene(ALL_PROPERTIES, "");
+    std::string scene = crateScene();
     for (int i = 0; i < 2; ++i)
         scene = withFirstReplaced(scene, "\"Crate01\"", "\"" + name + "\"");
     write("crate\x1b[2J\r\n.ase", scene);
@@ -434,7 +444,7 @@ TEST_F(CommandLineConversion, CharactersThatReorderOrBreakALineArePrintedAsEscap
                              "a\xe2\x81\xa9\xe2\x80\xa8"
                              "b\xe2\x80\xa9";
     const std::string shownName = R"(Crate\u202e10.3 edoc\u2066a\u2069\u2028b\u2029)";
-    std::string scene = crateScene(ALL_PROPERTIES, "");
+    std::string scene = crateScene();
     for (int i = 0; i < 2; ++i)
         scene = withFirstReplaced(scene, "\"Crate01\"", "\"" + name + "\"");
     write("crate\xe2\x80\xae"
@@ -452,7 +462,7 @@ TEST_F(CommandLineConversion, CharactersThatReorderOrBreakALineArePrintedAsEscap
 
 TEST_F(CommandLineConversion, AWriteFailureNamesObjectAndFace)
 {
-    write("crate.ase", crateScene(ALL_PROPERTIES, ""));
+    write("crate.ase", crateScene());
     const ProgramRun result = run({"crate.ase", "out.t3d"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
@@ -469,7 +479,7 @@ TEST_F(CommandLineConversion, AWriteFailureNamesObjectAndFace)
 
 TEST_F(CommandLineConversion, AFailedConversionLeavesTheOldFileAsItWas)
 {
-    write("crate.ase", crateScene(ALL_PROPERTIES, ""));
+    write("crate.ase", crateScene());
     write("out.t3d", "Begin Brush Name=good\r\nEnd Brush\r\n");
     EXPECT_EQ(run({"crate.ase", "out.t3d"}).status, 1);
     EXPECT_EQ(readBytes(folder / "out.t3d"), "Begin Brush Name=good\r\nEnd Brush\r\n");
@@ -480,7 +490,7 @@ TEST_F(CommandLineConversion, AFailedConversionLeavesTheOldFileAsItWas)
 // changes its text and gives the owner write permission, nothing else.
 TEST_F(CommandLineConversion, TheOldFileKeepsItsModeAndLinksUnlessAConversionSucceeds)
 {
-    write("crate.ase", crateScene(ALL_PROPERTIES, ""));  // fails while writing: no material
+    write("crate.ase", crateScene());  // fails while writing: no material
     ASSERT_EQ(run({"room.ase", "new.t3d"}).status, 0);
     const std::string converted = readBytes(folder / "new.t3d");
     fs::remove(folder / "new.t3d");
@@ -596,7 +606,7 @@ TEST_F(CommandLineConversion, AnObjectLeftOutIsAWarningNamingItAndWhy)
 // texture face on line 39 (there are no normals).
 TEST_F(CommandLineConversion, LenientReadingConvertsAndWarnsOnStandardError)
 {
-    write("crate.ase", crateScene("\t*PROP_CASTSHADOW 1\n\t*PROP_RECVSHADOW 0\n", ""));
+    write("crate.ase", crateScene({.motionBlur = false}));
     ASSERT_EQ(run({"crate.ase", "out.t3d"}).status, 1);
 
     const ProgramRun result = run({"--lenient", "crate.ase", "out.t3d"});
@@ -636,7 +646,7 @@ TEST_F(CommandLineConversion, MapWritesTheSampleSceneInsideAMap)
 // A failed write in the map form keeps the old file, as the brush form does.
 TEST_F(CommandLineConversion, MapFailureLeavesTheOldFileAsItWas)
 {
-    write("crate.ase", crateScene(ALL_PROPERTIES, ""));
+    write("crate.ase", crateScene());
     write("out.t3d", "Begin Brush Name=good\r\nEnd Brush\r\n");
     const ProgramRun strict = run({"crate.ase", "out.t3d"});
     const ProgramRun map = run({"--map", "crate.ase", "out.t3d"});
@@ -660,7 +670,7 @@ TEST_F(CommandLineConversion, LenientReadingChangesNothingForAFileThatConverts)
 
 TEST_F(CommandLineConversion, LenientReadingStillFailsOnAVertexOutsideTheList)
 {
-    write("crate.ase", withFirstReplaced(crateScene(ALL_PROPERTIES, ""), "C: 2", "C: 5"));
+    write("crate.ase", withFirstReplaced(crateScene(), "C: 2", "C: 5"));
     const ProgramRun strict = run({"crate.ase", "out.t3d"});
     EXPECT_EQ(strict.status, 1);
     const ProgramRun lenient = run({"--lenient", "crate.ase", "out.t3d"});
@@ -674,14 +684,13 @@ TEST_F(CommandLineConversion, LenientReadingStillFailsOnAVertexOutsideTheList)
 // already.
 TEST_F(CommandLineConversion, AFailureHintsAtLenientOnlyWhereItConvertsTheFile)
 {
-    const std::string noBlur = "\t*PROP_CASTSHADOW 1\n\t*PROP_RECVSHADOW 0\n";
-    write("no-blur.ase", crateScene(noBlur, ""));
+    write("no-blur.ase", crateScene({.motionBlur = false}));
     // A material reference but no material list: the lenient reading leaves
     // out the texture coordinates the strict writer refuses.
-    write("no-material.ase", crateScene(ALL_PROPERTIES, "\t*MATERIAL_REF 0\n"));
-    write("bad-vertex.ase", withFirstReplaced(crateScene(ALL_PROPERTIES, ""), "C: 2", "C: 5"));
+    write("no-material.ase", crateScene({.materialRef = true}));
+    write("bad-vertex.ase", withFirstReplaced(crateScene(), "C: 2", "C: 5"));
     // Read leniently, then refused by the writer all the same.
-    write("no-blur-bad-vertex.ase", withFirstReplaced(crateScene(noBlur, ""), "C: 2", "C: 5"));
+    write("no-blur-bad-vertex.ase", withFirstReplaced(crateScene({.motionBlur = false}), "C: 2", "C: 5"));
     write("utf8-mark.ase", "\xEF\xBB\xBF" + readBytes(folder / "room.ase"));
     struct Case {
         std::vector<std::string> arguments;

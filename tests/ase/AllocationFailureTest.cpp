@@ -11,8 +11,8 @@
 
 #include "core/ase/FileText.h"
 #include "core/ase/KeywordIndex.h"
-#include "tests/ase/SceneFixture.h"
 #include "tests/support/FailingAllocation.h"
+#include "tests/support/SceneFixture.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace {

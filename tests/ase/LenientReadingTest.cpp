@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/ase/SceneFixture.h"
+#include "tests/support/SceneFixture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <unistd.h>
 #endif
 
-#include "tests/ase/SceneFixture.h"
+#include "tests/support/SceneFixture.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace {

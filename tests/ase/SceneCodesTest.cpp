@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "tests/ase/SceneFixture.h"
+#include "tests/support/SceneFixture.h"
 
 namespace {
 

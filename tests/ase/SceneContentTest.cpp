@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/ase/SceneFixture.h"
+#include "tests/support/SceneFixture.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "core/base/SideBySide.h"
 #include "core/t3d/ResultCodes.h"
 #include "core/t3d/Writer.h"
-#include "tests/ase/SceneFixture.h"
 #include "tests/support/FolderContent.h"
+#include "tests/support/SceneFixture.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TextFiles.h"
 

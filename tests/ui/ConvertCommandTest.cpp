@@ -14,7 +14,7 @@
 #include "platform/settings/SettingsStore.h"
 #include "platform/toolkit/Cursors.h"
 #include "platform/toolkit/MessageBox.h"
-#include "tests/ase/SceneFixture.h"
+#include "tests/support/SceneFixture.h"
 
 #include <algorithm>
 #include <cerrno>
