@@ -41,34 +41,27 @@ using Res::IDC_HEIGHT;
 using Res::IDC_WIDTH;
 
 // The fixture scene with one material per bitmap name and one object per
-// material, object i using material i, so that every entry of the size
-// list shows in the T3D text. An empty name gives a material without a
+// material, object i ("Box i") using material i, so that every entry of the
+// size list shows in the T3D text. An empty name gives a material without a
 // *MAP_DIFFUSE block.
 std::string sceneWithBitmaps(const std::vector<std::string>& bitmaps)
 {
-    const std::string_view scene = fixture::SCENE;
-    const std::size_t materialStart = scene.find(" *MATERIAL 0 {");
-    const std::size_t materialEnd = scene.find("\n}\n*GEOMOBJECT");
-    const std::size_t objectStart = scene.find("*GEOMOBJECT {");
-    const std::string material(scene.substr(materialStart, materialEnd - materialStart));
-    const std::string object(scene.substr(objectStart));
-    const std::string mapStart = "  *MAP_DIFFUSE {";
-    const std::string mapBlock =
-        material.substr(material.find(mapStart), material.rfind("\n }") - material.find(mapStart));
-
-    std::string text(scene.substr(0, materialStart));
-    text = fixture::edited(text, "*MATERIAL_COUNT 1", "*MATERIAL_COUNT " + std::to_string(bitmaps.size()));
-    std::string objects;
+    testing_scenes::SceneText scene = fixture::sceneText();
+    scene.materials.clear();
+    scene.objects.clear();
     for (std::size_t i = 0; i < bitmaps.size(); ++i) {
-        const std::string number = std::to_string(i);
-        std::string block = fixture::edited(material, "*MATERIAL 0 {", "*MATERIAL " + number + " {");
-        block = bitmaps[i].empty() ? fixture::edited(block, mapBlock, "")
-                                   : fixture::edited(block, "c:\\maps\\wall\\brick.bmp", bitmaps[i]);
-        text += block + "\n";
-        objects += fixture::edited(fixture::edited(object, "*MATERIAL_REF 0", "*MATERIAL_REF " + number), "Box 01",
-                                   "Box " + number);
+        testing_scenes::MaterialText material = fixture::wallStone();
+        if (bitmaps[i].empty())
+            material.maps.clear();
+        else
+            testing_scenes::valueOf(material.maps.at(0).fields, "*BITMAP") = "\"" + bitmaps[i] + "\"";
+        scene.materials.push_back(material);
+        testing_scenes::ObjectText object = fixture::box01();
+        object.name = "\"Box " + std::to_string(i) + "\"";
+        object.materialRef = std::to_string(i);
+        scene.objects.push_back(object);
     }
-    return text + "}\n" + objects;
+    return scene.text();
 }
 
 ASE::Scene loaded(const std::string& path)
@@ -303,9 +296,14 @@ TEST_F(ConvertCommandTest, EveryLoadFailureHasItsMessageAndResetsTheWindow)
 // substitutions listed in one box after the Results, by the file's name.
 TEST_F(ConvertCommandTest, AcceptingFilesOfOtherExportersConvertsAndListsTheSubstitutionsOnce)
 {
-    const std::string text = fixture::edited("*PROP_MOTIONBLUR 0", "");
-    const std::string object = text.substr(text.find("*GEOMOBJECT"));
-    const std::string scene = text + fixture::edited(fixture::edited(object, "*TM_POS 5 6 7", ""), "Box 01", "Box 02");
+    testing_scenes::SceneText twice = fixture::sceneText();
+    testing_scenes::ObjectText& first = twice.objects.at(0);
+    first.properties = testing_scenes::without(first.properties, "*PROP_MOTIONBLUR");
+    testing_scenes::ObjectText box02 = first;
+    box02.name = "\"Box 02\"";
+    box02.tm = testing_scenes::without(box02.tm, "*TM_POS");
+    twice.objects.push_back(box02);
+    const std::string scene = twice.text();
     const std::string asePath = writeFile("other.ase", scene);
     // The line of the first part at or after from, counted from 1.
     const auto lineOf = [&](const std::string& part, std::size_t from) {
