@@ -102,10 +102,14 @@ TEST(SceneContent, AmbientWrittenBeforeBackgroundIsMissed)
 
 TEST(SceneContent, MaterialCountBoundsTheBlocksRead)
 {
-    const char* const secondBlock = "*MATERIAL 1 {\n  *MATERIAL_NAME \"Second\"\n }\n}\n*GEOMOBJECT {";
-    const std::string twoBlocks = edited(" }\n}\n*GEOMOBJECT {", std::string(" }\n ") + secondBlock);
-    ASSERT_EQ(parsed(twoBlocks).materials.size(), 1u) << "the second block is passed over";
-    const ASE::Scene both = parsed(edited(twoBlocks, "*MATERIAL_COUNT 1", "*MATERIAL_COUNT 2"));
+    testing_scenes::SceneText twoBlocks = fixture::sceneText();
+    testing_scenes::MaterialText second;
+    second.fields = {{"*MATERIAL_NAME", "\"Second\""}};
+    twoBlocks.materials.push_back(second);
+    twoBlocks.materialCount = "1";
+    ASSERT_EQ(parsed(twoBlocks.text()).materials.size(), 1u) << "the second block is passed over";
+    twoBlocks.materialCount = "2";
+    const ASE::Scene both = parsed(twoBlocks.text());
     ASSERT_EQ(both.materials.size(), 2u);
     EXPECT_EQ(both.materials[1].name, "Second");
     EXPECT_EQ(both.materials[1].flags, ASE::MAT_NAME);
