@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "tests/support/SceneFixture.h"
 
@@ -93,21 +94,28 @@ TEST(SceneCodes, EachBrokenPartGivesItsCode)
     }
 }
 
-// The object part of the fixture, from its *GEOMOBJECT to the end.
-std::string objectText(std::string_view scene = fixture::SCENE)
+// The header and these objects, without a material list.
+std::string objectsOnly(const std::vector<testing_scenes::ObjectText>& objects)
 {
-    return std::string(scene.substr(scene.find("*GEOMOBJECT")));
+    testing_scenes::SceneText scene;
+    scene.header = "*3DSMAX_ASCIIEXPORT";
+    scene.materialList = false;
+    scene.objects = objects;
+    scene.indent = " ";
+    return scene.text();
 }
 
 TEST(SceneCodes, ALeftOutObjectDoesNotStopTheLoad)
 {
-    const std::string withoutVertices = objectText(edited("*MESH_NUMVERTEX 4", "*MESH_NUMVERTEX 0"));
-    const std::string withoutCastShadow = objectText(edited("*PROP_CASTSHADOW 1", ""));
-    const ASE::LoadResult failed = ASE::parseScene("*3DSMAX_ASCIIEXPORT\n" + withoutVertices + withoutCastShadow);
+    testing_scenes::ObjectText withoutVertices = fixture::box01();
+    withoutVertices.numVertex = "0";
+    testing_scenes::ObjectText withoutCastShadow = fixture::box01();
+    withoutCastShadow.properties = testing_scenes::without(withoutCastShadow.properties, "*PROP_CASTSHADOW");
+    const ASE::LoadResult failed = ASE::parseScene(objectsOnly({withoutVertices, withoutCastShadow}));
     EXPECT_EQ(ASE::codeNumber(failed.code()), ASE::NO_OBJECT_PROPERTIES);
     EXPECT_EQ(failed.scene.skippedObjects, 1);
 
-    const ASE::LoadResult loaded = ASE::parseScene("*3DSMAX_ASCIIEXPORT\n" + withoutVertices + objectText());
+    const ASE::LoadResult loaded = ASE::parseScene(objectsOnly({withoutVertices, fixture::box01()}));
     const ASE::Scene& scene = loaded.scene;
     EXPECT_EQ(ASE::codeNumber(loaded.code()), LOADED);
     EXPECT_EQ(scene.skippedObjects, 1);
