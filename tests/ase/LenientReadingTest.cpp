@@ -131,18 +131,27 @@ TEST(LenientReading, AWholeFileReadsAsStrictlyWithoutWarnings)
     EXPECT_TRUE(load.warnings.empty());
 }
 
-// The object part of the fixture, from its *GEOMOBJECT to the end.
-std::string objectText(std::string_view scene)
+// The fixture's object under another name.
+testing_scenes::ObjectText box(const char* name)
 {
-    return std::string(scene.substr(scene.find("*GEOMOBJECT")));
+    testing_scenes::ObjectText object = fixture::box01();
+    object.name = std::string("\"") + name + "\"";
+    return object;
 }
 
 TEST(LenientReading, EachKindIsReportedOnceWithTheFirstObjectAndACountOfTheOthers)
 {
-    const std::string second = edited(objectText(edited("*PROP_MOTIONBLUR 0", "")), "Box 01", "Box 02");
-    const std::string third = edited(objectText(edited("*TM_POS 5 6 7", "")), "Box 01", "Box 03");
-    const std::string fourth = edited(second, "Box 02", "Box 04");
-    const std::string text = edited("*TM_ROTANGLE 0.5", "") + second + third + fourth;
+    using testing_scenes::without;
+    testing_scenes::SceneText scene = fixture::sceneText();
+    scene.objects[0].tm = without(scene.objects[0].tm, "*TM_ROTANGLE");
+    testing_scenes::ObjectText second = box("Box 02");
+    second.properties = without(second.properties, "*PROP_MOTIONBLUR");
+    testing_scenes::ObjectText third = box("Box 03");
+    third.tm = without(third.tm, "*TM_POS");
+    testing_scenes::ObjectText fourth = second;
+    fourth.name = "\"Box 04\"";
+    scene.objects.insert(scene.objects.end(), {second, third, fourth});
+    const std::string text = scene.text();
 
     const LenientLoad load = lenientLoad(text);
     ASSERT_EQ(load.result, LoadCode::LOAD_OK);
@@ -161,9 +170,12 @@ TEST(LenientReading, EachKindIsReportedOnceWithTheFirstObjectAndACountOfTheOther
 
 TEST(LenientReading, AnObjectLeftOutForNoFacesReportsThatAloneNotItsSubstitutions)
 {
-    const std::string empty =
-        edited(objectText(edited("*PROP_MOTIONBLUR 0", "")), "*MESH_NUMFACES 2", "*MESH_NUMFACES 0");
-    const std::string text = std::string(fixture::SCENE) + empty;
+    testing_scenes::SceneText scene = fixture::sceneText();
+    testing_scenes::ObjectText empty = fixture::box01();
+    empty.properties = testing_scenes::without(empty.properties, "*PROP_MOTIONBLUR");
+    empty.numFaces = "0";
+    scene.objects.push_back(empty);
+    const std::string text = scene.text();
     const LenientLoad load = lenientLoad(text);
     ASSERT_EQ(load.result, LoadCode::LOAD_OK);
     EXPECT_EQ(load.scene.skippedObjects, 1);
