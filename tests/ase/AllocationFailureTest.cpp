@@ -43,8 +43,9 @@ std::optional<int> parseFailingAllocation(const std::string& text, long failing,
 // end in std::bad_alloc.
 TEST(AllocationFailure, EveryFailedAllocationEndsInAnUnexpectedCode)
 {
-    const std::string text =
-        std::string(fixture::SCENE) + std::string(fixture::SCENE.substr(fixture::SCENE.find("*GEOMOBJECT")));
+    testing_scenes::SceneText twice = fixture::sceneText();
+    twice.objects.push_back(fixture::box01());
+    const std::string text = twice.text();
     std::set<int> results;
     for (long failing = 0;; ++failing) {
         SCOPED_TRACE("allocation " + std::to_string(failing));

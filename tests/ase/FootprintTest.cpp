@@ -15,6 +15,7 @@
 #endif
 
 #include "tests/support/FailingAllocation.h"
+#include "tests/support/SceneText.h"
 
 namespace {
 
@@ -63,23 +64,25 @@ TEST(MaterialListFootprint, TheMaterialsTakeLessMemoryThanTheirText)
     constexpr int MATERIALS = 100'000;
     struct Case {
         const char* what;
-        std::string block;  // one material's lines, after its number
+        testing_scenes::Fields block;  // each material's fields
         int announced;
         bool lenient;
     };
     const Case cases[] = {
-        {"bare blocks", " {\r\n\t}\r\n", MATERIALS, false},
-        {"bare blocks, leniently", " {\r\n\t}\r\n", MATERIALS, true},
-        {"a name and a class", " {\r\n\t\t*MATERIAL_NAME \"Stone\"\r\n\t\t*MATERIAL_CLASS \"Standard\"\r\n\t}\r\n",
-         MATERIALS, false},
-        {"far fewer blocks than announced", " {\r\n\t}\r\n", 2'000'000'000, true},
+        {"bare blocks", {}, MATERIALS, false},
+        {"bare blocks, leniently", {}, MATERIALS, true},
+        {"a name and a class",
+         {{"*MATERIAL_NAME", "\"Stone\""}, {"*MATERIAL_CLASS", "\"Standard\""}},
+         MATERIALS,
+         false},
+        {"far fewer blocks than announced", {}, 2'000'000'000, true},
     };
     for (const Case& c : cases) {
-        std::string text =
-            "*3DSMAX_ASCIIEXPORT\t200\r\n*MATERIAL_LIST {\r\n\t*MATERIAL_COUNT " + std::to_string(c.announced) + "\r\n";
-        for (int i = 0; i < MATERIALS; ++i)
-            text += "\t*MATERIAL " + std::to_string(i) + c.block;
-        text += "}\r\n";
+        testing_scenes::SceneText list;
+        list.lineEnd = "\r\n";
+        list.materialCount = std::to_string(c.announced);
+        list.materials.assign(MATERIALS, testing_scenes::MaterialText{c.block, {}, {}});
+        const std::string text = list.text();
         const std::size_t before = failing_allocation::heldBytes();
         failing_allocation::restartMostHeld();
         const ASE::LoadResult loaded = ASE::parseScene(text, c.lenient ? ASE::Reading::Lenient : ASE::Reading::Strict);
