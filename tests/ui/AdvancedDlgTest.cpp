@@ -12,6 +12,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/toolkit/MessageBox.h"
+#include "tests/support/Options.h"
 #include "tests/ui/DialogTestFolder.h"
 
 #include <functional>
@@ -32,22 +33,8 @@ using Res::IDC_HEIGHT;
 using Res::IDC_RESET_FILES;
 using Res::IDC_WIDTH;
 
-ConversionOptions customFlags(PolyFlagSet flags)
-{
-    ConversionOptions options;
-    options.useCustomFlags = true;
-    options.polyFlags = flags;
-    return options;
-}
-
-ConversionOptions customSize(std::int32_t width, std::int32_t height, TextureSizeMode mode = TxCustom)
-{
-    ConversionOptions options;
-    options.txOpt = mode;
-    options.txWidth = width;
-    options.txHeight = height;
-    return options;
-}
+using testing_support::customFlags;
+using testing_support::customSize;
 
 std::set<int> tickedFlagBoxes(const tk::CDialog& dialog)
 {
