@@ -14,6 +14,7 @@
 #include "platform/settings/SettingsStore.h"
 #include "platform/toolkit/Cursors.h"
 #include "platform/toolkit/MessageBox.h"
+#include "tests/support/Options.h"
 #include "tests/support/SceneFixture.h"
 
 #include <algorithm>
@@ -146,9 +147,7 @@ TEST_F(ConvertCommandTest, WritesTheSameFileAsTheCommandLine)
         std::vector<const char*> longOptions;
         std::vector<const char*> flagArgument;
     };
-    ConversionOptions custom;
-    custom.useCustomFlags = true;
-    custom.polyFlags = PF_AutoVPan;
+    const ConversionOptions custom = testing_support::customFlags(PF_AutoVPan);
     ConversionOptions map;
     map.map = true;
     const Case cases[] = {
@@ -360,8 +359,7 @@ TEST_F(ConvertCommandTest, ControlCharactersOfNamesShowAsEscapesInEveryDialog)
     const std::string asePath = writeFile("hall\x7f.ase", scene);
     const auto warned = static_cast<std::ptrdiff_t>(scene.find("*MESH_VERTEXNORMAL 3"));
     const std::string warnedLine = std::to_string(1 + std::count(scene.begin(), scene.begin() + warned, '\n'));
-    ConversionOptions options;
-    options.txOpt = TxPrompt;
+    ConversionOptions options = testing_support::promptedSizes();
     options.lenient = true;
     storeOptions(options);
 
@@ -389,8 +387,7 @@ TEST_F(ConvertCommandTest, ControlCharactersOfNamesShowAsEscapesInEveryDialog)
 TEST_F(ConvertCommandTest, PromptsOncePerDistinctBitmapAndReusesTheEarlierAnswer)
 {
     const std::string asePath = writeFile("prompt.ase", sceneWithBitmaps({"wall.tga", "floor.bmp", "wall.tga"}));
-    ConversionOptions options;
-    options.txOpt = TxPrompt;
+    ConversionOptions options = testing_support::promptedSizes();
     options.txWidth = 999;  // the custom size plays no part in prompt mode
     storeOptions(options);
     const std::string t3dPath = pathOf("prompt.t3d");
@@ -428,9 +425,7 @@ TEST_F(ConvertCommandTest, NamesBeyondAsciiPassTheFileDialogsThePcxBrowseAndTheC
     const std::string pcxName = "bild \U0001F600.pcx";
     const std::string pcxPath = folder + "/" + pcxName;
     testing_support::writeBytes(Utf8Path::toPath(pcxPath), pcxHeader(64, 1024));
-    ConversionOptions options;
-    options.txOpt = TxPrompt;
-    storeOptions(options);
+    storeOptions(testing_support::promptedSizes());
 
     std::string aseShown, t3dShown, promptAfterBrowse;
     script.then([&](tk::CDialog& main) {
@@ -462,9 +457,7 @@ TEST_F(ConvertCommandTest, NamesBeyondAsciiPassTheFileDialogsThePcxBrowseAndTheC
 TEST_F(ConvertCommandTest, EscapeAtAPromptKeepsWhatTheDialogHeld)
 {
     const std::string asePath = writeFile("prompt.ase", sceneWithBitmaps({"wall.tga", "floor.bmp"}));
-    ConversionOptions options;
-    options.txOpt = TxPrompt;
-    storeOptions(options);
+    storeOptions(testing_support::promptedSizes());
     const std::string t3dPath = pathOf("prompt.t3d");
     // Two conversions of the same files under "Re-Use files": the dialog
     // keeps its last values between them.
@@ -490,11 +483,7 @@ TEST_F(ConvertCommandTest, EscapeAtAPromptKeepsWhatTheDialogHeld)
 TEST_F(ConvertCommandTest, CustomSizeAppliesToEveryMaterialWithoutAPrompt)
 {
     const std::string asePath = writeFile("custom.ase", sceneWithBitmaps({"wall.tga", "", "floor.bmp"}));
-    ConversionOptions options;
-    options.txOpt = TxCustom;
-    options.txWidth = 512;
-    options.txHeight = 128;
-    storeOptions(options);
+    storeOptions(testing_support::customSize(512, 128));
     const std::string t3dPath = pathOf("custom.t3d");
     queueConversion(asePath, t3dPath);
     script.then(noteResults());
@@ -699,9 +688,7 @@ TEST_F(ConvertCommandTest, AT3dFileThatIsTheAseFileIsRefusedAndTheSceneKept)
     // The overwrite question of the T3D file dialog has been answered with
     // yes already when Convert is pressed. In prompt mode a read scene would
     // ask for the size of its texture.
-    ConversionOptions options;
-    options.txOpt = TxPrompt;
-    storeOptions(options);
+    storeOptions(testing_support::promptedSizes());
     const std::string scene(fixture::SCENE);
     const std::string asePath = writeFile("room.ase", scene);
     std::filesystem::create_hard_link(asePath, pathOf("hard.ase"));
@@ -788,11 +775,7 @@ TEST(TextureSizeList, FollowsTheModeAndAsksOncePerDistinctBitmap)
         material("my.wall.tga", textured),
     };
     const auto mode = [](std::int32_t txOpt) {
-        ConversionOptions options;
-        options.txOpt = static_cast<TextureSizeMode>(txOpt);
-        options.txWidth = 512;
-        options.txHeight = 128;
-        return options;
+        return testing_support::customSize(512, 128, static_cast<TextureSizeMode>(txOpt));
     };
     struct Case {
         const char* what;
