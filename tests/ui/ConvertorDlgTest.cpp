@@ -4,6 +4,7 @@
 #include "platform/settings/SettingsStore.h"
 #include "platform/toolkit/MessageBox.h"
 #include "tests/support/FolderContent.h"
+#include "tests/support/Options.h"
 
 #include <QAction>
 #include <QApplication>
@@ -247,10 +248,7 @@ TEST_F(ConvertorDlgTest, ExitEscapeAndTheCloseBoxEndWithoutSaving)
 
 TEST_F(ConvertorDlgTest, TheMainDialogLoadsTheStoredOptionsWhenItOpens)
 {
-    ConversionOptions stored;
-    stored.txOpt = TxCustom;
-    stored.txWidth = 640;
-    SettingsStore::save(stored);
+    SettingsStore::save(testing_support::customSize(640, DEFAULT_TEXTURE_SIDE));
     script.then([](tk::CDialog& main) {
         // The options are loaded again when Advanced opens; what it shows is
         // what is stored.
@@ -297,11 +295,7 @@ TEST_F(ConvertorDlgTest, OpensWithTheDefaultsWhereTheStoreHoldsFifosOrALink)
     for (const auto& [what, make] : cases) {
         SCOPED_TRACE(what);
         fs::remove_all(m_config.folder() / "kestrane");
-        ConversionOptions stored;
-        stored.txOpt = TxCustom;
-        stored.txWidth = 640;
-        stored.txHeight = 480;
-        SettingsStore::save(stored);
+        SettingsStore::save(testing_support::customSize(640, 480));
         make();
         const auto before = testing_support::folderContent(elsewhere);
         script.then([](tk::CDialog& main) {
