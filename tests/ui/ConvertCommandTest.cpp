@@ -45,7 +45,7 @@ using Res::IDC_WIDTH;
 // material, object i ("Box i") using material i, so that every entry of the
 // size list shows in the T3D text. An empty name gives a material without a
 // *MAP_DIFFUSE block.
-std::string sceneWithBitmaps(const std::vector<std::string>& bitmaps)
+testing_scenes::SceneText sceneWithBitmaps(const std::vector<std::string>& bitmaps)
 {
     testing_scenes::SceneText scene = fixture::sceneText();
     scene.materials.clear();
@@ -62,7 +62,7 @@ std::string sceneWithBitmaps(const std::vector<std::string>& bitmaps)
         object.materialRef = std::to_string(i);
         scene.objects.push_back(object);
     }
-    return scene.text();
+    return scene;
 }
 
 ASE::Scene loaded(const std::string& path)
@@ -188,9 +188,10 @@ TEST_F(ConvertCommandTest, WritesTheSameFileAsTheCommandLine)
 TEST_F(ConvertCommandTest, ResultsNameTheT3dFileAndTheBrushAndCountWhatWasLeftOut)
 {
     // The second object has no faces and is left out with a warning.
-    std::string text = sceneWithBitmaps({"wall.tga", "floor.bmp"});
-    const std::size_t second = text.find("*MESH_NUMFACES 2", text.find("*NODE_NAME \"Box 1\""));
-    text.replace(second, std::string("*MESH_NUMFACES 2").size(), "*MESH_NUMFACES 0");
+    testing_scenes::SceneText scene = sceneWithBitmaps({"wall.tga", "floor.bmp"});
+    scene.objects.at(1).numFaces = "0";
+    const std::string text = scene.text();
+    const std::size_t second = text.find("*MESH_NUMFACES 0");
     const std::string asePath = writeFile("room.old.ase", text);
     queueConversion(asePath, pathOf("out"));
     script.then(noteResults());
@@ -353,9 +354,11 @@ TEST_F(ConvertCommandTest, AcceptingFilesOfOtherExportersConvertsAndListsTheSubs
 // Windows file name may hold.
 TEST_F(ConvertCommandTest, ControlCharactersOfNamesShowAsEscapesInEveryDialog)
 {
-    std::string scene = sceneWithBitmaps({"wall\x1b]0;owned\x07.tga"});
-    scene = fixture::edited(scene, "\"Box 0\"", "\"Box\r\n\x1b[2J\xc2\x85\"");
-    scene = fixture::edited(scene, "*PROP_MOTIONBLUR 0", "");
+    testing_scenes::SceneText controlled = sceneWithBitmaps({"wall\x1b]0;owned\x07.tga"});
+    testing_scenes::ObjectText& box = controlled.objects.at(0);
+    box.name = "\"Box\r\n\x1b[2J\xc2\x85\"";
+    box.properties = testing_scenes::without(box.properties, "*PROP_MOTIONBLUR");
+    const std::string scene = controlled.text();
     const std::string asePath = writeFile("hall\x7f.ase", scene);
     const auto warned = static_cast<std::ptrdiff_t>(scene.find("*MESH_VERTEXNORMAL 3"));
     const std::string warnedLine = std::to_string(1 + std::count(scene.begin(), scene.begin() + warned, '\n'));
@@ -386,7 +389,7 @@ TEST_F(ConvertCommandTest, ControlCharactersOfNamesShowAsEscapesInEveryDialog)
 
 TEST_F(ConvertCommandTest, PromptsOncePerDistinctBitmapAndReusesTheEarlierAnswer)
 {
-    const std::string asePath = writeFile("prompt.ase", sceneWithBitmaps({"wall.tga", "floor.bmp", "wall.tga"}));
+    const std::string asePath = writeFile("prompt.ase", sceneWithBitmaps({"wall.tga", "floor.bmp", "wall.tga"}).text());
     ConversionOptions options = testing_support::promptedSizes();
     options.txWidth = 999;  // the custom size plays no part in prompt mode
     storeOptions(options);
@@ -420,7 +423,7 @@ TEST_F(ConvertCommandTest, NamesBeyondAsciiPassTheFileDialogsThePcxBrowseAndTheC
     const std::string folder = pathOf("R\u00e4ume \u65e5\u672c");
     ASSERT_TRUE(std::filesystem::create_directory(Utf8Path::toPath(folder)));
     const std::string aseName = "Z\u00fcrich \U0001F600.ase";
-    const std::string asePath = writeFile(aseName, sceneWithBitmaps({"bild.bmp"}));
+    const std::string asePath = writeFile(aseName, sceneWithBitmaps({"bild.bmp"}).text());
     const std::string t3dPath = folder + "/Z\u00fcrich.t3d";
     const std::string pcxName = "bild \U0001F600.pcx";
     const std::string pcxPath = folder + "/" + pcxName;
@@ -456,7 +459,7 @@ TEST_F(ConvertCommandTest, NamesBeyondAsciiPassTheFileDialogsThePcxBrowseAndTheC
 
 TEST_F(ConvertCommandTest, EscapeAtAPromptKeepsWhatTheDialogHeld)
 {
-    const std::string asePath = writeFile("prompt.ase", sceneWithBitmaps({"wall.tga", "floor.bmp"}));
+    const std::string asePath = writeFile("prompt.ase", sceneWithBitmaps({"wall.tga", "floor.bmp"}).text());
     storeOptions(testing_support::promptedSizes());
     const std::string t3dPath = pathOf("prompt.t3d");
     // Two conversions of the same files under "Re-Use files": the dialog
@@ -482,7 +485,7 @@ TEST_F(ConvertCommandTest, EscapeAtAPromptKeepsWhatTheDialogHeld)
 
 TEST_F(ConvertCommandTest, CustomSizeAppliesToEveryMaterialWithoutAPrompt)
 {
-    const std::string asePath = writeFile("custom.ase", sceneWithBitmaps({"wall.tga", "", "floor.bmp"}));
+    const std::string asePath = writeFile("custom.ase", sceneWithBitmaps({"wall.tga", "", "floor.bmp"}).text());
     storeOptions(testing_support::customSize(512, 128));
     const std::string t3dPath = pathOf("custom.t3d");
     queueConversion(asePath, t3dPath);
@@ -734,7 +737,7 @@ TEST_F(ConvertCommandTest, AT3dFileThatIsTheAseFileIsRefusedAndTheSceneKept)
 
 TEST_F(ConvertCommandTest, OptionsChangedInAdvancedApplyToTheNextConversion)
 {
-    const std::string asePath = writeFile("room.ase", sceneWithBitmaps({"wall.tga"}));
+    const std::string asePath = writeFile("room.ase", sceneWithBitmaps({"wall.tga"}).text());
     const std::string t3dPath = pathOf("out.t3d");
     script.then([&](tk::CDialog& main) {
         chooseFiles(main, asePath, t3dPath);
