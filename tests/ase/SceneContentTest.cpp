@@ -120,12 +120,23 @@ TEST(SceneContent, MaterialCountBoundsTheBlocksRead)
     EXPECT_TRUE(parsed(edited("*MATERIAL_COUNT 1", "")).materials.empty());
 }
 
-// One material block, alone in its list, followed by nothing.
+// One material block, alone in its list, followed by nothing: block is its
+// text as it stands, several keywords on a line where the test needs them so.
 ASE::Material onlyMaterial(const std::string& block)
 {
     const ASE::Scene scene =
         parsed("*3DSMAX_ASCIIEXPORT\n*MATERIAL_LIST {\n *MATERIAL_COUNT 1\n *MATERIAL 0 {\n" + block + "\n }\n}\n");
     return scene.materials.empty() ? ASE::Material{} : scene.materials[0];
+}
+
+ASE::Material onlyMaterial(const testing_scenes::MaterialText& material)
+{
+    testing_scenes::SceneText scene;
+    scene.header = "*3DSMAX_ASCIIEXPORT";
+    scene.materials = {material};
+    scene.indent = " ";
+    const ASE::Scene parsedScene = parsed(scene.text());
+    return parsedScene.materials.empty() ? ASE::Material{} : parsedScene.materials[0];
 }
 
 TEST(SceneContent, MaterialFieldsAreFirstOccurrencesInTheBlock)
@@ -176,11 +187,16 @@ TEST(SceneContent, MapFieldsNeedADiffuseMap)
 
 TEST(SceneContent, AMultiMaterialTakesMissingFieldsFromItsFirstSubMaterial)
 {
-    const ASE::Material m =
-        onlyMaterial("*MATERIAL_NAME \"Multi\" *NUMSUBMTLS 2\n"
-                     "*SUBMATERIAL 0 { *MATERIAL_NAME \"A\" *MATERIAL_DIFFUSE 1 0 0\n"
-                     "  *MAP_DIFFUSE { *BITMAP \"textures/a.tga\" } }\n"
-                     "*SUBMATERIAL 1 { *MATERIAL_DIFFUSE 0 0 1 *MAP_DIFFUSE { *BITMAP \"b.tga\" } }");
+    testing_scenes::MaterialText a;
+    a.fields = {{"*MATERIAL_NAME", "\"A\""}, {"*MATERIAL_DIFFUSE", "1 0 0"}};
+    a.maps = {{"*MAP_DIFFUSE", {{"*BITMAP", "\"textures/a.tga\""}}}};
+    testing_scenes::MaterialText b;
+    b.fields = {{"*MATERIAL_DIFFUSE", "0 0 1"}};
+    b.maps = {{"*MAP_DIFFUSE", {{"*BITMAP", "\"b.tga\""}}}};
+    testing_scenes::MaterialText multi;
+    multi.fields = {{"*MATERIAL_NAME", "\"Multi\""}};
+    multi.submaterials = {a, b};
+    const ASE::Material m = onlyMaterial(multi);
     EXPECT_EQ(m.name, "Multi");
     EXPECT_EQ(m.diffuse, (Vec3{1, 0, 0}));
     EXPECT_EQ(m.bitmap, "a.tga") << "a forward slash separates folders too";
