@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-// The ASE text of a scene, written as the 3ds Max exporter lays it out: one
-// block of records, one line for each keyword. Every value goes into the
+// The ASE text of a scene, laid out as the 3ds Max exporter writes it: a
+// block for each record, a line for each keyword. Every value goes into the
 // text as it stands, so that a test can put any token anywhere; a count
 // left empty is the size of its list. A test that needs bytes no record
 // gives (a keyword cut in two, an odd encoding) edits the text afterwards.
@@ -76,6 +76,7 @@ struct FaceNormalText {
 struct ObjectText {
     std::string name = "\"Tri\"";  // the *NODE_NAME token, quotes and all
     bool nameInTm = false;         // *NODE_NAME again inside *NODE_TM
+    // *NODE_TM: the identity, inheriting nothing.
     Fields tm = {
         {"*INHERIT_POS", "0 0 0"}, {"*INHERIT_ROT", "0 0 0"}, {"*INHERIT_SCL", "0 0 0"},  {"*TM_ROW0", "1 0 0"},
         {"*TM_ROW1", "0 1 0"},     {"*TM_ROW2", "0 0 1"},     {"*TM_POS", "0 0 0"},       {"*TM_ROTAXIS", "0 0 0"},
@@ -87,7 +88,9 @@ struct ObjectText {
     std::vector<std::string> vertices;
     std::vector<FaceText> faces;
     std::string numTVertex;
-    std::vector<std::string> textureVertices;  // none: no texture vertex list, nor face list
+    // None: no texture vertex list nor face list, and no count line unless
+    // numTVertex gives one.
+    std::vector<std::string> textureVertices;
     std::optional<std::string> numTVFaces;
     std::vector<std::array<int, 3>> textureFaces;
     std::vector<FaceNormalText> normals;  // none: no *MESH_NORMALS block
