@@ -52,13 +52,13 @@ std::vector<Cursor::Position> objectStarts(std::string_view text, std::size_t fi
     return starts;
 }
 
-// Runs work(0) to work(count - 1), each once, on up to MAX_WORKERS threads,
-// the calling one among them, each taking the next stretch not yet taken.
+// Runs work(0) to work(count - 1), each once, on up to workers threads, the
+// calling one among them, each taking the next stretch not yet taken.
 // Precondition: work does not throw.
-void runStretches(std::size_t count, const std::function<void(std::size_t)>& work)
+void runStretches(unsigned workers, std::size_t count, const std::function<void(std::size_t)>& work)
 {
     std::atomic<std::size_t> next{0};
-    runSideBySide(workerCount(), [&](std::size_t) {
+    runSideBySide(workers, [&](std::size_t) {
         for (std::size_t i = next++; i < count; i = next++)
             work(i);
     });
@@ -78,10 +78,12 @@ bool walkTakes(Cursor& probe, const ObjectReadAhead::Outcome& outcome)
 
 }  // namespace
 
-ObjectReadAhead::ObjectReadAhead(Cursor& walk, const MappedFile* mapped, const Scene& scene, ObjectSink* sink) noexcept
+ObjectReadAhead::ObjectReadAhead(Cursor& walk, const MappedFile* mapped, const Scene& scene, unsigned workers,
+                                 ObjectSink* sink) noexcept
+    : workers_(workers)
 {
     const std::size_t size = walk.text().size();
-    if (walk.position() >= size || size - walk.position() < READ_AHEAD_BYTES || workerCount() == 1)
+    if (walk.position() >= size || size - walk.position() < READ_AHEAD_BYTES || workers <= 1)
         return;
     try {
         readAll(walk, mapped, scene, sink);
@@ -99,11 +101,11 @@ void ObjectReadAhead::readAll(Cursor& walk, const MappedFile* mapped, const Scen
     const std::string_view text = walk.text();
     const Cursor::Position from = walk.position();
     const Cursor sharing(walk, from);  // every cursor from here on shares walk's index
-    const std::size_t stretches = workerCount() * STRETCHES_PER_THREAD;
+    const std::size_t stretches = workers_ * STRETCHES_PER_THREAD;
     const std::size_t length = (text.size() - from + stretches - 1) / stretches;
     std::vector<std::vector<Cursor::Position>> starts(stretches);
     std::vector<char> complete(stretches, 0);
-    runStretches(stretches, [&](std::size_t i) {
+    runStretches(workers_, stretches, [&](std::size_t i) {
         const std::size_t first = std::min(text.size(), from + i * length);
         try {
             starts[i] = objectStarts(text, first, std::min(text.size(), first + length));
@@ -152,7 +154,7 @@ void ObjectReadAhead::readAll(Cursor& walk, const MappedFile* mapped, const Scen
     if (sink)
         readHandingOver(stretches, readStretch, firstIndex, walk, scene, *sink);
     else
-        runStretches(stretches, readStretch);
+        runStretches(workers_, stretches, readStretch);
 }
 
 void ObjectReadAhead::readHandingOver(std::size_t stretches, const std::function<void(std::size_t)>& readStretch,
@@ -173,7 +175,7 @@ void ObjectReadAhead::readHandingOver(std::size_t stretches, const std::function
             stretchRead.notify_all();
         }
     };
-    SideBySide readers(0, workerCount(), readStretches);
+    SideBySide readers(0, workers_, readStretches);
     if (readers.started() == 0)
         readStretches(0);
     // Every stretch read by the time the one awaited is goes over with it,

@@ -25,16 +25,17 @@ namespace ASE {
 class ObjectReadAhead {
 public:
     // Reads ahead the objects whose keyword stands at or after walk's
-    // position, when the rest of the text is large enough to pay for
-    // threads and more than one core can run them; otherwise reads nothing
-    // ahead. The cursors that read ahead share walk's keyword index; the
-    // pages of mapped, when given, are let go behind them. With sink given,
-    // the objects that the walk from walk's position would take as read
-    // ahead are handed to it in order, stretch by stretch, while the later
-    // ones are still being read. Never throws.
+    // position on up to workers threads, when the rest of the text is large
+    // enough to pay for threads and workers is more than one; otherwise
+    // reads nothing ahead. The cursors that read ahead share walk's keyword
+    // index; the pages of mapped, when given, are let go behind them. With
+    // sink given, the objects that the walk from walk's position would take
+    // as read ahead are handed to it in order, stretch by stretch, while the
+    // later ones are still being read. Never throws.
     // Precondition: walk reads mapped's text, or mapped is nullptr; scene
     // is the one being read, its objects not begun.
-    ObjectReadAhead(Cursor& walk, const MappedFile* mapped, const Scene& scene, ObjectSink* sink = nullptr) noexcept;
+    ObjectReadAhead(Cursor& walk, const MappedFile* mapped, const Scene& scene, unsigned workers,
+                    ObjectSink* sink = nullptr) noexcept;
     // Reads nothing ahead: the walk reads every object itself.
     ObjectReadAhead() = default;
 
@@ -74,6 +75,7 @@ private:
     std::vector<GeomObject> objects_;
     std::vector<Outcome> outcomes_;
     std::size_t next_ = 0;
+    unsigned workers_ = 1;  // the threads that read ahead
 };
 
 }  // namespace ASE

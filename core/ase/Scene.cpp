@@ -109,10 +109,12 @@ bool readObject(Cursor& in, ObjectReadAhead& ahead, GeomObject& object, Substitu
 
 // log receives the objects left out and, for a lenient read, what was
 // substituted in the objects kept. The pages of a mapped text are let go
-// behind the reads. sink, when given, may take the objects read ahead.
-void readObjects(Cursor& in, Scene& scene, SubstitutionLog& log, const MappedFile* mapped, ObjectSink* sink)
+// behind the reads. sink, when given, may take the objects read ahead on
+// workers threads.
+void readObjects(Cursor& in, Scene& scene, SubstitutionLog& log, const MappedFile* mapped, ObjectSink* sink,
+                 unsigned workers)
 {
-    ObjectReadAhead ahead = FAST_PATHS ? ObjectReadAhead(in, mapped, scene, sink) : ObjectReadAhead();
+    ObjectReadAhead ahead = FAST_PATHS ? ObjectReadAhead(in, mapped, scene, workers, sink) : ObjectReadAhead();
     if (ahead.takeAll(in, scene.objects, scene.skippedObjects, log))
         return;
     if (sink)
@@ -148,9 +150,9 @@ std::string fileNameOf(const std::string& path)
 
 // What parseScene does, into result as it was left by an earlier parse or
 // freshly made; the pages of mapped, when given, are let go behind the
-// reads; sink, when given, may take the objects read ahead. Precondition:
-// text is mapped's text, or mapped is nullptr.
-void parseInto(LoadResult& result, std::string_view text, const MappedFile* mapped, Reading reading,
+// reads; sink, when given, may take the objects read ahead on workers
+// threads. Precondition: text is mapped's text, or mapped is nullptr.
+void parseInto(LoadResult& result, std::string_view text, const MappedFile* mapped, Reading reading, unsigned workers,
                ObjectSink* sink = nullptr)
 {
     Scene& scene = result.scene;
@@ -178,7 +180,7 @@ void parseInto(LoadResult& result, std::string_view text, const MappedFile* mapp
         readSceneColours(in, scene);
         readMaterials(in, scene);
         rules.materialCount = scene.materials.size();
-        readObjects(in, scene, log, decoded ? nullptr : mapped, sink);
+        readObjects(in, scene, log, decoded ? nullptr : mapped, sink, workers);
         result.warnings = log.warnings(in);
         return;
     } catch (ReadFailure& raised) {
@@ -192,13 +194,13 @@ void parseInto(LoadResult& result, std::string_view text, const MappedFile* mapp
 // Whether the file could be read through a mapping and did not change while
 // it was: then result holds what it gave. The scene is named first, for
 // sink.
-bool loadMapped(const std::string& path, Reading reading, LoadResult& result, ObjectSink* sink)
+bool loadMapped(const std::string& path, Reading reading, unsigned workers, LoadResult& result, ObjectSink* sink)
 {
     MappedFile mapped;
     if (!mapped.map(path))
         return false;
     result.scene.name = fileNameOf(path);
-    parseInto(result, mapped.text(), &mapped, reading, sink);
+    parseInto(result, mapped.text(), &mapped, reading, workers, sink);
     if (!mapped.changed())
         return true;
     if (sink)
@@ -216,11 +218,11 @@ void failOutOfMemory(LoadResult& result) noexcept
 
 // Even an empty scene takes memory: that is had before anything is read,
 // and the result's failure then needs none.
-LoadResult parseScene(std::string_view text, Reading reading)
+LoadResult parseScene(std::string_view text, Reading reading, unsigned workers)
 {
     LoadResult result;
     try {
-        parseInto(result, text, nullptr, reading);
+        parseInto(result, text, nullptr, reading, workers);
     } catch (...) {
         failOutOfMemory(result);
     }
@@ -229,11 +231,11 @@ LoadResult parseScene(std::string_view text, Reading reading)
 
 // A file that changed while it was mapped is read again into memory of its
 // own, which gives the result of one version of it.
-LoadResult loadScene(const std::string& path, Reading reading, ObjectSink* sink)
+LoadResult loadScene(const std::string& path, Reading reading, ObjectSink* sink, unsigned workers)
 {
     LoadResult result;
     try {
-        if (!FAST_PATHS || !loadMapped(path, reading, result, sink)) {
+        if (!FAST_PATHS || !loadMapped(path, reading, workers, result, sink)) {
             FileText file;
             const auto mayBeRead = [&](std::string_view first) {
                 return headerMayBeRead(first, reading == Reading::Lenient);
@@ -242,7 +244,7 @@ LoadResult loadScene(const std::string& path, Reading reading, ObjectSink* sink)
                 result.failure = LoadFailure{LoadCode::LOAD_CANNOT_OPEN, 0, {}, "cannot open file"};
                 return result;
             }
-            parseInto(result, file.text(), nullptr, reading);
+            parseInto(result, file.text(), nullptr, reading, workers);
         }
         result.scene.name = fileNameOf(path);
     } catch (...) {

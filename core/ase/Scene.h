@@ -13,6 +13,7 @@
 #include "core/ase/LoadFailure.h"
 #include "core/ase/LoadWarning.h"
 #include "core/ase/ResultCodes.h"
+#include "core/base/SideBySide.h"
 
 // The in-memory form of one ASE file: plain value records, lists in file
 // order, nothing derived from what the file says.
@@ -271,12 +272,14 @@ struct LoadResult {
 // file is closed before it returns. A failure of any kind is the result's,
 // out of memory too; only when not even an empty result can be made does
 // std::bad_alloc leave it.
-// With sink given, objects may be handed to it while the load goes on (a
-// large file read on more than one core).
-LoadResult loadScene(const std::string& path, Reading reading = Reading::Strict, ObjectSink* sink = nullptr);
+// The objects of a large file are read ahead on up to workers threads, and
+// not at all with one; with sink given, objects so read may be handed to it
+// while the load goes on.
+LoadResult loadScene(const std::string& path, Reading reading = Reading::Strict, ObjectSink* sink = nullptr,
+                     unsigned workers = workerCount());
 
 // The same on the whole text of a file already in memory; never names the
 // scene and never fails with LOAD_CANNOT_OPEN.
-LoadResult parseScene(std::string_view text, Reading reading = Reading::Strict);
+LoadResult parseScene(std::string_view text, Reading reading = Reading::Strict, unsigned workers = workerCount());
 
 }  // namespace ASE

@@ -1,7 +1,6 @@
 #include "core/base/SideBySide.h"
 
 #include <algorithm>
-#include <atomic>
 
 #ifdef __linux__
 #include <sched.h>
@@ -23,20 +22,12 @@ unsigned coresToRunOn()
     return std::thread::hardware_concurrency();
 }
 
-std::atomic<unsigned> assumedCores{0};
-
 }  // namespace
 
 unsigned workerCount()
 {
-    static const unsigned cores = coresToRunOn();
-    const unsigned assumed = assumedCores.load(std::memory_order_relaxed);
-    return std::clamp(assumed != 0 ? assumed : cores, 1u, MAX_WORKERS);
-}
-
-void assumeCores(unsigned cores)
-{
-    assumedCores.store(cores, std::memory_order_relaxed);
+    static const unsigned workers = std::clamp(coresToRunOn(), 1u, MAX_WORKERS);
+    return workers;
 }
 
 SideBySide::SideBySide(std::size_t first, std::size_t count, const Share& share) noexcept

@@ -14,11 +14,6 @@ inline constexpr unsigned MAX_WORKERS = 8;
 // may run on, at least one and at most MAX_WORKERS.
 unsigned workerCount();
 
-// Makes workerCount count as if the process could run on cores cores; 0
-// goes back to the cores it may run on. Tests take the side-by-side paths
-// with it on a machine of one core. Precondition: no work runs side by side.
-void assumeCores(unsigned cores);
-
 // Shares of one piece of work, each on a thread of its own. A thread that
 // cannot be started (no thread left, no memory) is not retried: its share,
 // and every later one, is the calling thread's, for finish() to run.

@@ -59,7 +59,7 @@ std::string writeFailureText(const std::string& t3dPath, const T3D::WriteFailure
 // pays nothing for it.
 bool convertsLeniently(const ConversionRequest& request)
 {
-    const ASE::LoadResult loaded = ASE::loadScene(request.asePath, ASE::Reading::Lenient);
+    const ASE::LoadResult loaded = ASE::loadScene(request.asePath, ASE::Reading::Lenient, nullptr, request.workers);
     if (loaded.failure)
         return false;
     const ASE::Scene& scene = loaded.scene;
@@ -138,8 +138,8 @@ void convert(const ConversionRequest& request, ConversionResult& result)
         return;
     }
     WritingWhileReading early(request);
-    ASE::LoadResult loaded =
-        ASE::loadScene(request.asePath, request.lenient ? ASE::Reading::Lenient : ASE::Reading::Strict, &early);
+    ASE::LoadResult loaded = ASE::loadScene(
+        request.asePath, request.lenient ? ASE::Reading::Lenient : ASE::Reading::Strict, &early, request.workers);
     ASE::Scene& scene = loaded.scene;
     result.loadResult = loaded.code();
     if (loaded.failure) {

@@ -3,6 +3,7 @@
 #include "core/ase/LoadWarning.h"
 #include "core/ase/ResultCodes.h"
 #include "core/base/ReplacingFile.h"
+#include "core/base/SideBySide.h"
 #include "core/convert/TextureSizeList.h"
 #include "core/t3d/PolyFlags.h"
 #include "core/t3d/ResultCodes.h"
@@ -24,6 +25,8 @@ struct ConversionRequest {
     PipeOpening pipes = PipeOpening::WaitForReader;
     bool durably = false;  // report success only once the T3D file is on the disk
     bool map = false;      // write the brush inside a map
+    // The most threads the objects of a large ASE file are read ahead on.
+    unsigned workers = workerCount();
 };
 
 enum class ConversionStatus {
@@ -62,10 +65,11 @@ struct ConversionResult {
 
 // Refuses a T3D path that names the ASE file under any spelling, then loads
 // the scene, builds its texture-size list (asking through the policy's
-// prompt, if any) and writes the brush. Without a prompt, a large file read
-// on more than one core is written while it is read, unless the T3D path is
-// a stream; the T3D file changes only once the load and the writing have
-// both succeeded, and the result is the same as for a write after the load.
+// prompt, if any) and writes the brush. Without a prompt, a large file whose
+// objects are read ahead (on more than one worker) is written while it is
+// read, unless the T3D path is a stream; the T3D file changes only once the
+// load and the writing have both succeeded, and the result is the same as
+// for a write after the load.
 // Otherwise the ASE file is closed before the T3D file is opened. Never
 // throws: an exception, the prompt's included, ends the run as
 // ConversionStatus::Unexpected.

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -171,8 +172,6 @@ TEST_F(Conversion, AnExceptionFromThePromptEndsTheRunAsUnexpected)
 // failure comes first.
 TEST_F(Conversion, ALargeSceneWrittenWhileItIsReadFailsAndSucceedsAsWrittenAfterTheLoad)
 {
-    if (workerCount() == 1)
-        assumeCores(2);
     Bench::SceneRecipe recipe;
     recipe.maxGridSide = 5;
     recipe.targetBytes = 3'000'000;
@@ -216,6 +215,7 @@ TEST_F(Conversion, ALargeSceneWrittenWhileItIsReadFailsAndSucceedsAsWrittenAfter
         ConversionRequest request = requestTo(t3dPath);
         request.textureSizes = TextureSizePolicy::fixed({64, 64});
         request.map = c.map;
+        request.workers = std::max(workerCount(), 2u);  // read ahead on a machine of one core too
         const auto before = testing_support::folderContent(folder);
         const ConversionResult result = runConversion(request);
         EXPECT_EQ(result.status, c.status) << c.what;
@@ -248,7 +248,6 @@ TEST_F(Conversion, ALargeSceneWrittenWhileItIsReadFailsAndSucceedsAsWrittenAfter
         }
         std::filesystem::remove(afterTheLoad);
     }
-    assumeCores(0);
 }
 
 }  // namespace

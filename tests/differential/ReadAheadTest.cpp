@@ -20,18 +20,13 @@
 
 namespace {
 
-// Objects are read ahead only when more than one core can run: on a machine
-// of one core the tests count two, so that reading ahead is held to the
-// reference there too.
-class ReadAhead : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (workerCount() == 1)
-            assumeCores(2);
-    }
-    void TearDown() override { assumeCores(0); }
-};
+// Objects are read ahead only on more than one worker: on a machine of one
+// core the tests give two, so that reading ahead is held to the reference
+// there too.
+unsigned workers()
+{
+    return std::max(workerCount(), 2u);
+}
 
 // Over the 1 MiB of objects above which objects are read ahead, made of
 // many small objects so that the stretches read ahead cut through objects.
@@ -49,7 +44,7 @@ std::string disagreement(std::string_view text)
 {
     ASE::Scene expected;
     const int expectedCode = Reference::parseScene(text, expected);
-    const ASE::LoadResult loaded = ASE::parseScene(text);
+    const ASE::LoadResult loaded = ASE::parseScene(text, ASE::Reading::Strict, workers());
     const ASE::Scene& actual = loaded.scene;
     const int actualCode = ASE::codeNumber(loaded.code());
     if (expectedCode != actualCode)
@@ -71,7 +66,7 @@ std::int64_t lineAt(const std::string& text, std::size_t at)
     return 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
 }
 
-TEST_F(ReadAhead, LargeGeneratedScenesReadTheSame)
+TEST(ReadAhead, LargeGeneratedScenesReadTheSame)
 {
     for (const auto variant :
          {Bench::SceneVariant::Plain, Bench::SceneVariant::LastMaterialBare, Bench::SceneVariant::ManyMaterials,
@@ -84,7 +79,7 @@ TEST_F(ReadAhead, LargeGeneratedScenesReadTheSame)
 // Names full of the keyword's letters, and the keyword glued to them on
 // either side, where no object starts: every object is still read ahead,
 // and no other, so that the walk takes them all at once.
-TEST_F(ReadAhead, EveryObjectIsFoundAmongLookalikesOfItsKeyword)
+TEST(ReadAhead, EveryObjectIsFoundAmongLookalikesOfItsKeyword)
 {
     std::string text = largeScene(Bench::SceneVariant::Plain, 7);
     const std::string lookalikes = "\"JJ*GEOMOBJECTJ J*GEOMOBJECT *GEOMOBJEC J\"";
@@ -99,7 +94,7 @@ TEST_F(ReadAhead, EveryObjectIsFoundAmongLookalikesOfItsKeyword)
 
     ASE::Cursor in(text);
     const ASE::Scene scene;
-    ASE::ObjectReadAhead ahead(in, nullptr, scene);
+    ASE::ObjectReadAhead ahead(in, nullptr, scene, workers());
     std::deque<ASE::GeomObject> read;
     int skipped = 0;
     ASE::SubstitutionLog log;
@@ -158,7 +153,7 @@ const Damage DAMAGES[] = {
      }},
 };
 
-TEST_F(ReadAhead, DamageThatMisleadsTheReadingAheadReadsTheSame)
+TEST(ReadAhead, DamageThatMisleadsTheReadingAheadReadsTheSame)
 {
     for (const Damage& damage : DAMAGES) {
         SCOPED_TRACE(damage.name);
@@ -166,7 +161,7 @@ TEST_F(ReadAhead, DamageThatMisleadsTheReadingAheadReadsTheSame)
     }
 }
 
-TEST_F(ReadAhead, RandomlyDamagedLargeScenesReadTheSame)
+TEST(ReadAhead, RandomlyDamagedLargeScenesReadTheSame)
 {
     const std::string base = largeScene(Bench::SceneVariant::Plain, 9);
     int reported = 0;
@@ -196,14 +191,14 @@ std::size_t emptyEvery(std::string& text, const std::string& line, std::size_t f
 // object, or of a stretch of them, as a scene with objects read ahead and
 // one read by the walk alone: the scene is the strict one of the whole text,
 // and each kind is reported once, at its first object, counting the others.
-TEST_F(ReadAhead, LenientReadingReportsEachKindOnceWhereverTheObjectsWereRead)
+TEST(ReadAhead, LenientReadingReportsEachKindOnceWhereverTheObjectsWereRead)
 {
     for (const bool walkReadsOne : {false, true}) {
         SCOPED_TRACE(walkReadsOne ? "object 60 read by the walk" : "every object read ahead");
         std::string text = largeScene(Bench::SceneVariant::Plain, 5);
         if (walkReadsOne)
             text = DAMAGES[1].apply(text);
-        const ASE::LoadResult strict = ASE::parseScene(text);
+        const ASE::LoadResult strict = ASE::parseScene(text, ASE::Reading::Strict, workers());
         const ASE::Scene& expected = strict.scene;
         ASSERT_EQ(strict.code(), ASE::LoadCode::LOAD_OK);
         ASSERT_GT(expected.objects.size(), 100u);
@@ -211,7 +206,7 @@ TEST_F(ReadAhead, LenientReadingReportsEachKindOnceWhereverTheObjectsWereRead)
         const std::size_t blur = emptyEvery(text, "*PROP_MOTIONBLUR 0");
         const std::size_t row =
             emptyEvery(text, "*TM_ROW0 1.0000\t0.0000\t0.0000", nthObject(text, 50), nthObject(text, 80));
-        const ASE::LoadResult lenient = ASE::parseScene(text, ASE::Reading::Lenient);
+        const ASE::LoadResult lenient = ASE::parseScene(text, ASE::Reading::Lenient, workers());
         const ASE::Scene& scene = lenient.scene;
         ASSERT_EQ(lenient.code(), ASE::LoadCode::LOAD_OK);
         EXPECT_EQ(Reference::firstDifference(expected, scene), "");
@@ -236,7 +231,7 @@ TEST_F(ReadAhead, LenientReadingReportsEachKindOnceWhereverTheObjectsWereRead)
 
 // Vertex line 2 of object 70 is gone: the search for it finds vertex line 3
 // and the failure is noted there, naming the object.
-TEST_F(ReadAhead, AFailureFarIntoTheTextIsReportedWhereTheWalkMeetsIt)
+TEST(ReadAhead, AFailureFarIntoTheTextIsReportedWhereTheWalkMeetsIt)
 {
     std::string text = largeScene(Bench::SceneVariant::Plain, 5);
     const std::size_t object = nthObject(text, 70);
@@ -246,7 +241,7 @@ TEST_F(ReadAhead, AFailureFarIntoTheTextIsReportedWhereTheWalkMeetsIt)
     const std::size_t nameStart = text.find('"', object) + 1;
     const std::string name = text.substr(nameStart, text.find('"', nameStart) - nameStart);
 
-    const ASE::LoadResult loaded = ASE::parseScene(text);
+    const ASE::LoadResult loaded = ASE::parseScene(text, ASE::Reading::Strict, workers());
     EXPECT_EQ(ASE::codeNumber(loaded.code()), -(5 + 2));
     ASSERT_TRUE(loaded.failure);
     const ASE::LoadFailure& failure = *loaded.failure;
@@ -287,7 +282,7 @@ public:
 // with the load done and nothing dropped, all of them. A failure in an
 // object read after others were handed over still fails the load as the
 // walk reports it, and what was handed over is dropped.
-TEST_F(ReadAhead, ObjectsAreHandedOverInOrderWhileTheLaterOnesAreRead)
+TEST(ReadAhead, ObjectsAreHandedOverInOrderWhileTheLaterOnesAreRead)
 {
     const testing_support::TemporaryFolder folder("kestrane-handover");
     const std::string path = (folder / "scene.ase").string();
@@ -295,7 +290,7 @@ TEST_F(ReadAhead, ObjectsAreHandedOverInOrderWhileTheLaterOnesAreRead)
         const std::string text = largeScene(variant, 5);
         testing_support::writeBytes(path, text);
         RecordingSink sink;
-        const ASE::LoadResult loaded = ASE::loadScene(path, ASE::Reading::Strict, &sink);
+        const ASE::LoadResult loaded = ASE::loadScene(path, ASE::Reading::Strict, &sink, workers());
         ASSERT_FALSE(loaded.failure) << Bench::variantName(variant);
         const ASE::Scene& scene = loaded.scene;
         if (!HANDS_OVER) {
@@ -316,13 +311,13 @@ TEST_F(ReadAhead, ObjectsAreHandedOverInOrderWhileTheLaterOnesAreRead)
     text.erase(text.rfind('\n', line) + 1, text.find('\n', line) - text.rfind('\n', line));
     testing_support::writeBytes(path, text);
     RecordingSink sink;
-    const ASE::LoadResult loaded = ASE::loadScene(path, ASE::Reading::Strict, &sink);
+    const ASE::LoadResult loaded = ASE::loadScene(path, ASE::Reading::Strict, &sink, workers());
     EXPECT_EQ(ASE::codeNumber(loaded.code()), -(5 + 2));
     ASSERT_TRUE(loaded.failure);
     EXPECT_EQ(loaded.failure->reason, "vertex line 2 missing or misnumbered");
     EXPECT_GE(sink.takes, HANDS_OVER ? 1 : 0) << "the objects before the failing one are handed over first";
     EXPECT_TRUE(sink.dropped || sink.takes == 0) << "what was handed over is dropped";
-    const ASE::LoadResult before = ASE::parseScene(text.substr(0, last));
+    const ASE::LoadResult before = ASE::parseScene(text.substr(0, last), ASE::Reading::Strict, workers());
     ASSERT_FALSE(before.failure);
     const ASE::Scene& walked = before.scene;
     EXPECT_TRUE(std::equal(sink.taken.begin(), sink.taken.end(), walked.objects.begin(),
