@@ -79,7 +79,7 @@ void CConvertorCommandLineInfo::ParseParam(const char* param, bool flag, bool)
     case 2:
         if (flag) {
             m_nParamCount = 3;
-            m_nCustomFlags = ReadDecimalFlags(param);
+            m_nCustomFlags = readDecimalFlags(param);
         } else {
             m_nParamCount = INVALID;
         }

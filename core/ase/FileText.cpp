@@ -36,7 +36,7 @@ Piece readAt(int fd, char* where, std::size_t count, std::size_t offset) noexcep
 {
     Piece piece;
     while (piece.got < count) {
-        const long long got = FileAccess::readAt(fd, where + piece.got, count - piece.got, offset + piece.got);
+        const long long got = file_access::readAt(fd, where + piece.got, count - piece.got, offset + piece.got);
         if (got > 0) {
             piece.got += static_cast<std::size_t>(got);
         } else if (got == 0) {
@@ -76,7 +76,7 @@ std::optional<std::size_t> fill(int fd, char* where, std::size_t count)
 {
     std::size_t filled = 0;
     while (filled < count) {
-        const long long got = FileAccess::readSome(fd, where + filled, count - filled);
+        const long long got = file_access::readSome(fd, where + filled, count - filled);
         if (got < 0)
             return std::nullopt;
         if (got == 0)
@@ -161,9 +161,9 @@ bool FileText::readToEnd(int fd)
 bool FileText::read(const std::string& path, const GoOn& goOn)
 {
     size_ = 0;
-    const FileDescriptor file(FileAccess::openForReading(path));
-    FileAccess::Status status;
-    if (file.get() < 0 || !FileAccess::describe(file.get(), status) || status.directory)
+    const FileDescriptor file(file_access::openForReading(path));
+    file_access::Status status;
+    if (file.get() < 0 || !file_access::describe(file.get(), status) || status.directory)
         return false;
     const auto expected = static_cast<std::size_t>(status.size);
     if (goOn) {
@@ -180,7 +180,7 @@ bool FileText::read(const std::string& path, const GoOn& goOn)
         size_ = *whole;
         if (size_ < expected)
             return true;
-        if (!FileAccess::seekTo(file.get(), size_))
+        if (!file_access::seekTo(file.get(), size_))
             return false;
     }
     return readToEnd(file.get());

@@ -9,7 +9,7 @@
 // API, so that names in any script open. Files are open descriptors (owned
 // with FileDescriptor); every failure sets errno. The functions that take a
 // path throw std::bad_alloc when memory for its wide form runs out.
-namespace FileAccess {
+namespace file_access {
 
 // Opens an existing file for reading; -1 on failure.
 int openForReading(const std::string& path);

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace FileAccess {
+namespace file_access {
 
 int openForReading(const std::string& path)
 {

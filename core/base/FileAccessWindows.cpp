@@ -9,7 +9,7 @@
 
 #include "core/base/WideText.h"
 
-namespace FileAccess {
+namespace file_access {
 namespace {
 
 // The CRT and ReadFile take 32-bit counts; larger requests go in steps.
@@ -98,4 +98,4 @@ bool close(int fd)
     return ::_close(fd) == 0;
 }
 
-}  // namespace FileAccess
+}  // namespace file_access

@@ -8,40 +8,40 @@
 // closes it. A negative descriptor (a failed open) owns nothing.
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd) noexcept : fd_(fd) {}
+    explicit FileDescriptor(int fd) noexcept : m_fd(fd) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FileDescriptor(FileDescriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
     FileDescriptor& operator=(FileDescriptor&& other) noexcept
     {
-        reset(std::exchange(other.fd_, -1));
+        reset(std::exchange(other.m_fd, -1));
         return *this;
     }
     ~FileDescriptor()
     {
-        if (fd_ >= 0)
-            FileAccess::close(fd_);
+        if (m_fd >= 0)
+            file_access::close(m_fd);
     }
 
-    int get() const noexcept { return fd_; }
+    int get() const noexcept { return m_fd; }
 
     // Closes what it owned, then owns fd.
     void reset(int fd) noexcept
     {
-        if (fd_ >= 0)
-            FileAccess::close(fd_);
-        fd_ = fd;
+        if (m_fd >= 0)
+            file_access::close(m_fd);
+        m_fd = fd;
     }
 
     // Closes now, for a caller that must know whether the data reached the
     // file; false (errno set) when the system reports a failure.
     bool close() noexcept
     {
-        const int fd = fd_;
-        fd_ = -1;
-        return FileAccess::close(fd);
+        const int fd = m_fd;
+        m_fd = -1;
+        return file_access::close(fd);
     }
 
 private:
-    int fd_;
+    int m_fd;
 };

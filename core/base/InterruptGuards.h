@@ -18,13 +18,13 @@ public:
     {
         for (std::size_t i = 0; i < Count; ++i) {
             int free = FREE;
-            if (!slots_[i].state.compare_exchange_strong(free, FILLING))
+            if (!m_slots[i].state.compare_exchange_strong(free, FILLING))
                 continue;
-            if (!fill(slots_[i].entry)) {
-                slots_[i].state.store(FREE);
+            if (!fill(m_slots[i].entry)) {
+                m_slots[i].state.store(FREE);
                 return -1;
             }
-            slots_[i].state.store(ARMED);
+            m_slots[i].state.store(ARMED);
             return static_cast<int>(i);
         }
         return -1;
@@ -37,7 +37,7 @@ public:
         if (number < 0)
             return;
         int armed = ARMED;
-        slots_[static_cast<std::size_t>(number)].state.compare_exchange_strong(armed, FREE);
+        m_slots[static_cast<std::size_t>(number)].state.compare_exchange_strong(armed, FREE);
     }
 
     // For the handler: act(entry) on every armed entry, each once however
@@ -45,7 +45,7 @@ public:
     template <typename Act>
     void actOnArmed(Act act) noexcept
     {
-        for (Slot& slot : slots_) {
+        for (Slot& slot : m_slots) {
             int armed = ARMED;
             if (slot.state.compare_exchange_strong(armed, ACTING))
                 act(slot.entry);
@@ -58,5 +58,5 @@ private:
         std::atomic<int> state{FREE};
         Entry entry{};
     };
-    std::array<Slot, Count> slots_;
+    std::array<Slot, Count> m_slots;
 };

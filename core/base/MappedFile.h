@@ -24,7 +24,7 @@ public:
     // Precondition: nothing is mapped yet.
     bool map(const std::string& path) noexcept;
 
-    std::string_view text() const { return {bytes_, size_}; }
+    std::string_view text() const { return {m_bytes, m_size}; }
 
     // Hands the whole pages between first and end that lie in the mapping
     // back to the system; a later read there brings the same bytes in again
@@ -46,9 +46,9 @@ private:
     };
     static bool stampOf(int fd, Stamp& stamp) noexcept;
 
-    FileDescriptor file_{-1};  // kept open to tell changes
-    char* bytes_ = nullptr;
-    std::size_t size_ = 0;
-    int guard_ = -1;  // the slot of the guard against cuts, while mapped
-    Stamp stamp_;
+    FileDescriptor m_file{-1};  // kept open to tell changes
+    char* m_bytes = nullptr;
+    std::size_t m_size = 0;
+    int m_guard = -1;  // the slot of the guard against cuts, while mapped
+    Stamp m_stamp;
 };

@@ -140,21 +140,21 @@ bool MappedFile::map(const std::string& path) noexcept
 {
     if (!installHandler() || !isRegularFile(path))
         return false;
-    file_.reset(FileAccess::openForReading(path));
-    if (file_.get() < 0 || !stampOf(file_.get(), stamp_) || stamp_.size <= 0)
+    m_file.reset(file_access::openForReading(path));
+    if (m_file.get() < 0 || !stampOf(m_file.get(), m_stamp) || m_stamp.size <= 0)
         return false;
-    size_ = static_cast<std::size_t>(stamp_.size);
-    void* bytes = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, file_.get(), 0);
+    m_size = static_cast<std::size_t>(m_stamp.size);
+    void* bytes = ::mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE, m_file.get(), 0);
     if (bytes == MAP_FAILED) {
-        size_ = 0;
+        m_size = 0;
         return false;
     }
-    bytes_ = static_cast<char*>(bytes);
-    guard_ = takeGuard(bytes_, size_);
-    if (guard_ < 0) {
-        ::munmap(bytes_, size_);
-        bytes_ = nullptr;
-        size_ = 0;
+    m_bytes = static_cast<char*>(bytes);
+    m_guard = takeGuard(m_bytes, m_size);
+    if (m_guard < 0) {
+        ::munmap(m_bytes, m_size);
+        m_bytes = nullptr;
+        m_size = 0;
         return false;
     }
     return true;
@@ -162,27 +162,27 @@ bool MappedFile::map(const std::string& path) noexcept
 
 MappedFile::~MappedFile()
 {
-    if (bytes_ != nullptr) {
-        dropGuard(guard_);
-        ::munmap(bytes_, size_);
+    if (m_bytes != nullptr) {
+        dropGuard(m_guard);
+        ::munmap(m_bytes, m_size);
     }
 }
 
 void MappedFile::release(const char* first, const char* end) const noexcept
 {
-    const auto mapped = reinterpret_cast<std::uintptr_t>(bytes_);
+    const auto mapped = reinterpret_cast<std::uintptr_t>(m_bytes);
     const std::uintptr_t from = std::max(reinterpret_cast<std::uintptr_t>(first), mapped);
-    const std::uintptr_t to = std::min(reinterpret_cast<std::uintptr_t>(end), mapped + size_);
+    const std::uintptr_t to = std::min(reinterpret_cast<std::uintptr_t>(end), mapped + m_size);
     const std::uintptr_t firstPage = (from + pageSize - 1) & ~(pageSize - 1);
     const std::uintptr_t endPage = to & ~(pageSize - 1);
-    if (bytes_ != nullptr && endPage > firstPage)
+    if (m_bytes != nullptr && endPage > firstPage)
         ::madvise(reinterpret_cast<void*>(firstPage), endPage - firstPage, MADV_DONTNEED);
 }
 
 bool MappedFile::changed() const noexcept
 {
-    if (bytes_ == nullptr)
+    if (m_bytes == nullptr)
         return false;
     Stamp now;
-    return guards[guard_].cut.load(std::memory_order_acquire) || !stampOf(file_.get(), now) || !(now == stamp_);
+    return guards[m_guard].cut.load(std::memory_order_acquire) || !stampOf(m_file.get(), now) || !(now == m_stamp);
 }

@@ -12,7 +12,7 @@ bool isBlank(char c)
 
 }  // namespace
 
-std::int32_t ReadDecimalFlags(const char* text)
+std::int32_t readDecimalFlags(const char* text)
 {
     while (isBlank(*text))
         ++text;

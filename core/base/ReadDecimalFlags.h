@@ -7,4 +7,4 @@
 // without digits. The result holds the 32 bits of the value, so that
 // 2147483648 to 4294967295 give the flag sets with bit 31; a larger
 // magnitude counts as 4294967295. Precondition: text is null-terminated.
-std::int32_t ReadDecimalFlags(const char* text);
+std::int32_t readDecimalFlags(const char* text);

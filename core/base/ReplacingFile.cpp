@@ -77,7 +77,7 @@ bool ReplacingFile::openAt(const std::string& path, const PipeOpening* streams, 
     ReplacingFileHost::Found found;
     if (!m_host.look(path, found))
         return false;
-    if (found.kind == Kind::stream) {
+    if (found.kind == Kind::Stream) {
         if (streams == nullptr)
             return false;
         m_stream = true;
@@ -85,7 +85,7 @@ bool ReplacingFile::openAt(const std::string& path, const PipeOpening* streams, 
         return m_fd >= 0;
     }
     m_target = found.file;
-    const bool replacing = found.kind == Kind::regular;
+    const bool replacing = found.kind == Kind::Regular;
     if (!m_host.nameFits(m_target) || (replacing && !m_host.mayWrite(m_target)))
         return false;
     removeAbandonedPartials();
@@ -144,7 +144,7 @@ bool ReplacingFile::openTemporaryBeside(bool replacing, unsigned links)
 
 bool ReplacingFile::commit()
 {
-    const bool done = m_stream    ? m_host.close(std::exchange(m_fd, -1)) || fail(Step::finish)
+    const bool done = m_stream    ? m_host.close(std::exchange(m_fd, -1)) || fail(Step::Finish)
                       : m_inPlace ? overwriteInPlace()
                                   : putInPlace();
     const int error = errno;
@@ -172,12 +172,12 @@ bool ReplacingFile::putInPlace()
         m_host.close(held);
     errno = error;
     if (!closed)
-        return fail(Step::finish);
+        return fail(Step::Finish);
     if (!moved)
-        return fail(Step::replace);
+        return fail(Step::Replace);
     m_temporary.clear();
     if (m_durably && !m_host.flushFolder(std::string(folderPart(m_target))))
-        return fail(Step::flush);
+        return fail(Step::Flush);
     return true;
 }
 
@@ -199,9 +199,9 @@ bool ReplacingFile::writeOverOldFile()
 {
     bool madeWritable = false;
     if (!m_host.makeWritable(m_target, madeWritable))
-        return fail(Step::replace);
+        return fail(Step::Replace);
     const int out = m_host.openInPlace(m_target);
-    const bool done = out >= 0 ? copyOver(out) : fail(Step::replace);
+    const bool done = out >= 0 ? copyOver(out) : fail(Step::Replace);
     const int error = errno;
     if (!done && madeWritable)
         m_host.makeReadOnly(m_target);
@@ -217,15 +217,15 @@ bool ReplacingFile::copyOver(int out)
         const int error = errno;
         m_host.close(out);
         errno = error;
-        return fail(copied == 0 ? Step::replace : Step::overwrite);
+        return fail(copied == 0 ? Step::Replace : Step::Overwrite);
     }
     if (!m_host.cutTo(out, copied)) {
         const int error = errno;
         m_host.close(out);
         errno = error;
-        return fail(Step::overwrite);
+        return fail(Step::Overwrite);
     }
-    return m_host.closeWritten(out, m_durably) || fail(Step::overwrite);
+    return m_host.closeWritten(out, m_durably) || fail(Step::Overwrite);
 }
 
 void ReplacingFile::removeTemporary() noexcept

@@ -30,7 +30,7 @@ class ReplacingFileHost;
 // attribute cannot be given to a new file), the text is made whole first,
 // in the temporary file beside it or in one no name leads to, and commit
 // then writes it over the old file in place. Only that last copy can change
-// the old file without succeeding: then failedStep is Step::overwrite.
+// the old file without succeeding: then failedStep is Step::Overwrite.
 //
 // A path that is not a regular file (a pipe, a terminal, /dev/stdout) or
 // reaches one through a process's descriptor link under /proc is written
@@ -45,11 +45,11 @@ class ReplacingFile {
 public:
     // The step of commit that failed.
     enum class Step {
-        none,
-        finish,     // the text could not be closed: the old file is as it was
-        replace,    // the rename, or the opening of the old file in place, was refused: as it was
-        overwrite,  // the copy over the old file failed part way: it is overwritten and incomplete
-        flush,      // with durably, the new text is in place but not known to be on the disk
+        None,
+        Finish,     // the text could not be closed: the old file is as it was
+        Replace,    // the rename, or the opening of the old file in place, was refused: as it was
+        Overwrite,  // the copy over the old file failed part way: it is overwritten and incomplete
+        Flush,      // with durably, the new text is in place but not known to be on the disk
     };
 
     explicit ReplacingFile(ReplacingFileHost& host);
@@ -108,7 +108,7 @@ private:
     bool m_durably = false;
     int m_guard = -1;
     int m_modeError = 0;
-    Step m_failedStep = Step::none;
+    Step m_failedStep = Step::None;
     std::string m_target;     // the file the text replaces
     std::string m_temporary;  // the named temporary file beside it, if any
 };

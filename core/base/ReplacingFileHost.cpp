@@ -14,7 +14,7 @@ constexpr std::size_t COPY_STEP = std::size_t{1} << 20;
 bool writeAll(int fd, const char* bytes, std::size_t count, std::uint64_t& written)
 {
     while (count > 0) {
-        const long long done = FileAccess::writeSome(fd, bytes, count);
+        const long long done = file_access::writeSome(fd, bytes, count);
         if (done < 0)
             return false;
         if (done == 0) {
@@ -41,7 +41,7 @@ bool ReplacingFileHost::copyText(int from, int to, std::uint64_t& copied)
         return false;
     }
     for (;;) {
-        const long long got = FileAccess::readAt(from, buffer.data(), buffer.size(), copied);
+        const long long got = file_access::readAt(from, buffer.data(), buffer.size(), copied);
         if (got < 0)
             return false;
         if (got == 0)

@@ -11,13 +11,13 @@
 class ReplacingFileHost {
 public:
     enum class Kind {
-        missing,  // nothing there yet: the file is made
-        regular,  // a file to replace
-        stream,   // anything else, written as it is (see ReplacingFile)
+        Missing,  // nothing there yet: the file is made
+        Regular,  // a file to replace
+        Stream,   // anything else, written as it is (see ReplacingFile)
     };
 
     struct Found {
-        Kind kind = Kind::missing;
+        Kind kind = Kind::Missing;
         std::string file;    // where a missing or regular path leads, links followed
         unsigned links = 1;  // the names a regular file has
     };

@@ -173,9 +173,9 @@ public:
         if (!followLinks(path, found.file, throughProc))
             return false;
         if (throughProc || (exists && !S_ISREG(info.st_mode)))
-            found.kind = Kind::stream;
+            found.kind = Kind::Stream;
         else
-            found.kind = exists ? Kind::regular : Kind::missing;
+            found.kind = exists ? Kind::Regular : Kind::Missing;
         found.links = exists ? static_cast<unsigned>(info.st_nlink) : 1;
         return true;
     }

@@ -135,7 +135,7 @@ class WindowsHost final : public ReplacingFileHost {
 public:
     bool look(const std::string& path, Found& found) override
     {
-        found.kind = Kind::missing;
+        found.kind = Kind::Missing;
         found.file = path;
         found.links = 1;
         std::wstring wide;
@@ -149,7 +149,7 @@ public:
         const bool onDisk =
             ::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileInformationByHandle(handle, &information);
         const bool regular = onDisk && (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-        found.kind = regular ? Kind::regular : Kind::stream;
+        found.kind = regular ? Kind::Regular : Kind::Stream;
         found.links = regular ? information.nNumberOfLinks : 1;
         const DWORD attributes = ::GetFileAttributesW(wide.c_str());
         if (regular && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
@@ -178,7 +178,7 @@ public:
     {
         const int fd = openWide(file, _O_WRONLY);
         if (fd >= 0)
-            return FileAccess::close(fd);
+            return file_access::close(fd);
         const int error = errno;
         const bool onlyReadOnly = isReadOnlyFile(attributesOf(file));
         errno = error;
@@ -271,13 +271,13 @@ public:
     {
         const bool stored = ::_commit(fd) == 0;
         const int error = errno;
-        const bool closed = FileAccess::close(fd);
+        const bool closed = file_access::close(fd);
         if (!stored)
             errno = error;
         return stored && closed;
     }
 
-    bool close(int fd) noexcept override { return FileAccess::close(fd); }
+    bool close(int fd) noexcept override { return file_access::close(fd); }
 
     // A read-only file cannot be replaced: it loses the attribute only for
     // the move, and gets it back when the move fails.

@@ -31,12 +31,12 @@ unsigned workerCount()
 }
 
 SideBySide::SideBySide(std::size_t first, std::size_t count, const Share& share) noexcept
-    : share_(share), first_(first), count_(std::max(first, count))
+    : m_share(share), m_first(first), m_count(std::max(first, count))
 {
     try {
-        threads_.reserve(count_ - first_);
-        for (std::size_t i = first_; i < count_; ++i)
-            threads_.emplace_back([this, i] { share_(i); });
+        m_threads.reserve(m_count - m_first);
+        for (std::size_t i = m_first; i < m_count; ++i)
+            m_threads.emplace_back([this, i] { m_share(i); });
     } catch (...) {
         // The shares not started are the calling thread's.
     }
@@ -49,7 +49,7 @@ SideBySide::~SideBySide()
 
 void SideBySide::join() noexcept
 {
-    for (std::thread& thread : threads_) {
+    for (std::thread& thread : m_threads) {
         if (thread.joinable())
             thread.join();
     }
@@ -57,8 +57,8 @@ void SideBySide::join() noexcept
 
 void SideBySide::finish() noexcept
 {
-    for (std::size_t i = first_ + threads_.size(); i < count_; ++i)
-        share_(i);
+    for (std::size_t i = m_first + m_threads.size(); i < m_count; ++i)
+        m_share(i);
     join();
 }
 

@@ -34,7 +34,7 @@ public:
     ~SideBySide();
 
     // How many shares run on threads of their own.
-    std::size_t started() const { return threads_.size(); }
+    std::size_t started() const { return m_threads.size(); }
 
     // Runs, on the calling thread, every share whose thread could not be
     // started, then waits for the others.
@@ -43,10 +43,10 @@ public:
 private:
     void join() noexcept;
 
-    const Share& share_;
-    std::size_t first_;
-    std::size_t count_;
-    std::vector<std::thread> threads_;
+    const Share& m_share;
+    std::size_t m_first;
+    std::size_t m_count;
+    std::vector<std::thread> m_threads;
 };
 
 // Runs share(0) to share(count - 1) side by side, share 0 on the calling

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-namespace Utf8Path {
+namespace utf8_path {
 
 std::filesystem::path toPath(std::string_view utf8)
 {

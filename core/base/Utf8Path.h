@@ -7,7 +7,7 @@
 // The program keeps every path as UTF-8 text. std::filesystem takes and gives
 // narrow strings in the system's code page on Windows, so a path crosses
 // into and out of it only through these.
-namespace Utf8Path {
+namespace utf8_path {
 
 // An empty path when utf8 is not valid UTF-8.
 std::filesystem::path toPath(std::string_view utf8);

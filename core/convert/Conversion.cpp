@@ -132,7 +132,7 @@ private:
 
 void convert(const ConversionRequest& request, ConversionResult& result)
 {
-    if (NamesSameFile(request.t3dPath, request.asePath)) {
+    if (namesSameFile(request.t3dPath, request.asePath)) {
         result.status = ConversionStatus::SameFile;
         result.failureText = request.t3dPath + ": the T3D file is the ASE file itself; nothing was read or written";
         return;

@@ -5,4 +5,4 @@
 // Whether the two paths name one file: the same text, or two spellings
 // (./room.ase, a link, a path through another folder, a hard link) of one
 // existing file. A path that names nothing yet is another file.
-bool NamesSameFile(const std::string& first, const std::string& second);
+bool namesSameFile(const std::string& first, const std::string& second);

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-bool NamesSameFile(const std::string& first, const std::string& second)
+bool namesSameFile(const std::string& first, const std::string& second)
 {
     if (first == second)
         return true;

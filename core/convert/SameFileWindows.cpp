@@ -35,7 +35,7 @@ bool identify(const std::string& path, FileIdentity& identity)
 
 }  // namespace
 
-bool NamesSameFile(const std::string& first, const std::string& second)
+bool namesSameFile(const std::string& first, const std::string& second)
 {
     if (first == second)
         return true;

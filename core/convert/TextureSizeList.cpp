@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char* kNoBitmap = "NO_BITMAP";
+constexpr const char* NO_BITMAP = "NO_BITMAP";
 
 // The nearest material before index whose bitmap is the same text, whatever
 // its flags.
@@ -33,7 +33,7 @@ std::vector<TextureSize> buildTextureSizeList(const ASE::MaterialList& materials
             continue;
         if (const std::optional<std::size_t> j = earlierWithSameBitmap(materials, i))
             sizes[i] = sizes[*j];
-        else if (material.bitmap != kNoBitmap)
+        else if (material.bitmap != NO_BITMAP)
             sizes[i] = policy.prompt(CutAtFirstDot(material.bitmap) + ".pcx");
         // A first "NO_BITMAP" names no texture to ask about: it keeps the
         // default size.

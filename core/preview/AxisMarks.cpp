@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace Preview {
+namespace preview {
 namespace {
 
 int axisLength(int width, int height)
@@ -16,7 +16,7 @@ struct Axis {
     char letter;
 };
 
-constexpr Axis kAxes[] = {
+constexpr Axis AXES[] = {
     {{1, 0, 0}, 0xFFE6463C, 'X'},
     {{0, 1, 0}, 0xFF5AC850, 'Y'},
     {{0, 0, 1}, 0xFF508CF0, 'Z'},
@@ -38,14 +38,14 @@ AxisMarks axisMarks(const View& view)
     turn.width = 0;
     turn.height = 0;
     for (std::size_t i = 0; i < marks.axes.size(); ++i) {
-        const ScreenPoint tip = project(turn, kAxes[i].direction);
+        const ScreenPoint tip = project(turn, AXES[i].direction);
         AxisMark& mark = marks.axes[i];
         mark.tipX = marks.originX + tip.x;
         mark.tipY = marks.originY + tip.y;
         mark.labelX = mark.tipX + tip.x * 0.25 - 4;
         mark.labelY = mark.tipY + tip.y * 0.25 + 5;
-        mark.colour = kAxes[i].colour;
-        mark.letter = kAxes[i].letter;
+        mark.colour = AXES[i].colour;
+        mark.letter = AXES[i].letter;
     }
     return marks;
 }

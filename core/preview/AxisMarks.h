@@ -8,7 +8,7 @@
 // Unreal's three axes as a picture of a brush shows them in its lower left
 // corner, turned as the view is: a line from one origin for each, with its
 // letter beyond its tip.
-namespace Preview {
+namespace preview {
 
 struct AxisMark {
     double tipX = 0, tipY = 0;      // pixels, y downwards

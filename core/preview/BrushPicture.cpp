@@ -10,30 +10,30 @@
 #include <new>
 #include <numbers>
 
-namespace Preview {
+namespace preview {
 namespace {
 
-constexpr std::uint32_t kUntexturedColour = 0xFFB4B4B4;
+constexpr std::uint32_t UNTEXTURED_COLOUR = 0xFFB4B4B4;
 // Light comes from the viewer; a polygon seen edge-on keeps this much.
-constexpr double kAmbient = 0.6;
-constexpr double kEdgeDarkening = 0.55;
+constexpr double AMBIENT = 0.6;
+constexpr double EDGE_DARKENING = 0.55;
 // A pixel centre this close to a polygon's side, in pixels, draws the edge.
-constexpr double kEdgeWidth = 0.75;
+constexpr double EDGE_WIDTH = 0.75;
 // Edges darken in full on polygons whose inner radius on the screen is at
-// least kFullEdgeRadius pixels and fade out towards kEdgelessRadius: on a
+// least FULL_EDGE_RADIUS pixels and fade out towards EDGELESS_RADIUS: on a
 // smaller polygon they would cover nearly all of it, and a dense mesh would
 // show as a dark mat of edges.
-constexpr double kEdgelessRadius = 1.0;
-constexpr double kFullEdgeRadius = 4.0;
+constexpr double EDGELESS_RADIUS = 1.0;
+constexpr double FULL_EDGE_RADIUS = 4.0;
 // The least contrast ratio of a polygon's fill to the background.
-constexpr double kLeastContrast = 3.0;
+constexpr double LEAST_CONTRAST = 3.0;
 // Bands of the picture for each share of the drawing: a share that is done
 // takes the next band left, so that shares whose bands the brush leaves
 // empty help with the others.
-constexpr std::size_t kBandsPerShare = 4;
+constexpr std::size_t BANDS_PER_SHARE = 4;
 // Rows of a triangle this many columns wide or wider are narrowed to its
 // sides before its pixels are tested.
-constexpr int kNarrowestClippedSpan = 4;
+constexpr int NARROWEST_CLIPPED_SPAN = 4;
 
 double channelOf(std::uint32_t colour, int shift)
 {
@@ -85,8 +85,8 @@ double luminance(std::uint32_t colour)
 // least contrast to the background.
 std::uint32_t withContrast(std::uint32_t colour)
 {
-    const double least = kLeastContrast * (luminance(kBackground) + 0.05) - 0.05;
-    const auto enough = [&](std::uint32_t c) { return luminance(scaled(c, kAmbient)) >= least; };
+    const double least = LEAST_CONTRAST * (luminance(BACKGROUND) + 0.05) - 0.05;
+    const auto enough = [&](std::uint32_t c) { return luminance(scaled(c, AMBIENT)) >= least; };
     if (enough(colour))
         return colour;
     double low = 0, high = 1;
@@ -226,7 +226,7 @@ public:
                                  edgeFunction(c, a, orientation, realEdges[2])};
         // Rows of a box a few columns wide are not narrowed: the test of
         // each pixel is quicker.
-        const bool clipped = box.columns.last - box.columns.first >= kNarrowestClippedSpan;
+        const bool clipped = box.columns.last - box.columns.first >= NARROWEST_CLIPPED_SPAN;
         if (clipped) {
             for (EdgeFunction& e : edges)
                 e.inverseAtX = e.atX != 0 ? 1 / e.atX : 0.0;
@@ -256,8 +256,8 @@ public:
             for (int x = x0; x <= x1; ++x) {
                 if (w[0] >= 0 && w[1] >= 0 && w[2] >= 0 && depth < depthRow[x]) {
                     depthRow[x] = static_cast<float>(depth);
-                    const bool onEdge = (realEdges[0] && w[0] < kEdgeWidth) || (realEdges[1] && w[1] < kEdgeWidth) ||
-                                        (realEdges[2] && w[2] < kEdgeWidth);
+                    const bool onEdge = (realEdges[0] && w[0] < EDGE_WIDTH) || (realEdges[1] && w[1] < EDGE_WIDTH) ||
+                                        (realEdges[2] && w[2] < EDGE_WIDTH);
                     row[x] = onEdge ? edge : fill;
                 }
                 w[0] += edges[0].atX;
@@ -352,7 +352,7 @@ std::uint32_t shadedFill(const ScreenPoint* first, std::uint32_t colour)
     const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
     const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
     const double facing = length > 0 && std::isfinite(length) ? std::fabs(nz) / length : 0.0;
-    return scaled(colour, kAmbient + (1 - kAmbient) * facing);
+    return scaled(colour, AMBIENT + (1 - AMBIENT) * facing);
 }
 
 // The colour of a polygon's edges: darker than its fill by as much as the
@@ -362,7 +362,7 @@ std::uint32_t edgeColour(const ScreenPoint* corners, std::size_t count, const Ce
 {
     // A polygon whose box holds one row or column of pixel centres is less
     // than two pixels across, and its inner radius less than one.
-    static_assert(kEdgelessRadius >= 1.0);
+    static_assert(EDGELESS_RADIUS >= 1.0);
     if (std::min(box.columns.last - box.columns.first, box.rows.last - box.rows.first) < 1)
         return fill;
     double twiceArea = 0, perimeter = 0;
@@ -374,8 +374,8 @@ std::uint32_t edgeColour(const ScreenPoint* corners, std::size_t count, const Ce
         perimeter += std::sqrt(dx * dx + dy * dy);
     }
     const double radius = perimeter > 0 ? std::fabs(twiceArea) / perimeter : 0.0;
-    const double strength = std::clamp((radius - kEdgelessRadius) / (kFullEdgeRadius - kEdgelessRadius), 0.0, 1.0);
-    return strength > 0 ? mixed(fill, scaled(fill, kEdgeDarkening), strength) : fill;
+    const double strength = std::clamp((radius - EDGELESS_RADIUS) / (FULL_EDGE_RADIUS - EDGELESS_RADIUS), 0.0, 1.0);
+    return strength > 0 ? mixed(fill, scaled(fill, EDGE_DARKENING), strength) : fill;
 }
 
 // The rows of the picture cut into bands of nearly equal height.
@@ -483,7 +483,7 @@ private:
         const int top = bands.top(band), bottom = bands.top(band + 1);
         const std::size_t first = static_cast<std::size_t>(top) * picture.width;
         const std::size_t end = static_cast<std::size_t>(bottom) * picture.width;
-        std::fill(picture.pixels.begin() + first, picture.pixels.begin() + end, kBackground);
+        std::fill(picture.pixels.begin() + first, picture.pixels.begin() + end, BACKGROUND);
         std::fill(picture.depth.begin() + first, picture.depth.begin() + end, std::numeric_limits<float>::infinity());
         Rasterizer rasterizer(picture, top, bottom);
         for (std::size_t slice = 0; slice < slices; ++slice) {
@@ -529,13 +529,13 @@ Extent extentOf(const BrushPolygons& brush)
             std::hypot(half.x, half.y, half.z)};
 }
 
-constexpr double kMostScale = std::numeric_limits<double>::max();
+constexpr double MOST_SCALE = std::numeric_limits<double>::max();
 
 // The scale at which the bounding sphere fills nine tenths of the picture's
 // smaller side, or the largest there is for a sphere too small for that.
 double fittingScale(const Extent& extent, int width, int height)
 {
-    return extent.radius > 0 ? std::min(0.45 * std::min(width, height) / extent.radius, kMostScale) : 1.0;
+    return extent.radius > 0 ? std::min(0.45 * std::min(width, height) / extent.radius, MOST_SCALE) : 1.0;
 }
 
 bool wellFormed(const BrushPolygons& brush)
@@ -596,7 +596,7 @@ View panned(const View& view, const BrushPolygons& brush, double dx, double dy)
         down[axis] = (moved.y - origin.y) / view.scale;
     }
     const Extent extent = extentOf(brush);
-    const double reach = kFarthestCentre * extent.radius;
+    const double reach = FARTHEST_CENTRE * extent.radius;
     const auto shifted = [&](double centre, double brushCentre, int axis) {
         const double next = centre - (dx * right[axis] + dy * down[axis]) / view.scale;
         return std::isnan(next) ? centre : std::clamp(next, brushCentre - reach, brushCentre + reach);
@@ -614,7 +614,7 @@ View zoomedAbout(const View& view, const BrushPolygons& brush, double factor, do
         return view;
     const double fitting = fittingScale(extentOf(brush), std::max(1, view.width), std::max(1, view.height));
     View result = view;
-    result.scale = std::clamp(scale, fitting * kLeastZoom, std::min(fitting * kMostZoom, kMostScale));
+    result.scale = std::clamp(scale, fitting * LEAST_ZOOM, std::min(fitting * MOST_ZOOM, MOST_SCALE));
     const double growth = result.scale / view.scale - 1;
     return panned(result, brush, -(x - view.width / 2.0) * growth, -(y - view.height / 2.0) * growth);
 }
@@ -631,7 +631,7 @@ View atPixelRatio(const View& view, double ratio)
 std::uint32_t textureColour(std::string_view name)
 {
     if (name.empty())
-        return withContrast(kUntexturedColour);
+        return withContrast(UNTEXTURED_COLOUR);
     // FNV-1a spreads similar names apart; the hash picks a hue at fixed
     // saturation and value, lightened where the hue is a dark one.
     std::uint32_t hash = 2166136261u;
@@ -674,7 +674,7 @@ void renderBrush(const BrushPolygons& brush, const View& view, Picture& picture)
     picture.pixels.resize(size);
     picture.depth.resize(size);
     if (!wellFormed(brush)) {
-        std::fill(picture.pixels.begin(), picture.pixels.end(), kBackground);
+        std::fill(picture.pixels.begin(), picture.pixels.end(), BACKGROUND);
         return;
     }
     std::vector<std::uint32_t> colours(brush.textures.size());
@@ -689,7 +689,7 @@ void renderBrush(const BrushPolygons& brush, const View& view, Picture& picture)
     // the bands draw them, their depth in pixels like the rest, which keeps
     // it within what the float depth test holds for a brush of any size.
     const std::size_t shares = workerCount();
-    const Bands bands(picture.height, shares * kBandsPerShare);
+    const Bands bands(picture.height, shares * BANDS_PER_SHARE);
     picture.polygonsOfBands.resize(shares * bands.count());
     picture.cornersOfBands.resize(shares * bands.count());
     for (std::vector<DrawnPolygon>& polygons : picture.polygonsOfBands)
@@ -708,7 +708,7 @@ void renderBrush(const BrushPolygons& brush, const View& view, Picture& picture)
         });
     }
     if (outOfMemory)
-        std::fill(picture.pixels.begin(), picture.pixels.end(), kBackground);
+        std::fill(picture.pixels.begin(), picture.pixels.end(), BACKGROUND);
 }
 
 }  // namespace Preview

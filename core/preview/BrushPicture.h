@@ -11,7 +11,7 @@
 // how squarely it faces the viewer, with its edges drawn darker where it is
 // large enough on the screen for them to show, hidden surfaces removed per
 // pixel. Qt-free: pixels are 0xAARRGGBB words.
-namespace Preview {
+namespace preview {
 
 struct View {
     double yaw = 0.7;     // radians about the vertical (Z) axis
@@ -41,9 +41,9 @@ View fitView(const BrushPolygons& brush, int width, int height);
 // brush lands at most a few million times the picture's size away from it,
 // so that nothing a picture works out from the points grows beyond what a
 // double holds.
-inline constexpr double kLeastZoom = 1e-3;
-inline constexpr double kMostZoom = 1e6;
-inline constexpr double kFarthestCentre = 2;
+inline constexpr double LEAST_ZOOM = 1e-3;
+inline constexpr double MOST_ZOOM = 1e6;
+inline constexpr double FARTHEST_CENTRE = 2;
 
 // view turned by yaw and pitch radians more: the yaw kept within half a turn
 // either way, the pitch between straight below and straight above. A turn
@@ -52,12 +52,12 @@ View turned(const View& view, double yaw, double pitch);
 
 // The view with the picture moved by dx, dy pixels (y downwards): its
 // centre moves the other way in the plane of the screen, each coordinate
-// no further than kFarthestCentre radii of brush from the brush's centre.
+// no further than FARTHEST_CENTRE radii of brush from the brush's centre.
 // A move that is not a number leaves the centre as it was.
 View panned(const View& view, const BrushPolygons& brush, double dx, double dy);
 
-// The view with its scale times factor, kept between kLeastZoom and
-// kMostZoom times the scale that fits brush into the view's picture, and the
+// The view with its scale times factor, kept between LEAST_ZOOM and
+// MOST_ZOOM times the scale that fits brush into the view's picture, and the
 // point of the brush under pixel (x, y) still under it, as far as the centre
 // may move. A factor that is not a number leaves the scale as it was.
 View zoomedAbout(const View& view, const BrushPolygons& brush, double factor, double x, double y);
@@ -71,7 +71,7 @@ View atPixelRatio(const View& view, double ratio);
 // edge-on, keeps a contrast ratio of at least 3 to the background.
 std::uint32_t textureColour(std::string_view name);
 
-inline constexpr std::uint32_t kBackground = 0xFF202226;
+inline constexpr std::uint32_t BACKGROUND = 0xFF202226;
 
 // A polygon that reaches a band of the picture, with its colours for this
 // picture.

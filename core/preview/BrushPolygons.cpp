@@ -13,17 +13,17 @@
 #include <unordered_map>
 #include <utility>
 
-namespace Preview {
+namespace preview {
 namespace {
 
-constexpr std::string_view kBlanks = " \t\r";
+constexpr std::string_view BLANKS = " \t\r";
 
 std::string_view trimmed(std::string_view line)
 {
-    const std::size_t first = line.find_first_not_of(kBlanks);
+    const std::size_t first = line.find_first_not_of(BLANKS);
     if (first == std::string_view::npos)
         return {};
-    return line.substr(first, line.find_last_not_of(kBlanks) - first + 1);
+    return line.substr(first, line.find_last_not_of(BLANKS) - first + 1);
 }
 
 bool startsWith(std::string_view text, std::string_view prefix)
@@ -161,7 +161,7 @@ WholeFile readWholeFile(const std::string& path, std::string& text, const std::s
 {
     constexpr std::size_t kPiece = std::size_t(1) << 20;
     try {
-        const FileDescriptor file(FileAccess::openForReading(path));
+        const FileDescriptor file(file_access::openForReading(path));
         if (file.get() < 0)
             return WholeFile::CannotRead;
         for (;;) {
@@ -169,7 +169,7 @@ WholeFile readWholeFile(const std::string& path, std::string& text, const std::s
                 return WholeFile::Stopped;
             const std::size_t held = text.size();
             text.resize(held + kPiece);
-            const long long got = FileAccess::readSome(file.get(), text.data() + held, kPiece);
+            const long long got = file_access::readSome(file.get(), text.data() + held, kPiece);
             text.resize(held + static_cast<std::size_t>(std::max(got, 0LL)));
             if (got < 0)
                 return WholeFile::CannotRead;
@@ -203,7 +203,7 @@ ReadResult readBrushPolygonsFile(const std::string& path, BrushPolygons& brush, 
     std::error_code error;
     // Opening a pipe would wait for a writer, and reading it would take what
     // was written for another reader.
-    if (!std::filesystem::is_regular_file(Utf8Path::toPath(path), error))
+    if (!std::filesystem::is_regular_file(utf8_path::toPath(path), error))
         return ReadResult::CannotOpen;
     {
         MappedFile mapped;

@@ -9,7 +9,7 @@
 // The polygons of a written T3D brush, read back for a picture of what an
 // importer gets: each polygon's Vertex lines and its Texture name. Origin,
 // Normal, texture axes, flags and links are not kept.
-namespace Preview {
+namespace preview {
 
 struct Point3 {
     double x = 0, y = 0, z = 0;

@@ -4,7 +4,7 @@
 #include <system_error>
 #include <utility>
 
-namespace Preview {
+namespace preview {
 
 BrushReading::BrushReading(std::string path, PictureSize size, std::function<void()> finished, ReadFile read)
     : m_path(std::move(path)), m_size(size), m_finished(std::move(finished)), m_read(std::move(read))

@@ -11,7 +11,7 @@
 // A brush file read back, and its first picture drawn, on a thread of its
 // own, so that the window that shows it stays alive meanwhile: a large brush
 // takes seconds to read.
-namespace Preview {
+namespace preview {
 
 // The size of a window's picture in its own units, and the screen's pixels
 // to a unit.

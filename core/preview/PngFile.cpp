@@ -9,7 +9,7 @@
 #include <new>
 #include <string_view>
 
-namespace Preview {
+namespace preview {
 namespace {
 
 std::uint32_t crc32(std::string_view bytes)
@@ -107,7 +107,7 @@ std::string filteredRows(int width, int height, const std::vector<std::uint32_t>
 bool writeAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
-        const long long done = FileAccess::writeSome(fd, bytes.data(), bytes.size());
+        const long long done = file_access::writeSome(fd, bytes.data(), bytes.size());
         if (done <= 0) {
             if (done == 0)
                 errno = EIO;

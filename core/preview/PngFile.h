@@ -6,7 +6,7 @@
 
 // Pictures as PNG files: 8-bit RGB, no interlace, the image data in stored
 // (uncompressed) deflate blocks, so that the encoder needs no compressor.
-namespace Preview {
+namespace preview {
 
 // The bytes of a PNG file of a width x height picture whose pixels are
 // 0xAARRGGBB words, row by row, top row first; the alpha is left out.

@@ -77,12 +77,12 @@ ObjectStyle styleOf(const ASE::Scene& scene, const ASE::Mesh& mesh, PolyFlagSet 
 // Formatted straight into the output buffer, as the lines after it are.
 void writePolygonLine(TextOut& out, const ObjectStyle& style, int linkNumber)
 {
-    constexpr std::size_t LINK_ROOM = std::numeric_limits<int>::digits10 + 2;
+    constexpr std::size_t linkRoom = std::numeric_limits<int>::digits10 + 2;
     const std::string& start = style.polygonLineStart;
-    char* at = out.room(start.size() + LINK_ROOM + 2);
+    char* at = out.room(start.size() + linkRoom + 2);
     std::memcpy(at, start.data(), start.size());
     at += start.size();
-    at = std::to_chars(at, at + LINK_ROOM, linkNumber).ptr;
+    at = std::to_chars(at, at + linkRoom, linkNumber).ptr;
     *at++ = '\r';
     *at++ = '\n';
     out.endLineAt(at);

@@ -123,7 +123,7 @@ static_assert(sizeof(std::uint64_t) + sizeof(std::uint32_t) == SHORT_NUMBER_LENG
     return writeLongMicros(micros, out);
 }
 
-__extension__ typedef unsigned __int128 u128;
+__extension__ typedef unsigned __int128 U128;
 
 // The rounding of value * 1e6 to an integer is done on the exact value; it
 // can only differ from rounding the 17-digit form when the exact value lies
@@ -146,10 +146,10 @@ bool tryExactMicros(double magnitude, std::uint64_t mantissa, int shift, std::ui
 {
     if (shift > 127)
         return false;
-    const u128 scaled = static_cast<u128>(mantissa) * MICROS;
-    const u128 one = static_cast<u128>(1) << shift;
-    const u128 remainder = scaled & (one - 1);
-    const u128 half = one >> 1;
+    const U128 scaled = static_cast<U128>(mantissa) * MICROS;
+    const U128 one = static_cast<U128>(1) << shift;
+    const U128 remainder = scaled & (one - 1);
+    const U128 half = one >> 1;
     micros = static_cast<std::uint64_t>(scaled >> shift);
     if (remainder >= half) {
         ++micros;
@@ -192,16 +192,16 @@ bool tryMicros(double magnitude, std::uint64_t& micros)
         ++exponentText;
     int exponent = 0;
     std::from_chars(exponentText, result.ptr, exponent);
-    constexpr int SIGNIFICANT = 17;
+    constexpr int significant = 17;
 
     // Digit i stands for 10^(exponent - i); keep those down to 10^-6.
     const int kept = exponent + 1 + DECIMALS;
-    char rounded[SIGNIFICANT + 1 + 320];
+    char rounded[significant + 1 + 320];
     int length = 0;
     if (kept > 0) {
         for (int i = 0; i < kept; ++i)
-            rounded[length++] = i < SIGNIFICANT ? digits[i] : '0';
-        if (kept < SIGNIFICANT && digits[kept] >= '5') {
+            rounded[length++] = i < significant ? digits[i] : '0';
+        if (kept < significant && digits[kept] >= '5') {
             int i = length - 1;
             while (i >= 0 && rounded[i] == '9')
                 rounded[i--] = '0';
@@ -259,7 +259,7 @@ constexpr int SHORT_EXPONENTS = 28;
     const auto k = static_cast<unsigned>(static_cast<int>(bits >> 52 & 0x7FF) - SHORT_EXPONENT_FIRST);
     if (FAST_PATHS && k < SHORT_EXPONENTS) {
         const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
-        const u128 scaled = static_cast<u128>(mantissa) * (MICROS << k);
+        const U128 scaled = static_cast<U128>(mantissa) * (MICROS << k);
         const auto low = static_cast<std::uint64_t>(scaled);
         const std::uint64_t fraction = low << 1;  // from the top
         const std::uint64_t micros = (static_cast<std::uint64_t>(scaled >> 63)) + (fraction >> 63);

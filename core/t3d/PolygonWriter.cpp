@@ -139,13 +139,13 @@ void ObjectPolygonWriter::writeCornerLine(TextOut& out, std::string_view label, 
 
 void ObjectPolygonWriter::writeVerticesAndEnd(TextOut& out, const Corners& corners)
 {
-    constexpr std::string_view END = "      End Polygon\r\n";
-    char* at = out.room(3 * LINE_ROOM + END.size());
+    constexpr std::string_view end = "      End Polygon\r\n";
+    char* at = out.room(3 * LINE_ROOM + end.size());
     at = formatCornerLine(VERTEX, corners.b, at);
     at = formatCornerLine(VERTEX, corners.a, at);
     at = formatCornerLine(VERTEX, corners.c, at);
-    std::memcpy(at, END.data(), END.size());
-    out.endLineAt(at + END.size());
+    std::memcpy(at, end.data(), end.size());
+    out.endLineAt(at + end.size());
 }
 
 void ObjectPolygonWriter::writePlain(TextOut& out, int firstCorner)

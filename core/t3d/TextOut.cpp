@@ -76,7 +76,7 @@ void TextOut::writeOut(const char* bytes, std::size_t count)
         return;
     std::size_t written = 0;
     while (m_errno == 0 && written < count) {
-        const long long done = FileAccess::writeSome(m_fd, bytes + written, count - written);
+        const long long done = file_access::writeSome(m_fd, bytes + written, count - written);
         if (done > 0)
             written += static_cast<std::size_t>(done);
         else
@@ -84,7 +84,7 @@ void TextOut::writeOut(const char* bytes, std::size_t count)
     }
     m_written += written;
     if (m_written - m_writtenBack >= WRITE_BACK_SIZE) {
-        FileAccess::startWriteBack(m_fd, m_writtenBack, m_written - m_writtenBack);
+        file_access::startWriteBack(m_fd, m_writtenBack, m_written - m_writtenBack);
         m_writtenBack = m_written;
     }
 }

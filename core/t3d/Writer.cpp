@@ -40,15 +40,15 @@ std::string systemReason(const char* what, int errorNumber)
 std::string commitReason(const ReplacingFile& file, int errorNumber)
 {
     switch (file.failedStep()) {
-    case ReplacingFile::Step::replace:
+    case ReplacingFile::Step::Replace:
         return systemReason(("cannot replace " + file.file()).c_str(), errorNumber);
-    case ReplacingFile::Step::overwrite:
+    case ReplacingFile::Step::Overwrite:
         return systemReason((file.file() + " was overwritten and is incomplete").c_str(), errorNumber);
-    case ReplacingFile::Step::flush:
+    case ReplacingFile::Step::Flush:
         return systemReason(("the new " + file.file() + " is in place but not known to be on the disk").c_str(),
                             errorNumber);
-    case ReplacingFile::Step::none:
-    case ReplacingFile::Step::finish:
+    case ReplacingFile::Step::None:
+    case ReplacingFile::Step::Finish:
         break;
     }
     return systemReason("closing failed", errorNumber);

@@ -25,13 +25,13 @@ PcxReadStatus readPcxImageSize(const std::string& fileName, PcxImageSize& size)
 {
     std::array<unsigned char, HEADER_BYTES> header{};
     {
-        const FileDescriptor file(FileAccess::openForReading(fileName));
+        const FileDescriptor file(file_access::openForReading(fileName));
         if (file.get() < 0) {
             return PcxCannotOpen;
         }
         auto* const bytes = reinterpret_cast<char*>(header.data());
         for (std::size_t got = 0; got < header.size();) {
-            const long long read = FileAccess::readSome(file.get(), bytes + got, header.size() - got);
+            const long long read = file_access::readSome(file.get(), bytes + got, header.size() - got);
             // A folder opens on some systems but cannot be read.
             if (read < 0) {
                 return PcxCannotOpen;

@@ -23,7 +23,7 @@ std::string counted(std::size_t count, const char* one, const char* many)
     return std::to_string(count) + ' ' + (count == 1 ? one : many);
 }
 
-std::string summaryOf(const Preview::BrushPolygons& brush)
+std::string summaryOf(const preview::BrushPolygons& brush)
 {
     return counted(brush.polygons.size(), "polygon", "polygons") + ", " +
            counted(brush.textures.size() - 1, "texture name", "texture names");
@@ -34,32 +34,32 @@ std::string titleOf(const std::string& brushName)
     return brushName.empty() ? std::string("Preview") : escapeForMessage(brushName) + " - Preview";
 }
 
-std::optional<Preview::SteeringKey> steeringKeyOf(tk::CanvasKey key)
+std::optional<preview::SteeringKey> steeringKeyOf(tk::CanvasKey key)
 {
     switch (key) {
     case tk::CanvasKey::Left:
-        return Preview::SteeringKey::Left;
+        return preview::SteeringKey::Left;
     case tk::CanvasKey::Right:
-        return Preview::SteeringKey::Right;
+        return preview::SteeringKey::Right;
     case tk::CanvasKey::Up:
-        return Preview::SteeringKey::Up;
+        return preview::SteeringKey::Up;
     case tk::CanvasKey::Down:
-        return Preview::SteeringKey::Down;
+        return preview::SteeringKey::Down;
     case tk::CanvasKey::Plus:
-        return Preview::SteeringKey::ZoomIn;
+        return preview::SteeringKey::ZoomIn;
     case tk::CanvasKey::Minus:
-        return Preview::SteeringKey::ZoomOut;
+        return preview::SteeringKey::ZoomOut;
     case tk::CanvasKey::Home:
         return std::nullopt;
     }
     return std::nullopt;
 }
 
-std::vector<tk::CanvasMark> axesOf(const Preview::View& view)
+std::vector<tk::CanvasMark> axesOf(const preview::View& view)
 {
-    const Preview::AxisMarks marks = Preview::axisMarks(view);
+    const preview::AxisMarks marks = preview::axisMarks(view);
     std::vector<tk::CanvasMark> axes;
-    for (const Preview::AxisMark& axis : marks.axes)
+    for (const preview::AxisMark& axis : marks.axes)
         axes.push_back({marks.originX, marks.originY, axis.tipX, axis.tipY, marks.penWidth, axis.colour, axis.letter,
                         axis.labelX, axis.labelY});
     return axes;
@@ -68,9 +68,9 @@ std::vector<tk::CanvasMark> axesOf(const Preview::View& view)
 }  // namespace
 
 BrushPreviewWindow::BrushPreviewWindow(std::string t3dPath, const std::string& brushName, tk::WindowHandle owner,
-                                       Preview::BrushReading::ReadFile read)
+                                       preview::BrushReading::ReadFile read)
     : CanvasWindow(owner, {"Save picture", "Close"}), m_t3dPath(std::move(t3dPath)), m_brushName(brushName),
-      m_read(std::move(read)), m_view(Preview::fitView(m_brush, 1, 1))
+      m_read(std::move(read)), m_view(preview::fitView(m_brush, 1, 1))
 {
     m_pictureView.width = 0;
     SetWindowText(titleOf(brushName));
@@ -99,21 +99,21 @@ void BrushPreviewWindow::startReading()
 {
     const tk::CanvasSize size = canvasSize();
     m_firstSize = {size.width, size.height, size.pixelRatio};
-    m_reading = std::make_unique<Preview::BrushReading>(
+    m_reading = std::make_unique<preview::BrushReading>(
         m_t3dPath, m_firstSize, [this] { post([this] { takeReadBrush(); }); }, m_read);
 }
 
 void BrushPreviewWindow::takeReadBrush()
 {
     m_readResult = m_reading->result();
-    if (*m_readResult != Preview::ReadResult::Ok) {
+    if (*m_readResult != preview::ReadResult::Ok) {
         m_reading.reset();
         close();
         return;
     }
     m_brush = std::move(m_reading->brush());
     m_picture = std::move(m_reading->firstPicture());
-    m_pictureView = Preview::atPixelRatio(m_reading->firstView(), m_firstSize.pixelRatio);
+    m_pictureView = preview::atPixelRatio(m_reading->firstView(), m_firstSize.pixelRatio);
     m_reading.reset();
     setBusy(false);
     showWholeBrush();
@@ -127,7 +127,7 @@ void BrushPreviewWindow::onCanvasResized(tk::CanvasSize size)
         m_view.width = size.width;
         m_view.height = size.height;
     } else {
-        m_view = Preview::fitView(m_brush, size.width, size.height);
+        m_view = preview::fitView(m_brush, size.width, size.height);
     }
 }
 
@@ -146,12 +146,12 @@ void BrushPreviewWindow::onPointerMoved(int x, int y, unsigned buttons)
     const int dx = x - m_dragX, dy = y - m_dragY;
     m_dragX = x;
     m_dragY = y;
-    setView(moving ? Preview::panned(m_view, m_brush, dx, dy) : Preview::turnedByDrag(m_view, dx, dy));
+    setView(moving ? preview::panned(m_view, m_brush, dx, dy) : preview::turnedByDrag(m_view, dx, dy));
 }
 
 void BrushPreviewWindow::onWheel(int x, int y, int angle)
 {
-    setView(Preview::zoomedByWheel(m_view, m_brush, angle, x, y));
+    setView(preview::zoomedByWheel(m_view, m_brush, angle, x, y));
 }
 
 bool BrushPreviewWindow::onKey(tk::CanvasKey key)
@@ -160,7 +160,7 @@ bool BrushPreviewWindow::onKey(tk::CanvasKey key)
         showWholeBrush();
         return true;
     }
-    setView(Preview::steeredByKey(m_view, m_brush, *steeringKeyOf(key)));
+    setView(preview::steeredByKey(m_view, m_brush, *steeringKeyOf(key)));
     return true;
 }
 
@@ -170,7 +170,7 @@ void BrushPreviewWindow::onButton(int index)
         savePicture();
 }
 
-void BrushPreviewWindow::setView(const Preview::View& view)
+void BrushPreviewWindow::setView(const preview::View& view)
 {
     const tk::CanvasSize size = canvasSize();
     m_view = view;
@@ -183,7 +183,7 @@ void BrushPreviewWindow::setView(const Preview::View& view)
 void BrushPreviewWindow::showWholeBrush()
 {
     const tk::CanvasSize size = canvasSize();
-    m_view = Preview::fitView(m_brush, size.width, size.height);
+    m_view = preview::fitView(m_brush, size.width, size.height);
     m_viewChosen = false;
     invalidate();
 }
@@ -191,15 +191,15 @@ void BrushPreviewWindow::showWholeBrush()
 tk::CanvasPicture BrushPreviewWindow::onPaint(const tk::CanvasSize& size)
 {
     tk::CanvasPicture picture;
-    picture.background = Preview::kBackground;
-    if (m_readResult != Preview::ReadResult::Ok) {
+    picture.background = preview::BACKGROUND;
+    if (m_readResult != preview::ReadResult::Ok) {
         picture.text = "Reading the brush...";
         return picture;
     }
     // Drawn at the screen's own pixels, so a scaled screen shows no blocks.
-    const Preview::View devicePixels = Preview::atPixelRatio(m_view, size.pixelRatio);
+    const preview::View devicePixels = preview::atPixelRatio(m_view, size.pixelRatio);
     if (!(devicePixels == m_pictureView)) {
-        Preview::renderBrush(m_brush, devicePixels, m_picture);
+        preview::renderBrush(m_brush, devicePixels, m_picture);
         m_pictureView = devicePixels;
     }
     picture.width = m_picture.width;
@@ -223,7 +223,7 @@ void BrushPreviewWindow::savePicture()
     const tk::ShownPicture shown = shownPicture();
     // No picture to be had: the memory for it ran out.
     errno = ENOMEM;
-    if (!shown.pixels.empty() && Preview::savePngFile(path, shown.width, shown.height, shown.pixels))
+    if (!shown.pixels.empty() && preview::savePngFile(path, shown.width, shown.height, shown.pixels))
         return;
     tk::MessageBox(GetSafeHwnd(),
                    "Unable to save the picture.\n\n" + escapeForMessage(path) + ": " + errorReason(errno),

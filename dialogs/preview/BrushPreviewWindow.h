@@ -25,16 +25,16 @@
 class BrushPreviewWindow final : public tk::CanvasWindow {
 public:
     BrushPreviewWindow(std::string t3dPath, const std::string& brushName, tk::WindowHandle owner,
-                       Preview::BrushReading::ReadFile read = Preview::readBrushPolygonsFile);
+                       preview::BrushReading::ReadFile read = preview::readBrushPolygonsFile);
     ~BrushPreviewWindow() override;
 
-    const Preview::BrushPolygons& brush() const { return m_brush; }
-    const Preview::View& view() const { return m_view; }
+    const preview::BrushPolygons& brush() const { return m_brush; }
+    const preview::View& view() const { return m_view; }
     // Whether the window still waits for the brush.
     bool reading() const { return !m_readResult.has_value(); }
     // How the read ended; nothing while it goes on or when the window was
     // closed before.
-    const std::optional<Preview::ReadResult>& readResult() const { return m_readResult; }
+    const std::optional<preview::ReadResult>& readResult() const { return m_readResult; }
 
     // Asks for a file name and writes the picture there; a failure is
     // reported in a message box with the file's name and the reason.
@@ -53,19 +53,19 @@ protected:
 private:
     void startReading();
     void takeReadBrush();
-    void setView(const Preview::View& view);
+    void setView(const preview::View& view);
     void showWholeBrush();
 
     std::string m_t3dPath;
     std::string m_brushName;
-    Preview::BrushReading::ReadFile m_read;
-    Preview::BrushPolygons m_brush;
-    Preview::View m_view;
+    preview::BrushReading::ReadFile m_read;
+    preview::BrushPolygons m_brush;
+    preview::View m_view;
     bool m_viewChosen = false;  // turned, moved or zoomed by the user
     int m_dragX = 0, m_dragY = 0;
-    Preview::Picture m_picture;
-    Preview::View m_pictureView;  // what m_picture shows, at the screen's pixels; width 0: nothing
-    Preview::PictureSize m_firstSize;
-    std::unique_ptr<Preview::BrushReading> m_reading;
-    std::optional<Preview::ReadResult> m_readResult;
+    preview::Picture m_picture;
+    preview::View m_pictureView;  // what m_picture shows, at the screen's pixels; width 0: nothing
+    preview::PictureSize m_firstSize;
+    std::unique_ptr<preview::BrushReading> m_reading;
+    std::optional<preview::ReadResult> m_readResult;
 };

@@ -12,5 +12,5 @@ bool showBrushPreview(const std::string& t3dPath, const std::string& brushName, 
 {
     BrushPreviewWindow window(t3dPath, brushName, owner.GetSafeHwnd());
     window.runModal();
-    return window.readResult().value_or(Preview::ReadResult::Ok) == Preview::ReadResult::Ok;
+    return window.readResult().value_or(preview::ReadResult::Ok) == preview::ReadResult::Ok;
 }

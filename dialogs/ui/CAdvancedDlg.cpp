@@ -177,8 +177,8 @@ void CAdvancedDlg::OnOK()
     // The size edits count only in custom mode; their text is taken as it
     // stands, without a range.
     if (m_options.txOpt == TxCustom) {
-        m_options.txHeight = ReadDecimalFlags(GetDlgItemText(IDC_HEIGHT).c_str());
-        m_options.txWidth = ReadDecimalFlags(GetDlgItemText(IDC_WIDTH).c_str());
+        m_options.txHeight = readDecimalFlags(GetDlgItemText(IDC_HEIGHT).c_str());
+        m_options.txWidth = readDecimalFlags(GetDlgItemText(IDC_WIDTH).c_str());
     }
     m_options.polyFlags = rebuildFromBoxes(ReadFlagBoxes());
     m_options.resetFiles = IsDlgButtonChecked(IDC_RESET_FILES);

@@ -29,7 +29,7 @@ std::uint32_t littleEndian32(const std::uint8_t* bytes)
 bool writeAll(int fd, const std::uint8_t* bytes, std::size_t size)
 {
     while (size > 0) {
-        const long long written = FileAccess::writeSome(fd, reinterpret_cast<const char*>(bytes), size);
+        const long long written = file_access::writeSome(fd, reinterpret_cast<const char*>(bytes), size);
         if (written <= 0) {
             return false;
         }
@@ -102,7 +102,7 @@ ReadStatus read(int folder, const std::string& name, StoredValue& value)
     std::size_t size = 0;
     while (size < bytes.size()) {
         const long long got =
-            FileAccess::readSome(file.get(), reinterpret_cast<char*>(bytes.data()) + size, bytes.size() - size);
+            file_access::readSome(file.get(), reinterpret_cast<char*>(bytes.data()) + size, bytes.size() - size);
         if (got < 0) {
             return ReadStatus::Unreadable;
         }

@@ -37,7 +37,7 @@ int CFileDialog::DoModal()
     request.defaultExtension = m_strDefExt;
     request.initialFileName = m_strFileName;
     std::error_code noFolder;
-    request.initialFolder = fileDialogFolder(Utf8Path::fromPath(std::filesystem::current_path(noFolder)));
+    request.initialFolder = fileDialogFolder(utf8_path::fromPath(std::filesystem::current_path(noFolder)));
     request.filters = parseFileFilter(m_strFilter);
     request.fileMustExist = (m_flags & OFN_FILEMUSTEXIST) != 0;
     request.pathMustExist = request.fileMustExist || (m_flags & OFN_PATHMUSTEXIST) != 0;
@@ -50,15 +50,15 @@ int CFileDialog::DoModal()
 
     const std::string meant = chosenFileName(*chosen, m_strDefExt);
     std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(Utf8Path::toPath(meant), error);
-    const std::string normal = error ? std::string() : Utf8Path::fromPath(absolute.lexically_normal());
+    const std::filesystem::path absolute = std::filesystem::absolute(utf8_path::toPath(meant), error);
+    const std::string normal = error ? std::string() : utf8_path::fromPath(absolute.lexically_normal());
     m_strPathName = normal.empty() ? meant : normal;
     if ((m_flags & OFN_NOCHANGEDIR) == 0) {
         // A pseudo file system's folder would be where every later dialog
         // starts.
         const std::string folder(folderPath(m_strPathName));
         if (!folder.empty() && !isPseudoFileSystemPath(folder))
-            std::filesystem::current_path(Utf8Path::toPath(folder), error);
+            std::filesystem::current_path(utf8_path::toPath(folder), error);
     }
     return IDOK;
 }

@@ -75,7 +75,7 @@ std::string applyDefaultExtension(std::string_view path, std::string_view defaul
 std::string chosenFileName(std::string_view path, std::string_view defaultExtension)
 {
     std::error_code error;
-    if (!path.empty() && std::filesystem::exists(Utf8Path::toPath(path), error))
+    if (!path.empty() && std::filesystem::exists(utf8_path::toPath(path), error))
         return std::string(path);
     return applyDefaultExtension(path, defaultExtension);
 }

@@ -143,7 +143,7 @@ bool replace(ReplacingFile& file, const fs::path& path)
     std::size_t written = 0;
     while (written < NEW_TEXT.size()) {
         const long long done =
-            FileAccess::writeSome(file.descriptor(), NEW_TEXT.data() + written, NEW_TEXT.size() - written);
+            file_access::writeSome(file.descriptor(), NEW_TEXT.data() + written, NEW_TEXT.size() - written);
         if (done <= 0)
             return false;
         written += static_cast<std::size_t>(done);
@@ -210,7 +210,7 @@ TEST(ReplacingFile, EveryFailingHostCallLeavesTheOldFileAsItWasAndNothingBesideI
             host.failAt = failAt;
             host.refuseBeside = c.refuseBeside;
             bool done = false;
-            ReplacingFile::Step step = ReplacingFile::Step::none;
+            ReplacingFile::Step step = ReplacingFile::Step::None;
             int modeError = 0;
             {
                 ReplacingFile file(host);
@@ -237,7 +237,7 @@ TEST(ReplacingFile, EveryFailingHostCallLeavesTheOldFileAsItWasAndNothingBesideI
             }
             EXPECT_FALSE(completed) << "a failure without a failing call";
             EXPECT_FALSE(mayBeIgnored(host.failed)) << "a help's failure made the replacing fail";
-            if (step == ReplacingFile::Step::overwrite || step == ReplacingFile::Step::flush) {
+            if (step == ReplacingFile::Step::Overwrite || step == ReplacingFile::Step::Flush) {
                 // The old file has been written over, and the failure says so.
                 EXPECT_EQ(after, c.existing ? before : std::set<std::string>{"room.t3d"});
                 continue;
@@ -267,7 +267,7 @@ TEST(ReplacingFile, AFailureAfterTheOldFileIsWrittenOverIsToldAsSuch)
         ASSERT_LT(failAt, 100) << "cutTo was never called";
         if (replace(file, target) || host.failed != "cutTo")
             continue;
-        EXPECT_EQ(file.failedStep(), ReplacingFile::Step::overwrite);
+        EXPECT_EQ(file.failedStep(), ReplacingFile::Step::Overwrite);
         EXPECT_EQ(testing_support::readBytes(target).substr(0, NEW_TEXT.size()), NEW_TEXT);
         break;
     }

@@ -1,4 +1,4 @@
-// Preview::readBrushPolygons on arbitrary bytes, then the polygons read drawn
+// preview::readBrushPolygons on arbitrary bytes, then the polygons read drawn
 // as the preview window would: fitted, zoomed to either limit, turned and
 // moved, and at a scale no zoom reaches. Any result is fine; a crash, a
 // hang, a leak, a runaway allocation or undefined behaviour (a coordinate
@@ -36,21 +36,21 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    Preview::BrushPolygons brush;
-    if (Preview::readBrushPolygons(text, brush) != Preview::ReadResult::Ok)
+    preview::BrushPolygons brush;
+    if (preview::readBrushPolygons(text, brush) != preview::ReadResult::Ok)
         return 0;
-    const Preview::View fitted = Preview::fitView(brush, kWidth, kHeight);
-    Preview::View beyond = fitted;
+    const preview::View fitted = preview::fitView(brush, kWidth, kHeight);
+    preview::View beyond = fitted;
     beyond.scale = 1e300;
-    const Preview::View views[] = {
+    const preview::View views[] = {
         fitted,
-        Preview::zoomedAbout(fitted, brush, 1e300, 0, 0),
-        Preview::zoomedAbout(fitted, brush, 1e-300, kWidth, kHeight),
-        Preview::panned(Preview::turned(Preview::zoomedAbout(fitted, brush, 7.5, 3, 4), 2.5, -1.1), brush, 1e9, -25),
-        Preview::turned(beyond, -0.7, -0.45),
+        preview::zoomedAbout(fitted, brush, 1e300, 0, 0),
+        preview::zoomedAbout(fitted, brush, 1e-300, kWidth, kHeight),
+        preview::panned(preview::turned(preview::zoomedAbout(fitted, brush, 7.5, 3, 4), 2.5, -1.1), brush, 1e9, -25),
+        preview::turned(beyond, -0.7, -0.45),
     };
-    Preview::Picture picture;
-    for (const Preview::View& view : views)
-        Preview::renderBrush(brush, view, picture);
+    preview::Picture picture;
+    for (const preview::View& view : views)
+        preview::renderBrush(brush, view, picture);
     return 0;
 }

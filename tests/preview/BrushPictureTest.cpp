@@ -15,9 +15,9 @@
 
 namespace {
 
-using Preview::Point3;
-using Preview::ScreenPoint;
-using Preview::View;
+using preview::Point3;
+using preview::ScreenPoint;
+using preview::View;
 
 View straightView(double yaw, double pitch)
 {
@@ -51,7 +51,7 @@ TEST(BrushPicture, ProjectionShowsUnrealsLeftHandedAxes)
         {0, quarter, {0, 0, 1}, {100, 50, -1}},
     };
     for (const Case& c : cases) {
-        const ScreenPoint got = Preview::project(straightView(c.yaw, c.pitch), c.point);
+        const ScreenPoint got = preview::project(straightView(c.yaw, c.pitch), c.point);
         EXPECT_NEAR(got.x, c.expected.x, 1e-9) << c.yaw << " " << c.pitch;
         EXPECT_NEAR(got.y, c.expected.y, 1e-9) << c.yaw << " " << c.pitch;
         EXPECT_NEAR(got.depth, c.expected.depth, 1e-9) << c.yaw << " " << c.pitch;
@@ -60,10 +60,10 @@ TEST(BrushPicture, ProjectionShowsUnrealsLeftHandedAxes)
 
 TEST(BrushPicture, TextureColoursAreStableDistinctAndGreyWithoutTexture)
 {
-    EXPECT_EQ(Preview::textureColour("crate"), Preview::textureColour(std::string("crate")));
-    EXPECT_NE(Preview::textureColour("crate"), Preview::textureColour("stone_floor"));
-    EXPECT_NE(Preview::textureColour("crate"), Preview::kBackground);
-    const std::uint32_t grey = Preview::textureColour("");
+    EXPECT_EQ(preview::textureColour("crate"), preview::textureColour(std::string("crate")));
+    EXPECT_NE(preview::textureColour("crate"), preview::textureColour("stone_floor"));
+    EXPECT_NE(preview::textureColour("crate"), preview::BACKGROUND);
+    const std::uint32_t grey = preview::textureColour("");
     EXPECT_EQ(grey & 0xFF, (grey >> 8) & 0xFF);
     EXPECT_EQ(grey & 0xFF, (grey >> 16) & 0xFF);
 }
@@ -115,24 +115,24 @@ TEST(BrushPicture, TheSampleBrushCoversItsProjectionInItsTexturesColours)
     testing_support::TemporaryFolder folder("kestrane-picture");
     const std::string path = (folder / "room.t3d").string();
     writeSampleBrush(path);
-    Preview::BrushPolygons brush;
-    ASSERT_EQ(Preview::readBrushPolygonsFile(path, brush), Preview::ReadResult::Ok);
+    preview::BrushPolygons brush;
+    ASSERT_EQ(preview::readBrushPolygonsFile(path, brush), preview::ReadResult::Ok);
 
     for (const double yaw : {0.7, 2.5, -1.2}) {
-        View view = Preview::fitView(brush, 240, 180);
+        View view = preview::fitView(brush, 240, 180);
         view.yaw = yaw;
-        Preview::Picture picture;
-        Preview::renderBrush(brush, view, picture);
+        preview::Picture picture;
+        preview::renderBrush(brush, view, picture);
         ASSERT_EQ(picture.width, 240);
         ASSERT_EQ(picture.height, 180);
 
         std::vector<Triangle> triangles;
-        for (const Preview::BrushPolygon& p : brush.polygons) {
-            const std::uint32_t colour = Preview::textureColour(brush.textures[p.texture]);
+        for (const preview::BrushPolygon& p : brush.polygons) {
+            const std::uint32_t colour = preview::textureColour(brush.textures[p.texture]);
             for (std::uint32_t i = 1; i + 1 < p.vertexCount; ++i)
-                triangles.push_back({Preview::project(view, brush.vertices[p.firstVertex]),
-                                     Preview::project(view, brush.vertices[p.firstVertex + i]),
-                                     Preview::project(view, brush.vertices[p.firstVertex + i + 1]), colour});
+                triangles.push_back({preview::project(view, brush.vertices[p.firstVertex]),
+                                     preview::project(view, brush.vertices[p.firstVertex + i]),
+                                     preview::project(view, brush.vertices[p.firstVertex + i + 1]), colour});
         }
         int covered = 0, expectedCovered = 0, wrong = 0;
         for (int y = 0; y < picture.height; ++y) {
@@ -150,12 +150,12 @@ TEST(BrushPicture, TheSampleBrushCoversItsProjectionInItsTexturesColours)
                         front = &t;
                     }
                 }
-                covered += pixel != Preview::kBackground;
+                covered += pixel != preview::BACKGROUND;
                 expectedCovered += front != nullptr;
                 // Only pixel centres clear of every edge have one answer.
                 if (std::fabs(margin) < 1.5)
                     continue;
-                if (front == nullptr ? pixel != Preview::kBackground : !isShadeOf(pixel, front->colour))
+                if (front == nullptr ? pixel != preview::BACKGROUND : !isShadeOf(pixel, front->colour))
                     ++wrong;
             }
         }
@@ -167,32 +167,32 @@ TEST(BrushPicture, TheSampleBrushCoversItsProjectionInItsTexturesColours)
 
 TEST(BrushPicture, FittingKeepsEveryVertexInsideThePicture)
 {
-    Preview::BrushPolygons brush;
+    preview::BrushPolygons brush;
     brush.vertices = {{-1000, 5, 0}, {3000, 5, 0}, {0, 400, 2000}};
     brush.polygons = {{0, 3, 0}};
-    const View view = Preview::fitView(brush, 300, 200);
+    const View view = preview::fitView(brush, 300, 200);
     for (const Point3& p : brush.vertices) {
-        const ScreenPoint s = Preview::project(view, p);
+        const ScreenPoint s = preview::project(view, p);
         EXPECT_GE(s.x, 0);
         EXPECT_LE(s.x, 300);
         EXPECT_GE(s.y, 0);
         EXPECT_LE(s.y, 200);
     }
     // An empty brush gives a plain background.
-    Preview::Picture picture;
-    Preview::renderBrush(Preview::BrushPolygons(), Preview::fitView(Preview::BrushPolygons(), 8, 4), picture);
-    EXPECT_EQ(std::count(picture.pixels.begin(), picture.pixels.end(), Preview::kBackground), 32);
+    preview::Picture picture;
+    preview::renderBrush(preview::BrushPolygons(), preview::fitView(preview::BrushPolygons(), 8, 4), picture);
+    EXPECT_EQ(std::count(picture.pixels.begin(), picture.pixels.end(), preview::BACKGROUND), 32);
 }
 
 // A tetrahedron about base, three of its corners size away from it along
 // one axis each.
-Preview::BrushPolygons tetrahedron(double base, double size)
+preview::BrushPolygons tetrahedron(double base, double size)
 {
     const Point3 corners[] = {{base + size, base, base},
                               {base, base + size, base},
                               {base, base, base + size},
                               {base - size, base - size, base - size}};
-    Preview::BrushPolygons brush;
+    preview::BrushPolygons brush;
     brush.textures.push_back("crate");
     for (const auto& [a, b, c] : {std::array{0, 1, 2}, std::array{0, 1, 3}, std::array{1, 2, 3}, {2, 0, 3}}) {
         brush.polygons.push_back({static_cast<std::uint32_t>(brush.vertices.size()), 3, 1});
@@ -206,31 +206,31 @@ bool finite(const ScreenPoint& point)
     return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.depth);
 }
 
-bool opaque(const Preview::Picture& picture)
+bool opaque(const preview::Picture& picture)
 {
     return std::all_of(picture.pixels.begin(), picture.pixels.end(),
                        [](std::uint32_t pixel) { return pixel >> 24 == 0xFF; });
 }
 
-// Every vertex lands at finite coordinates within kMostZoom pictures of the
+// Every vertex lands at finite coordinates within MOST_ZOOM pictures of the
 // picture, and the picture holds opaque pixels only.
-void expectFiniteGeometry(const Preview::BrushPolygons& brush, const View& view)
+void expectFiniteGeometry(const preview::BrushPolygons& brush, const View& view)
 {
-    const double reach = Preview::kMostZoom * std::max(view.width, view.height);
+    const double reach = preview::MOST_ZOOM * std::max(view.width, view.height);
     for (const Point3& vertex : brush.vertices) {
-        const ScreenPoint point = Preview::project(view, vertex);
+        const ScreenPoint point = preview::project(view, vertex);
         ASSERT_TRUE(finite(point)) << point.x << " " << point.y << " " << point.depth;
         EXPECT_LE(std::fabs(point.x), reach);
         EXPECT_LE(std::fabs(point.y), reach);
     }
-    Preview::Picture picture;
-    Preview::renderBrush(brush, view, picture);
+    preview::Picture picture;
+    preview::renderBrush(brush, view, picture);
     EXPECT_TRUE(opaque(picture));
 }
 
-View zoomedInTheMiddle(const View& view, const Preview::BrushPolygons& brush, double factor)
+View zoomedInTheMiddle(const View& view, const preview::BrushPolygons& brush, double factor)
 {
-    return Preview::zoomedAbout(view, brush, factor, view.width / 2.0, view.height / 2.0);
+    return preview::zoomedAbout(view, brush, factor, view.width / 2.0, view.height / 2.0);
 }
 
 constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
@@ -242,50 +242,50 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // sanitizers, a NaN that reached an integer conversion ended the test).
 TEST(BrushPicture, ZoomTurnAndMoveStayWhereEveryCoordinateIsFinite)
 {
-    const Preview::BrushPolygons brush = tetrahedron(0, 100);
-    const View fitted = Preview::fitView(brush, 64, 48);
+    const preview::BrushPolygons brush = tetrahedron(0, 100);
+    const View fitted = preview::fitView(brush, 64, 48);
     for (const double factor : {1e300, 1e-300, kInfinity, -kInfinity, 0.0, -2.0, kNotANumber}) {
         SCOPED_TRACE(factor);
         const View view = zoomedInTheMiddle(fitted, brush, factor);
-        EXPECT_GE(view.scale, fitted.scale * Preview::kLeastZoom);
-        EXPECT_LE(view.scale, fitted.scale * Preview::kMostZoom);
+        EXPECT_GE(view.scale, fitted.scale * preview::LEAST_ZOOM);
+        EXPECT_LE(view.scale, fitted.scale * preview::MOST_ZOOM);
         expectFiniteGeometry(brush, view);
     }
     View view = fitted;
     for (int step = 0; step < 10000; ++step)
         view = zoomedInTheMiddle(view, brush, 1.2);
-    EXPECT_EQ(view.scale, fitted.scale * Preview::kMostZoom) << "a wheel turned on and on";
+    EXPECT_EQ(view.scale, fitted.scale * preview::MOST_ZOOM) << "a wheel turned on and on";
     expectFiniteGeometry(brush, view);
     EXPECT_EQ(zoomedInTheMiddle(view, brush, kNotANumber).scale, view.scale);
 
     for (const double angle : {1e300, -1e300, kInfinity, -kInfinity, kNotANumber, 1e6, 3.5}) {
         SCOPED_TRACE(angle);
-        const View turned = Preview::turned(view, angle, angle);
+        const View turned = preview::turned(view, angle, angle);
         EXPECT_LE(std::fabs(turned.yaw), std::numbers::pi);
         EXPECT_LE(std::fabs(turned.pitch), std::numbers::pi / 2);
         expectFiniteGeometry(brush, turned);
     }
-    const View turnedOnce = Preview::turned(fitted, 0.3, -0.1);
+    const View turnedOnce = preview::turned(fitted, 0.3, -0.1);
     EXPECT_NEAR(turnedOnce.yaw, fitted.yaw + 0.3, 1e-12);
     EXPECT_NEAR(turnedOnce.pitch, fitted.pitch - 0.1, 1e-12);
-    EXPECT_NEAR(Preview::turned(fitted, 2 * std::numbers::pi, 0).yaw, fitted.yaw, 1e-12) << "a whole turn";
+    EXPECT_NEAR(preview::turned(fitted, 2 * std::numbers::pi, 0).yaw, fitted.yaw, 1e-12) << "a whole turn";
 
-    const double reach = Preview::kFarthestCentre * std::hypot(100, 100, 100);
+    const double reach = preview::FARTHEST_CENTRE * std::hypot(100, 100, 100);
     for (const double pixels : {1e300, -1e300, kInfinity, kNotANumber, 1e6}) {
         SCOPED_TRACE(pixels);
         for (const View& from : {fitted, zoomedInTheMiddle(fitted, brush, 1e-300)}) {
-            const View moved = Preview::panned(from, brush, pixels, -pixels);
+            const View moved = preview::panned(from, brush, pixels, -pixels);
             for (const double coordinate : {moved.centre.x, moved.centre.y, moved.centre.z})
                 EXPECT_LE(std::fabs(coordinate), reach);
             expectFiniteGeometry(brush, moved);
         }
     }
-    View corner = zoomedInTheMiddle(fitted, brush, Preview::kLeastZoom);
+    View corner = zoomedInTheMiddle(fitted, brush, preview::LEAST_ZOOM);
     for (int step = 0; step < 10000; ++step)
-        corner = Preview::zoomedAbout(Preview::zoomedAbout(corner, brush, 1e9, 0, 0), brush, 1e-9, 64, 48);
+        corner = preview::zoomedAbout(preview::zoomedAbout(corner, brush, 1e9, 0, 0), brush, 1e-9, 64, 48);
     expectFiniteGeometry(brush, corner);
-    const View nudged = Preview::panned(fitted, brush, 20, 0);
-    EXPECT_NEAR(Preview::project(nudged, fitted.centre).x, 32 + 20, 1e-9) << "a move well within reach";
+    const View nudged = preview::panned(fitted, brush, 20, 0);
+    EXPECT_NEAR(preview::project(nudged, fitted.centre).x, 32 + 20, 1e-9) << "a move well within reach";
 }
 
 // Coordinates a T3D file may hold, from nearly the largest a double holds
@@ -306,19 +306,19 @@ TEST(BrushPicture, HugeAndTinyCoordinatesGiveFiniteGeometry)
         {"small, far from the origin", 1e6, 1e-6, true},
         {"denormal, too small for any scale", 0, 4e-323, false},
     };
-    Preview::Picture expected;
-    Preview::renderBrush(tetrahedron(0, 1), Preview::fitView(tetrahedron(0, 1), 64, 48), expected);
+    preview::Picture expected;
+    preview::renderBrush(tetrahedron(0, 1), preview::fitView(tetrahedron(0, 1), 64, 48), expected);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Preview::BrushPolygons brush = tetrahedron(c.base, c.size);
-        const View fitted = Preview::fitView(brush, 64, 48);
+        const preview::BrushPolygons brush = tetrahedron(c.base, c.size);
+        const View fitted = preview::fitView(brush, 64, 48);
         ASSERT_TRUE(std::isfinite(fitted.scale) && fitted.scale > 0) << fitted.scale;
         for (const double factor : {1.0, 1e-300, 1e300})
-            expectFiniteGeometry(brush, Preview::turned(zoomedInTheMiddle(fitted, brush, factor), 1.1, 0.4));
+            expectFiniteGeometry(brush, preview::turned(zoomedInTheMiddle(fitted, brush, factor), 1.1, 0.4));
         if (!c.drawn)
             continue;
-        Preview::Picture picture;
-        Preview::renderBrush(brush, fitted, picture);
+        preview::Picture picture;
+        preview::renderBrush(brush, fitted, picture);
         std::size_t differences = 0;
         for (std::size_t i = 0; i < picture.pixels.size(); ++i)
             differences += picture.pixels[i] != expected.pixels[i];
@@ -332,26 +332,26 @@ TEST(BrushPicture, HugeAndTinyCoordinatesGiveFiniteGeometry)
 // drawn without undefined behaviour.
 TEST(BrushPicture, ViewsAndCoordinatesBeyondTheLimitsDrawWithoutUndefinedBehaviour)
 {
-    Preview::BrushPolygons facing;
+    preview::BrushPolygons facing;
     facing.vertices = {{0, 0, 0}, {100, 0, 0}, {0, 0, 100}};
     facing.polygons = {{0, 3, 0}};
     for (const double scale : {1e300, kInfinity, kNotANumber, 0.0, -1e300}) {
         SCOPED_TRACE(scale);
         View view = straightView(0, 0);
         view.scale = scale;
-        Preview::Picture picture;
-        Preview::renderBrush(facing, view, picture);
+        preview::Picture picture;
+        preview::renderBrush(facing, view, picture);
         EXPECT_TRUE(opaque(picture));
     }
     const double most = std::numeric_limits<double>::max();
-    Preview::BrushPolygons largest;
+    preview::BrushPolygons largest;
     largest.vertices = {{most, -most, most}, {-most, most, -most}, {most, most, -most}};
     largest.polygons = {{0, 3, 0}};
     for (const double factor : {1.0, 1e300, 1e-300}) {
         SCOPED_TRACE(factor);
-        const View view = zoomedInTheMiddle(Preview::fitView(largest, 64, 48), largest, factor);
-        Preview::Picture picture;
-        Preview::renderBrush(largest, Preview::turned(view, 0.3, 0.2), picture);
+        const View view = zoomedInTheMiddle(preview::fitView(largest, 64, 48), largest, factor);
+        preview::Picture picture;
+        preview::renderBrush(largest, preview::turned(view, 0.3, 0.2), picture);
         EXPECT_TRUE(opaque(picture));
     }
 }
@@ -370,14 +370,14 @@ double contrast(std::uint32_t a, std::uint32_t b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-std::uint32_t pixelAt(const Preview::Picture& picture, int x, int y)
+std::uint32_t pixelAt(const preview::Picture& picture, int x, int y)
 {
     return picture.pixels[static_cast<std::size_t>(y) * picture.width + x];
 }
 
 // A square of side units in the plane y = 0, facing the default viewer at
 // yaw and pitch 0, as two triangles of texture 1.
-void addSquare(Preview::BrushPolygons& brush, double x, double z, double side)
+void addSquare(preview::BrushPolygons& brush, double x, double z, double side)
 {
     const Point3 corners[4] = {{x, 0, z}, {x + side, 0, z}, {x + side, 0, z + side}, {x, 0, z + side}};
     constexpr std::array<std::array<int, 3>, 2> kTriangles{{{0, 1, 2}, {0, 2, 3}}};
@@ -392,7 +392,7 @@ TEST(BrushPicture, EveryTextureStandsOutFromTheBackgroundAlsoSeenAtAGrazingAngle
 {
     // One large square turned until it faces the viewer at 85 degrees: the
     // darkest shade a polygon gets, near enough.
-    Preview::BrushPolygons brush;
+    preview::BrushPolygons brush;
     brush.textures.push_back("");
     addSquare(brush, -50, -50, 100);
     View view = straightView(85 * std::numbers::pi / 180, 0);
@@ -400,12 +400,12 @@ TEST(BrushPicture, EveryTextureStandsOutFromTheBackgroundAlsoSeenAtAGrazingAngle
     view.width = view.height = 120;
     for (int n = 0; n <= 200; ++n) {
         brush.textures[1] = n == 200 ? std::string() : "texture_" + std::to_string(n);
-        Preview::Picture picture;
-        Preview::renderBrush(brush, view, picture);
+        preview::Picture picture;
+        preview::renderBrush(brush, view, picture);
         // Left of the diagonal, clear of the sides.
         const std::uint32_t fill = pixelAt(picture, 57, 30);
-        ASSERT_TRUE(isShadeOf(fill, Preview::textureColour(brush.textures[1]))) << brush.textures[1];
-        EXPECT_GE(contrast(fill, Preview::kBackground), 3.0) << brush.textures[1];
+        ASSERT_TRUE(isShadeOf(fill, preview::textureColour(brush.textures[1]))) << brush.textures[1];
+        EXPECT_GE(contrast(fill, preview::BACKGROUND), 3.0) << brush.textures[1];
     }
 }
 
@@ -421,7 +421,7 @@ TEST(BrushPicture, EdgesShowOnLargePolygonsAndFadeOnPolygonsOfAFewPixels)
         {60, 0.8, 0.97},
     };
     for (const Case& c : cases) {
-        Preview::BrushPolygons brush;
+        preview::BrushPolygons brush;
         brush.textures.push_back("stone");
         for (int row = 0; row < 10; ++row)
             for (int column = 0; column < 10; ++column)
@@ -429,11 +429,11 @@ TEST(BrushPicture, EdgesShowOnLargePolygonsAndFadeOnPolygonsOfAFewPixels)
         View view = straightView(0, 0);
         view.scale = c.pixelsPerSquare / 10;
         view.width = view.height = static_cast<int>(c.pixelsPerSquare * 10);
-        Preview::Picture picture;
-        Preview::renderBrush(brush, view, picture);
+        preview::Picture picture;
+        preview::renderBrush(brush, view, picture);
         // The squares face the viewer squarely: their fill is the texture's
         // colour itself.
-        const auto fills = std::count(picture.pixels.begin(), picture.pixels.end(), Preview::textureColour("stone"));
+        const auto fills = std::count(picture.pixels.begin(), picture.pixels.end(), preview::textureColour("stone"));
         const double share = static_cast<double>(fills) / static_cast<double>(picture.pixels.size());
         EXPECT_GE(share, c.leastShareOfFill) << c.pixelsPerSquare;
         EXPECT_LE(share, c.mostShareOfFill) << c.pixelsPerSquare;
@@ -445,7 +445,7 @@ TEST(BrushPicture, ADenseMeshOfPolygonsSmallerThanAPixelCoversWhatItsTrianglesCo
     // Slivers and specks, each far smaller than a pixel, strewn over a
     // picture of 32 x 24: every pixel centre clearly inside one of them is
     // drawn, every one clearly outside all of them is background.
-    Preview::BrushPolygons brush;
+    preview::BrushPolygons brush;
     std::uint32_t seed = 12345;
     const auto next = [&] {
         seed = seed * 1664525u + 1013904223u;
@@ -463,22 +463,22 @@ TEST(BrushPicture, ADenseMeshOfPolygonsSmallerThanAPixelCoversWhatItsTrianglesCo
     view.scale = 1;
     view.width = 32;
     view.height = 24;
-    Preview::Picture picture;
-    Preview::renderBrush(brush, view, picture);
+    preview::Picture picture;
+    preview::renderBrush(brush, view, picture);
     int checked = 0, wrong = 0;
     for (int y = 0; y < view.height; ++y) {
         for (int x = 0; x < view.width; ++x) {
             double margin = -1, depth = 0;
-            for (const Preview::BrushPolygon& p : brush.polygons) {
-                const Triangle t{Preview::project(view, brush.vertices[p.firstVertex]),
-                                 Preview::project(view, brush.vertices[p.firstVertex + 1]),
-                                 Preview::project(view, brush.vertices[p.firstVertex + 2]), 0};
+            for (const preview::BrushPolygon& p : brush.polygons) {
+                const Triangle t{preview::project(view, brush.vertices[p.firstVertex]),
+                                 preview::project(view, brush.vertices[p.firstVertex + 1]),
+                                 preview::project(view, brush.vertices[p.firstVertex + 2]), 0};
                 margin = std::max(margin, insideBy(t, x + 0.5, y + 0.5, depth));
             }
             if (std::fabs(margin) < 1e-3)
                 continue;
             ++checked;
-            wrong += (margin > 0) != (pixelAt(picture, x, y) != Preview::kBackground);
+            wrong += (margin > 0) != (pixelAt(picture, x, y) != preview::BACKGROUND);
         }
     }
     EXPECT_GT(checked, view.width * view.height / 2);

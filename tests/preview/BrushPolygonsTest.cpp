@@ -14,13 +14,13 @@
 
 namespace {
 
-using Preview::BrushPolygons;
-using Preview::ReadResult;
+using preview::BrushPolygons;
+using preview::ReadResult;
 
 std::vector<std::string> texturesOfPolygons(const BrushPolygons& brush)
 {
     std::vector<std::string> names;
-    for (const Preview::BrushPolygon& polygon : brush.polygons)
+    for (const preview::BrushPolygon& polygon : brush.polygons)
         names.push_back(brush.textures[polygon.texture]);
     return names;
 }
@@ -50,12 +50,12 @@ constexpr const char* kTwoPolygons = "Begin Brush Name=room\r\n"
 TEST(BrushPolygons, VertexLinesAndTextureNamesAreReadAsWritten)
 {
     BrushPolygons brush;
-    ASSERT_EQ(Preview::readBrushPolygons(kTwoPolygons, brush), ReadResult::Ok);
+    ASSERT_EQ(preview::readBrushPolygons(kTwoPolygons, brush), ReadResult::Ok);
     ASSERT_EQ(brush.polygons.size(), 2u);
     EXPECT_EQ(texturesOfPolygons(brush), (std::vector<std::string>{"stone", ""}));
     ASSERT_EQ(brush.vertices.size(), 6u);
     // Origin and Normal lines are no vertices.
-    const Preview::Point3 expected[] = {{64, 0, 0}, {0, 0, 0}, {0, 0, 64}, {1, -2.5, 3}, {-4, 5, 1234567}, {0, 0, 0}};
+    const preview::Point3 expected[] = {{64, 0, 0}, {0, 0, 0}, {0, 0, 64}, {1, -2.5, 3}, {-4, 5, 1234567}, {0, 0, 0}};
     for (std::size_t i = 0; i < brush.vertices.size(); ++i) {
         EXPECT_EQ(brush.vertices[i].x, expected[i].x) << i;
         EXPECT_EQ(brush.vertices[i].y, expected[i].y) << i;
@@ -82,7 +82,7 @@ TEST(BrushPolygons, TextureNamesMayHoldBlanksAndAreSharedByNumber)
                                  "\r\nVertex +1,+0,+0\r\nVertex +0,+1,+0\r\nVertex +0,+0,+1\r\nEnd Polygon\r\n"
                                  "End Brush\r\n";
         BrushPolygons brush;
-        ASSERT_EQ(Preview::readBrushPolygons(text, brush), ReadResult::Ok) << c.beginLine;
+        ASSERT_EQ(preview::readBrushPolygons(text, brush), ReadResult::Ok) << c.beginLine;
         EXPECT_EQ(texturesOfPolygons(brush), std::vector<std::string>{c.texture}) << c.beginLine;
     }
 
@@ -90,7 +90,7 @@ TEST(BrushPolygons, TextureNamesMayHoldBlanksAndAreSharedByNumber)
     const std::string twice = "Begin Brush\nBegin Polygon Texture=w Link=0\nVertex 1,0,0\nVertex 0,1,0\nVertex 0,0,1\n"
                               "End Polygon\nBegin Polygon Texture=w Link=1\nVertex 1,0,0\nVertex 0,1,0\nVertex 0,0,1\n"
                               "End Polygon\nEnd Brush\n";
-    ASSERT_EQ(Preview::readBrushPolygons(twice, brush), ReadResult::Ok);
+    ASSERT_EQ(preview::readBrushPolygons(twice, brush), ReadResult::Ok);
     EXPECT_EQ(brush.textures, (std::vector<std::string>{"", "w"}));
     EXPECT_EQ(brush.polygons[0].texture, brush.polygons[1].texture);
 }
@@ -111,7 +111,7 @@ TEST(BrushPolygons, APolygonWithoutThreeFinitePointsIsSkippedAndCounted)
                                  "Begin Polygon Link=1\nNormal nan,nan,nan\nVertex 0,0,0\nVertex 1,0,0\nVertex 0,1,0\n"
                                  "Vertex 0,1,5\nEnd Polygon\nEnd Brush\n";
         BrushPolygons brush;
-        ASSERT_EQ(Preview::readBrushPolygons(text, brush), ReadResult::Ok) << line;
+        ASSERT_EQ(preview::readBrushPolygons(text, brush), ReadResult::Ok) << line;
         EXPECT_EQ(brush.skippedPolygons, 1) << line;
         ASSERT_EQ(brush.polygons.size(), 1u) << line;
         EXPECT_EQ(brush.polygons[0].firstVertex, 0u) << line;
@@ -123,18 +123,18 @@ TEST(BrushPolygons, APolygonWithoutThreeFinitePointsIsSkippedAndCounted)
 TEST(BrushPolygons, TextWithoutABrushAMissingFileAFolderAndAPipeAreRefused)
 {
     BrushPolygons brush;
-    EXPECT_EQ(Preview::readBrushPolygons("*3DSMAX_ASCIIEXPORT 200\r\n", brush), ReadResult::NotABrush);
-    EXPECT_EQ(Preview::readBrushPolygons("", brush), ReadResult::NotABrush);
+    EXPECT_EQ(preview::readBrushPolygons("*3DSMAX_ASCIIEXPORT 200\r\n", brush), ReadResult::NotABrush);
+    EXPECT_EQ(preview::readBrushPolygons("", brush), ReadResult::NotABrush);
     EXPECT_TRUE(brush.polygons.empty());
     testing_support::TemporaryFolder folder("kestrane-preview");
-    EXPECT_EQ(Preview::readBrushPolygonsFile((folder / "missing.t3d").string(), brush), ReadResult::CannotOpen);
-    EXPECT_EQ(Preview::readBrushPolygonsFile(folder.string(), brush), ReadResult::CannotOpen);
+    EXPECT_EQ(preview::readBrushPolygonsFile((folder / "missing.t3d").string(), brush), ReadResult::CannotOpen);
+    EXPECT_EQ(preview::readBrushPolygonsFile(folder.string(), brush), ReadResult::CannotOpen);
 #ifndef _WIN32
     // A pipe that a conversion wrote into is not opened: that would wait for
     // a writer, and take what another reader is owed.
     const std::string pipe = (folder / "pipe.t3d").string();
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    EXPECT_EQ(Preview::readBrushPolygonsFile(pipe, brush), ReadResult::CannotOpen);
+    EXPECT_EQ(preview::readBrushPolygonsFile(pipe, brush), ReadResult::CannotOpen);
 #endif
 }
 
@@ -146,10 +146,10 @@ TEST(BrushPolygons, AReadAskedToStopEndsStoppedWithNothingRead)
     std::stop_source stop;
     stop.request_stop();
     BrushPolygons brush;
-    EXPECT_EQ(Preview::readBrushPolygonsFile(path, brush, stop.get_token()), ReadResult::Stopped);
+    EXPECT_EQ(preview::readBrushPolygonsFile(path, brush, stop.get_token()), ReadResult::Stopped);
     EXPECT_TRUE(brush.polygons.empty());
     EXPECT_TRUE(brush.vertices.empty());
-    EXPECT_EQ(Preview::readBrushPolygons(kTwoPolygons, brush, stop.get_token()), ReadResult::Stopped);
+    EXPECT_EQ(preview::readBrushPolygons(kTwoPolygons, brush, stop.get_token()), ReadResult::Stopped);
     EXPECT_TRUE(brush.polygons.empty());
 }
 
@@ -159,7 +159,7 @@ TEST(BrushPolygons, TheWrittenSampleSceneReadsBackWholly)
     const std::string path = (folder / "room.t3d").string();
     writeSampleBrush(path);
     BrushPolygons brush;
-    ASSERT_EQ(Preview::readBrushPolygonsFile(path, brush), ReadResult::Ok);
+    ASSERT_EQ(preview::readBrushPolygonsFile(path, brush), ReadResult::Ok);
     // The sample's 12 faces: 4 untextured, 6 of "crate", 2 of "stone_floor".
     ASSERT_EQ(brush.polygons.size(), 12u);
     EXPECT_EQ(brush.textures, (std::vector<std::string>{"", "stone_floor", "crate"}));
@@ -174,9 +174,9 @@ TEST(BrushPolygons, TheMapFormReadsBackAsTheBareBrush)
     const std::string path = (folder / "room.t3d").string();
     writeSampleBrush(path);
     BrushPolygons bare;
-    ASSERT_EQ(Preview::readBrushPolygonsFile(path, bare), ReadResult::Ok);
+    ASSERT_EQ(preview::readBrushPolygonsFile(path, bare), ReadResult::Ok);
     BrushPolygons map;
-    ASSERT_EQ(Preview::readBrushPolygonsFile(KESTRANE_SOURCE_DIR "/tests/data/t3d/room_map.t3d", map), ReadResult::Ok);
+    ASSERT_EQ(preview::readBrushPolygonsFile(KESTRANE_SOURCE_DIR "/tests/data/t3d/room_map.t3d", map), ReadResult::Ok);
     EXPECT_EQ(map.vertices, bare.vertices);
     EXPECT_EQ(map.polygons.size(), bare.polygons.size());
     EXPECT_EQ(map.textures, bare.textures);

@@ -15,8 +15,8 @@
 
 namespace {
 
-using Preview::BrushReading;
-using Preview::ReadResult;
+using preview::BrushReading;
+using preview::ReadResult;
 
 class BrushReadingTest : public ::testing::Test {
 protected:
@@ -42,11 +42,11 @@ TEST_F(BrushReadingTest, FinishedRunsOnceTheBrushAndItsFirstPictureAreThere)
     m_finished.get_future().wait();
     ASSERT_EQ(reading.result(), ReadResult::Ok);
     EXPECT_EQ(reading.brush().polygons.size(), 12u);
-    const Preview::View fitted = Preview::fitView(reading.brush(), 240, 180);
+    const preview::View fitted = preview::fitView(reading.brush(), 240, 180);
     EXPECT_EQ(reading.firstView(), fitted);
     // Drawn at the screen's pixels, twice the window's units each way.
-    Preview::Picture expected;
-    Preview::renderBrush(reading.brush(), Preview::atPixelRatio(fitted, 2), expected);
+    preview::Picture expected;
+    preview::renderBrush(reading.brush(), preview::atPixelRatio(fitted, 2), expected);
     EXPECT_EQ(reading.firstPicture().width, 480);
     EXPECT_EQ(reading.firstPicture().height, 360);
     EXPECT_EQ(reading.firstPicture().pixels, expected.pixels);
@@ -70,7 +70,7 @@ TEST_F(BrushReadingTest, EndingTheReadingStopsTheReadAndFinishedNeverRuns)
     std::atomic<bool> sawStop = false;
     {
         BrushReading reading(m_t3dPath, {240, 180, 1}, onFinished(),
-                             [&](const std::string&, Preview::BrushPolygons&, std::stop_token stop) {
+                             [&](const std::string&, preview::BrushPolygons&, std::stop_token stop) {
                                  // Made before the lock is taken: it runs at once, on this
                                  // thread, when the stop was asked for already.
                                  const std::stop_callback wake(stop, [&] {

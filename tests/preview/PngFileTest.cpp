@@ -30,7 +30,7 @@ std::string chunk(std::string_view type, std::string_view data)
 
 TEST(PngFile, OnePixelGivesTheFileWorkedOutByHand)
 {
-    const std::string file = Preview::pngFileBytes(1, 1, {0xFF102030});
+    const std::string file = preview::pngFileBytes(1, 1, {0xFF102030});
     // Filter 0 and the pixel; one final stored block of 4 bytes (its length
     // and the length's complement little-endian); Adler-32: a = 1 + 0x10 +
     // 0x20 + 0x30 = 0x61, b = 1 + 0x11 + 0x31 + 0x61 = 0xA4.
@@ -52,7 +52,7 @@ TEST(PngFile, OnePixelGivesTheFileWorkedOutByHand)
 TEST(PngFile, TwoByTwoPixelsAreRowsOfRedGreenBlueAfterAFilterByte)
 {
     const std::vector<Chunk> chunks =
-        readChunks(Preview::pngFileBytes(2, 2, {0xFFFF0000, 0x8000FF00, 0x000000FF, 0xFFFFFFFF}));
+        readChunks(preview::pngFileBytes(2, 2, {0xFFFF0000, 0x8000FF00, 0x000000FF, 0xFFFFFFFF}));
     ASSERT_EQ(chunks.size(), 3u);
     EXPECT_EQ(chunks[0].type, "IHDR");
     EXPECT_EQ(chunks[0].data, std::string("\0\0\0\2\0\0\0\2\x08\x02\0\0\0", 13));
@@ -70,7 +70,7 @@ TEST(PngFile, APictureLongerThanOneStoredBlockSpreadsOverSeveralWithOneAdler)
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
     for (std::size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
-    const std::string file = Preview::pngFileBytes(width, height, pixels);
+    const std::string file = preview::pngFileBytes(width, height, pixels);
     const std::vector<Chunk> chunks = readChunks(file);
     ASSERT_EQ(chunks.size(), 3u);
     // Two blocks: the first of the longest length, the second the rest.
@@ -93,12 +93,12 @@ TEST(PngFile, SavingReplacesTheFileWholeAndAFolderThatIsMissingLeavesNothing)
     testing_support::TemporaryFolder folder("kestrane-png");
     const std::filesystem::path path = folder / "shot.png";
     std::ofstream(path, std::ios::binary) << "an older and longer file than the picture that replaces it";
-    ASSERT_TRUE(Preview::savePngFile(path.string(), 1, 1, {0xFF102030}));
-    EXPECT_EQ(contentsOf(path), Preview::pngFileBytes(1, 1, {0xFF102030}));
+    ASSERT_TRUE(preview::savePngFile(path.string(), 1, 1, {0xFF102030}));
+    EXPECT_EQ(contentsOf(path), preview::pngFileBytes(1, 1, {0xFF102030}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 
     const std::filesystem::path missing = folder / "no such folder" / "shot.png";
-    EXPECT_FALSE(Preview::savePngFile(missing.string(), 1, 1, {0xFF102030}));
+    EXPECT_FALSE(preview::savePngFile(missing.string(), 1, 1, {0xFF102030}));
     EXPECT_FALSE(std::filesystem::exists(missing.parent_path()));
 }
 

@@ -57,7 +57,7 @@ void previewFromResults(CResultsDlg& results, const std::function<void(BrushPrev
             auto& preview = dynamic_cast<BrushPreviewWindow&>(shown);
             EXPECT_TRUE(tk::testing::isModalOver(preview, open.GetSafeHwnd()));
             processEventsUntil([&] { return !preview.reading(); });
-            if (preview.readResult() == Preview::ReadResult::Ok)
+            if (preview.readResult() == preview::ReadResult::Ok)
                 act(preview);
             preview.close();
         });
@@ -75,7 +75,7 @@ void previewFromResults(CResultsDlg& results, const std::function<void(BrushPrev
 // corner where the axes are drawn.
 int differencesOutsideTheAxes(const tk::ShownPicture& a, const std::vector<std::uint32_t>& b)
 {
-    const int corner = Preview::axisCornerSize(a.width, a.height);
+    const int corner = preview::axisCornerSize(a.width, a.height);
     int differences = 0;
     for (int y = 0; y < a.height; ++y) {
         for (int x = 0; x < a.width; ++x) {
@@ -90,15 +90,15 @@ int differencesOutsideTheAxes(const tk::ShownPicture& a, const std::vector<std::
 // The core's picture of the window's view, as the canvas should show it.
 std::vector<std::uint32_t> coresPicture(const BrushPreviewWindow& window)
 {
-    Preview::Picture expected;
-    Preview::renderBrush(window.brush(), window.view(), expected);
+    preview::Picture expected;
+    preview::renderBrush(window.brush(), window.view(), expected);
     return expected.pixels;
 }
 
 // Where the view's centre lands on the canvas: the picture's movement.
-Preview::ScreenPoint centreOnCanvas(const Preview::View& view, const Preview::View& before)
+preview::ScreenPoint centreOnCanvas(const preview::View& view, const preview::View& before)
 {
-    return Preview::project(view, before.centre);
+    return preview::project(view, before.centre);
 }
 
 using PreviewWindowTest = PreviewFixture;
@@ -119,7 +119,7 @@ TEST_F(PreviewWindowTest, PreviewShowsTheCoresPictureOfTheBrushReadBackFittedInt
         const tk::CanvasSize size = window.canvasSize();
         EXPECT_EQ(window.view().width, size.width);
         EXPECT_EQ(window.view().height, size.height);
-        EXPECT_EQ(window.view().scale, Preview::fitView(window.brush(), size.width, size.height).scale);
+        EXPECT_EQ(window.view().scale, preview::fitView(window.brush(), size.width, size.height).scale);
         const tk::ShownPicture shownPicture = window.shownPicture();
         ASSERT_EQ(shownPicture.width, size.width);
         ASSERT_EQ(shownPicture.height, size.height);
@@ -197,26 +197,26 @@ const ZoomKey kZoomKeys[] = {{Qt::Key_Plus, 1.2}, {Qt::Key_Equal, 1.2}, {Qt::Key
 TEST_F(PreviewWindowTest, DraggingTurnsAndMovesAndTheWheelAndTheKeysZoomAndMove)
 {
     previewFromResults(m_results, [&](BrushPreviewWindow& window) {
-        const Preview::View fitted = window.view();
+        const preview::View fitted = window.view();
         tk::testing::dragOnCanvas(window, tk::PointerLeft, 50, 50, 80, 40);
         EXPECT_NEAR(window.view().yaw - fitted.yaw, 30 * 0.01, 1e-9);
         EXPECT_NEAR(window.view().pitch - fitted.pitch, -10 * 0.01, 1e-9);
-        const Preview::View turned = window.view();
+        const preview::View turned = window.view();
 
         // What was under the pointer stays there; the rest moves away from it.
         tk::testing::turnWheelOnCanvas(window, 40, 30, 120);
         const double growth = window.view().scale / turned.scale;
         EXPECT_NEAR(growth, 1.2, 1e-9);
         const double middleX = turned.width / 2.0, middleY = turned.height / 2.0;
-        const Preview::ScreenPoint centre = Preview::project(window.view(), turned.centre);
+        const preview::ScreenPoint centre = preview::project(window.view(), turned.centre);
         EXPECT_NEAR(centre.x, 40 + (middleX - 40) * growth, 1e-6);
         EXPECT_NEAR(centre.y, 30 + (middleY - 30) * growth, 1e-6);
 
         for (const tk::PointerButton button : {tk::PointerMiddle, tk::PointerRight}) {
-            const Preview::View before = window.view();
+            const preview::View before = window.view();
             tk::testing::dragOnCanvas(window, button, 100, 100, 130, 90);
-            const Preview::ScreenPoint from = centreOnCanvas(before, fitted);
-            const Preview::ScreenPoint to = centreOnCanvas(window.view(), fitted);
+            const preview::ScreenPoint from = centreOnCanvas(before, fitted);
+            const preview::ScreenPoint to = centreOnCanvas(window.view(), fitted);
             EXPECT_NEAR(to.x - from.x, 30, 1e-6) << button;
             EXPECT_NEAR(to.y - from.y, -10, 1e-6) << button;
             EXPECT_EQ(window.view().yaw, before.yaw);
@@ -231,12 +231,12 @@ TEST_F(PreviewWindowTest, DraggingTurnsAndMovesAndTheWheelAndTheKeysZoomAndMove)
         for (const ZoomKey& zoom : kZoomKeys)
             keys.push_back({zoom.key, 0, 0, zoom.growth});
         for (const Key& k : keys) {
-            const Preview::View before = window.view();
-            const Preview::ScreenPoint from = Preview::project(before, fitted.centre);
+            const preview::View before = window.view();
+            const preview::ScreenPoint from = preview::project(before, fitted.centre);
             tk::testing::pressCanvasKey(window, k.key);
             EXPECT_NEAR(window.view().scale / before.scale, k.growth, 1e-9) << k.key;
             // + and - zoom toward the middle of the canvas.
-            const Preview::ScreenPoint to = Preview::project(window.view(), fitted.centre);
+            const preview::ScreenPoint to = preview::project(window.view(), fitted.centre);
             EXPECT_NEAR(to.x, middleX + (from.x - middleX) * k.growth + k.dx, 1e-6) << k.key;
             EXPECT_NEAR(to.y, middleY + (from.y - middleY) * k.growth + k.dy, 1e-6) << k.key;
         }
@@ -249,9 +249,9 @@ TEST_F(PreviewWindowTest, DraggingTurnsAndMovesAndTheWheelAndTheKeysZoomAndMove)
         EXPECT_EQ(window.view().width, size.width);
         EXPECT_EQ(window.view().height, size.height);
         tk::testing::pressCanvasKey(window, kHome);
-        EXPECT_EQ(window.view().scale, Preview::fitView(window.brush(), size.width, size.height).scale);
+        EXPECT_EQ(window.view().scale, preview::fitView(window.brush(), size.width, size.height).scale);
         EXPECT_EQ(window.view().yaw, fitted.yaw);
-        const Preview::ScreenPoint middle = centreOnCanvas(window.view(), fitted);
+        const preview::ScreenPoint middle = centreOnCanvas(window.view(), fitted);
         EXPECT_NEAR(middle.x, size.width / 2.0, 1e-6);
         EXPECT_NEAR(middle.y, size.height / 2.0, 1e-6);
         EXPECT_TRUE(tk::testing::canvasHasFocus(window));
@@ -311,7 +311,7 @@ TEST_F(PreviewWindowTest, SavePictureWritesWhatIsShownAsAPngWithoutMovingTheCurr
     EXPECT_EQ(saved.pixels, shown.pixels);
     // The brush covers a good part of the picture, not a sliver.
     const auto covered = std::count_if(saved.pixels.begin(), saved.pixels.end(),
-                                       [](std::uint32_t pixel) { return pixel != Preview::kBackground; });
+                                       [](std::uint32_t pixel) { return pixel != preview::BACKGROUND; });
     EXPECT_GT(covered, static_cast<long>(saved.pixels.size() / 10));
 }
 
@@ -319,7 +319,8 @@ TEST_F(PreviewWindowTest, APictureThatCannotBeSavedIsReportedOverThePreviewWithT
 {
     // A name that turns the rest of the line around, in a folder that is
     // not there.
-    const std::string path = Utf8Path::fromPath(m_folder / "no such folder" / Utf8Path::toPath("shot\xe2\x80\xae.png"));
+    const std::string path =
+        utf8_path::fromPath(m_folder / "no such folder" / utf8_path::toPath("shot\xe2\x80\xae.png"));
     m_prompts.answerNextFile(path);
     previewFromResults(m_results, [&](BrushPreviewWindow& preview) { tk::testing::clickCanvasButton(preview, 0); });
     ASSERT_EQ(m_prompts.boxes().size(), 1u);
@@ -351,18 +352,18 @@ TEST_F(PreviewWindowTest, AFileThatIsNoLongerABrushIsReportedOnceTheWindowHasClo
 // it is asked to stop.
 class HeldRead {
 public:
-    Preview::BrushReading::ReadFile read()
+    preview::BrushReading::ReadFile read()
     {
-        return [this](const std::string& path, Preview::BrushPolygons& brush, std::stop_token stop) {
+        return [this](const std::string& path, preview::BrushPolygons& brush, std::stop_token stop) {
             {
                 std::unique_lock lock(m_mutex);
                 m_waiting.wait(lock, stop, [this] { return m_released; });
             }
             if (stop.stop_requested()) {
                 m_stopped = true;
-                return Preview::ReadResult::Stopped;
+                return preview::ReadResult::Stopped;
             }
-            return Preview::readBrushPolygonsFile(path, brush);
+            return preview::readBrushPolygonsFile(path, brush);
         };
     }
 
@@ -412,13 +413,13 @@ TEST_F(PreviewWindowTest, TheWindowTakesEventsUnderTheWaitCursorWhileTheBrushIsR
 
         held.release();
         processEventsUntil([&] { return !window.reading(); });
-        EXPECT_EQ(window.readResult(), Preview::ReadResult::Ok);
+        EXPECT_EQ(window.readResult(), preview::ReadResult::Ok);
         EXPECT_EQ(window.brush().polygons.size(), 12u);
         EXPECT_EQ(tk::testing::cursorOverCanvas(window), tk::StandardCursor::IDC_ARROW);
         // The brush is fitted into the canvas as it is now, whatever size the
         // first picture was drawn at.
         const tk::CanvasSize size = window.canvasSize();
-        EXPECT_EQ(window.view().scale, Preview::fitView(window.brush(), size.width, size.height).scale);
+        EXPECT_EQ(window.view().scale, preview::fitView(window.brush(), size.width, size.height).scale);
         EXPECT_EQ(differencesOutsideTheAxes(window.shownPicture(), coresPicture(window)), 0);
         window.close();
     });
@@ -446,7 +447,7 @@ TEST_F(PreviewWindowTest, AReadThatEndsAfterTheWindowClosedLeavesItClosed)
     // to the window is taken there.
     held.release();
     processEventsUntil([&] { return !window.reading(); });
-    EXPECT_EQ(window.readResult(), Preview::ReadResult::Ok);
+    EXPECT_EQ(window.readResult(), preview::ReadResult::Ok);
     EXPECT_FALSE(window.shown());
     EXPECT_FALSE(held.stopped());
 }

@@ -118,13 +118,13 @@ inline bool convertSample(const std::string& t3dPath, CResultsDlg& results)
 
 // A read of the preview's brush that gives nothing until the window stops
 // it, for the picture of the preview while it reads.
-inline Preview::ReadResult readUntilStopped(const std::string&, Preview::BrushPolygons&, std::stop_token stop)
+inline preview::ReadResult readUntilStopped(const std::string&, preview::BrushPolygons&, std::stop_token stop)
 {
     std::mutex mutex;
     std::condition_variable_any never;
     std::unique_lock lock(mutex);
     never.wait(lock, stop, [] { return false; });
-    return Preview::ReadResult::Stopped;
+    return preview::ReadResult::Stopped;
 }
 
 inline int exitCode()

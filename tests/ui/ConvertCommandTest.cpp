@@ -421,13 +421,13 @@ TEST_F(ConvertCommandTest, NamesBeyondAsciiPassTheFileDialogsThePcxBrowseAndTheC
 {
     // Latin letters, a character beyond 16 bits and CJK, in folders and names.
     const std::string folder = pathOf("R\u00e4ume \u65e5\u672c");
-    ASSERT_TRUE(std::filesystem::create_directory(Utf8Path::toPath(folder)));
+    ASSERT_TRUE(std::filesystem::create_directory(utf8_path::toPath(folder)));
     const std::string aseName = "Z\u00fcrich \U0001F600.ase";
     const std::string asePath = writeFile(aseName, sceneWithBitmaps({"bild.bmp"}).text());
     const std::string t3dPath = folder + "/Z\u00fcrich.t3d";
     const std::string pcxName = "bild \U0001F600.pcx";
     const std::string pcxPath = folder + "/" + pcxName;
-    testing_support::writeBytes(Utf8Path::toPath(pcxPath), pcxHeader(64, 1024));
+    testing_support::writeBytes(utf8_path::toPath(pcxPath), pcxHeader(64, 1024));
     storeOptions(testing_support::promptedSizes());
 
     std::string aseShown, t3dShown, promptAfterBrowse;
@@ -557,7 +557,7 @@ TEST_F(ConvertCommandTest, AWriteFailureIsReportedOverTheWindowAndTheOptionStill
         const auto& box = prompts.boxes().back();
         // The reason under the message, as the command line gives it, for
         // the path as the file dialog gave it.
-        const std::string chosen = Utf8Path::fromPath(Utf8Path::toPath(unwritable).make_preferred());
+        const std::string chosen = utf8_path::fromPath(utf8_path::toPath(unwritable).make_preferred());
         EXPECT_EQ(box.text, "Unable to perform conversion. The ASE file may not contain the required data.\n\n" +
                                 escapeForMessage(chosen) + ": cannot open for writing: " + std::strerror(ENOENT) +
                                 " (code 12)");
@@ -576,7 +576,7 @@ public:
     explicit HeldByAnotherProgram(const std::string& path)
     {
 #if defined(_WIN32)
-        m_handle = CreateFileW(Utf8Path::toPath(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
+        m_handle = CreateFileW(utf8_path::toPath(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
         EXPECT_NE(m_handle, INVALID_HANDLE_VALUE);
 #else
         std::filesystem::copy_file("/bin/sleep", path, std::filesystem::copy_options::overwrite_existing);

@@ -33,18 +33,18 @@ protected:
     // Paths are UTF-8 text, as the dialogs keep them.
     std::string pathOf(std::string_view name) const
     {
-        return Utf8Path::fromPath(m_config.folder() / Utf8Path::toPath(name));
+        return utf8_path::fromPath(m_config.folder() / utf8_path::toPath(name));
     }
 
     // Writes text to the file name in the folder; returns its full path.
     std::string writeFile(std::string_view name, std::string_view text) const
     {
         const std::string path = pathOf(name);
-        testing_support::writeBytes(Utf8Path::toPath(path), text);
+        testing_support::writeBytes(utf8_path::toPath(path), text);
         return path;
     }
 
-    static std::string readFile(const std::string& path) { return testing_support::readBytes(Utf8Path::toPath(path)); }
+    static std::string readFile(const std::string& path) { return testing_support::readBytes(utf8_path::toPath(path)); }
 
     // Every queued step was played and no dialog opened without one.
     void expectScriptPlayed() const

@@ -68,7 +68,7 @@ bool capture(tk::WindowHandle window, const std::string& path)
         GdiFlush();
         const auto* words = static_cast<const std::uint32_t*>(bits);
         const std::vector<std::uint32_t> pixels(words, words + static_cast<std::size_t>(width) * height);
-        ok = ok && Preview::savePngFile(path, width, height, pixels);
+        ok = ok && preview::savePngFile(path, width, height, pixels);
         SelectObject(memory, previous);
         DeleteObject(picture);
     }
