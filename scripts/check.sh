@@ -1,5 +1,6 @@
-# The short loop while working: the format check, then the debug build in
-# build/ and every test of it, side by side. What ./dev.sh test adds (the
+# The short loop while working: the format check, the debug build in
+# build/, the naming check over its compile commands, then every test of the
+# build, side by side. What ./dev.sh test adds (the
 # sanitizers, the plain paths, Windows, the fuzzers) is left out.
 set -euo pipefail
 source scripts/common.sh
@@ -13,6 +14,8 @@ if ! configure_and_build build Debug >build/build.log 2>&1; then
   exit 1
 fi
 echo "check: built in $((SECONDS - start)) s"
+naming=$(check_naming build) || { echo "check: names out of style (.clang-tidy), see build/naming.log" >&2; exit 1; }
+echo "check: $naming"
 scratch=$PWD/build/tmp
 rm -rf "$scratch"
 mkdir -p "$scratch"

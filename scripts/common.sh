@@ -6,6 +6,7 @@ TOOL_PACKAGES=(cmake g++ make)
 TEST_PACKAGES=(libgtest-dev libgmock-dev)
 GUI_PACKAGES=(qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core)
 FORMAT_PACKAGES=(clang-format)
+NAMING_PACKAGES=(clang-tidy-14 python3)
 PACKAGING_PACKAGES=(dpkg-dev fakeroot file desktop-file-utils man-db lintian)
 DISPLAY_PACKAGES=(xvfb xauth)
 # The generator of the Windows tests' large scene is built with the benchmarks.
@@ -18,8 +19,8 @@ task_packages() {
   local groups=()
   case $1 in
     demo) groups=(TOOL TEST GUI) ;;
-    check) groups=(TOOL TEST GUI FORMAT PACKAGING) ;;
-    test) groups=(TOOL TEST GUI FORMAT PACKAGING DISPLAY WINDOWS FUZZ) ;;
+    check) groups=(TOOL TEST GUI FORMAT NAMING PACKAGING) ;;
+    test) groups=(TOOL TEST GUI FORMAT NAMING PACKAGING DISPLAY WINDOWS FUZZ) ;;
     bench) groups=(TOOL GUI BENCH) ;;
     fuzz) groups=(TOOL FUZZ) ;;
     package) groups=(TOOL GUI PACKAGING) ;;
@@ -106,6 +107,24 @@ in_test_home() {
   mkdir -p "$scratch/home"
   env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME HOME="$scratch/home" TMPDIR="$scratch" \
     TEST_TMPDIR="$scratch" "$@"
+}
+
+# The folders whose names the naming check (.clang-tidy) holds. The sources
+# of the other platform (*Windows.cpp, platform/toolkit/win32/) are not in a
+# Linux build's compile commands and are not checked by it.
+NAMING_FOLDERS=(core/base core/convert core/preview core/settings core/t3d core/texture)
+
+# check_naming DIR: clang-tidy's naming check over NAMING_FOLDERS with the
+# compile commands of the build in DIR, side by side; sources and headers
+# that passed unchanged are not checked again. Fails, printing each name out
+# of style and DIR/naming.log, when there is one.
+check_naming() {
+  local dir=$1
+  if ! python3 scripts/naming.py "$dir" "$(jobs)" "${NAMING_FOLDERS[@]}" >"$dir/naming.log" 2>&1; then
+    cat "$dir/naming.log" >&2
+    return 1
+  fi
+  tail -n 1 "$dir/naming.log"
 }
 
 # check_format: fails, naming the files, when a C++ file of the tree differs

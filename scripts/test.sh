@@ -1,4 +1,5 @@
-# Builds the project and runs every test through CTest, six ways:
+# Builds the project, checks its names (.clang-tidy, over build/'s compile
+# commands) and runs every test through CTest, six ways:
 #   build/          the plain debug build;
 #   build-plain/    the same without the window toolkit and with the reader's
 #                   and the writer's fast paths switched off
@@ -69,6 +70,8 @@ wait_for "the sanitizer build" "$asan_build" build-asan/build.log || failed=1
 wait_for "the thread sanitizer build" "$tsan_build" build-tsan/build.log || failed=1
 [ "$failed" -eq 0 ] || exit 1
 echo "test: built all four in $((SECONDS - start)) s"
+naming=$(check_naming build) || { echo "test: names out of style (.clang-tidy), see build/naming.log" >&2; exit 1; }
+echo "test: $naming"
 
 # run_tests DIR [SUITE...]: the tests of one build, or only those of the
 # named folders of DIR/tests, one after the other, with a temporary folder of
