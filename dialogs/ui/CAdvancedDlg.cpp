@@ -149,7 +149,7 @@ void CAdvancedDlg::OnFlagBoxClicked(std::size_t row)
 {
     PolyFlagBoxes boxes = ReadFlagBoxes();
     applyClickRules(boxes, row);
-    ShowFlagBoxes(boxes);
+    ChangeControlsTogether([&] { ShowFlagBoxes(boxes); });
 }
 
 void CAdvancedDlg::EnableCustomSize(bool enable)

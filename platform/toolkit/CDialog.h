@@ -73,8 +73,9 @@ public:
     // Schedules a repaint of the whole dialog.
     void Invalidate();
     // Runs change with the dialog's drawing held, then repaints the controls
-    // whose state or text it changed in one go, without erasing the dialog
-    // under them: many controls changed together never show a blank dialog.
+    // whose state or text it changed in one go, before it returns and
+    // without erasing the dialog under them: many controls changed together
+    // never show a blank dialog, nor some of them changed and others not.
     void ChangeControlsTogether(const std::function<void()>& change);
     bool HasSystemMenu() const;
     // Adds to the dialog's system menu (opened with Alt+Space or a right

@@ -554,11 +554,15 @@ void CDialog::ChangeControlsTogether(const std::function<void()>& change)
     // of a dialog just shown, too), and while it was held the controls could
     // not mark themselves: what was due is marked again, and the changed
     // controls' area with the controls in it, without an erase of the
-    // dialog's background under them.
+    // dialog's background under them. All of it is painted before this
+    // returns: left to the message loop, each control would be painted by a
+    // message of its own, and the screen could show the change half done
+    // between two of them.
     pending.restore(m_impl->window);
     const RECT area = changedArea(m_impl->window, before, looksOf(m_impl->window));
     if (!IsRectEmpty(&area))
         RedrawWindow(m_impl->window, &area, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    RedrawWindow(m_impl->window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void CDialog::AppendSystemMenuSeparator()
