@@ -7,15 +7,12 @@
 #include "dialogs/ui/CAdvancedDlg.h"
 #include "dialogs/ui/FlagCheckboxes.h"
 #include "platform/toolkit/MessageBox.h"
+#include "tests/ui/AdvancedDlgChanges.h"
 #include "tests/ui/DialogTestFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <map>
-#include <ostream>
 #include <set>
-#include <string>
 #include <vector>
 
 namespace {
@@ -88,24 +85,10 @@ void runUntilIdle(HWND dialog)
     }
 }
 
-// What a control shows of a mode switch: its tick and whether it is enabled.
-struct Look {
-    LRESULT check;
-    bool enabled;
-    bool operator==(const Look&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Look& look)
+ControlLook lookOf(HWND control)
 {
-    return out << (look.check == BST_CHECKED ? "ticked" : "clear") << (look.enabled ? "" : " disabled");
+    return {SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED, IsWindowEnabled(control) != FALSE};
 }
-
-Look lookOf(HWND control)
-{
-    return {SendMessageW(control, BM_GETCHECK, 0, 0), IsWindowEnabled(control) != FALSE};
-}
-
-using Looks = std::map<int, Look>;
 
 // The look each watched control last drew: in its paint, or at once where a
 // change of its state leaves it nothing to paint later.
@@ -127,10 +110,10 @@ public:
     DrawnLooks(const DrawnLooks&) = delete;
     DrawnLooks& operator=(const DrawnLooks&) = delete;
 
-    const Looks& drawn() const { return m_drawn; }
-    Looks current() const
+    const ControlLooks& drawn() const { return m_drawn; }
+    ControlLooks current() const
     {
-        Looks looks;
+        ControlLooks looks;
         for (const auto& [id, look] : m_drawn)
             looks[id] = lookOf(GetDlgItem(m_dialog, id));
         return looks;
@@ -149,30 +132,24 @@ private:
     }
 
     HWND m_dialog;
-    Looks m_drawn;
+    ControlLooks m_drawn;
 };
 
-// A person's input, through the system's own queue: a click on a control
-// or a key pressed where the focus is.
-struct Input {
-    int clickedId;  // 0 for a key
-    WORD key;
-};
-
-void send(HWND dialog, const Input& input)
+// A person's input, through the system's own queue.
+void send(HWND dialog, const ControlsChange& change)
 {
     std::vector<INPUT> events(2);
-    if (input.clickedId != 0) {
+    if (change.key) {
+        events[0].type = events[1].type = INPUT_KEYBOARD;
+        events[0].ki.wVk = events[1].ki.wVk = *change.key == tk::testing::Key::Up ? VK_UP : VK_DOWN;
+        events[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    } else {
         RECT bounds{};
-        GetWindowRect(GetDlgItem(dialog, input.clickedId), &bounds);
+        GetWindowRect(GetDlgItem(dialog, change.clickedId), &bounds);
         SetCursorPos((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
         events[0].type = events[1].type = INPUT_MOUSE;
         events[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
         events[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    } else {
-        events[0].type = events[1].type = INPUT_KEYBOARD;
-        events[0].ki.wVk = events[1].ki.wVk = input.key;
-        events[1].ki.dwFlags = KEYEVENTF_KEYUP;
     }
     SendInput(static_cast<UINT>(events.size()), events.data(), sizeof(INPUT));
 }
@@ -180,9 +157,9 @@ void send(HWND dialog, const Input& input)
 // Runs the dialog's messages as its modal loop does until the queue is
 // empty with the radio button ticked, or for at most ten seconds; returns
 // the looks drawn after each message, where the system may show the window.
-std::vector<Looks> framesUntilTicked(HWND dialog, int radioId, const DrawnLooks& looks)
+std::vector<ControlLooks> framesUntilTicked(HWND dialog, int radioId, const DrawnLooks& looks)
 {
-    std::vector<Looks> frames;
+    std::vector<ControlLooks> frames;
     const DWORD end = GetTickCount() + 10000;
     MSG message{};
     while (GetTickCount() < end) {
@@ -200,34 +177,6 @@ std::vector<Looks> framesUntilTicked(HWND dialog, int radioId, const DrawnLooks&
     }
     return frames;
 }
-
-// The controls whose look in frame differs from the one before.
-std::string changedIn(const Looks& frame, const Looks& before)
-{
-    std::string ids;
-    for (const auto& [id, look] : frame) {
-        if (look != before.at(id))
-            ids.append(" ").append(std::to_string(id));
-    }
-    return ids;
-}
-
-std::vector<int> idsFromTo(int first, int last)
-{
-    std::vector<int> ids;
-    for (int id = first; id <= last; ++id)
-        ids.push_back(id);
-    return ids;
-}
-
-// An input that changes several controls: all of them are watched.
-struct Change {
-    const char* what;
-    int focusedId;  // where the focus is before the input
-    Input input;
-    int tickedId;  // the button ticked after it
-    const std::vector<int>* watched;
-};
 
 using Win32AdvancedDlgTest = DialogTestFolder;
 
@@ -292,45 +241,18 @@ TEST_F(Win32AdvancedDlgTest, ARepaintThatWasDueBeforeTheModeSwitchStillComes)
 // combination box tick its members one by one.
 TEST_F(Win32AdvancedDlgTest, AModeSwitchOrACombinationIsShownAsOneChange)
 {
-    const std::vector<int> flagControls = [] {
-        std::vector<int> ids = idsFromTo(Res::IDC_DERIVE_FLAGS, Res::IDC_CUSTOM_FLAGS);
-        for (std::size_t row = 0; row < POLY_FLAG_COUNT; ++row)
-            ids.push_back(flagCheckboxId(row));
-        return ids;
-    }();
-    const std::vector<int> sizeControls = {Res::IDC_ASSUME_256,   Res::IDC_PROMPT_SIZE, Res::IDC_CUSTOM_SIZE,
-                                           Res::IDC_HEIGHT,       Res::IDC_WIDTH,       Res::IDC_CUSTOM_SIZE_BOX,
-                                           Res::IDC_HEIGHT_LABEL, Res::IDC_WIDTH_LABEL};
-    using Res::IDC_CUSTOM_FLAGS, Res::IDC_DERIVE_FLAGS, Res::IDC_ASSUME_256, Res::IDC_PROMPT_SIZE, Res::IDC_CUSTOM_SIZE;
-    const int noOcclude = flagCheckboxId(ROW_NoOcclude);
-    const Change changes[] = {
-        {"click Use Custom Flags", IDC_DERIVE_FLAGS, {IDC_CUSTOM_FLAGS, 0}, IDC_CUSTOM_FLAGS, &flagControls},
-        {"click PF_NoOcclude", IDC_CUSTOM_FLAGS, {noOcclude, 0}, noOcclude, &flagControls},
-        {"Up to Derive Flags", IDC_CUSTOM_FLAGS, {0, VK_UP}, IDC_DERIVE_FLAGS, &flagControls},
-        {"Down to Use Custom Flags", IDC_DERIVE_FLAGS, {0, VK_DOWN}, IDC_CUSTOM_FLAGS, &flagControls},
-        {"click Derive Flags", IDC_CUSTOM_FLAGS, {IDC_DERIVE_FLAGS, 0}, IDC_DERIVE_FLAGS, &flagControls},
-        {"click Use Custom Size", IDC_ASSUME_256, {IDC_CUSTOM_SIZE, 0}, IDC_CUSTOM_SIZE, &sizeControls},
-        {"Up to Prompt for Size", IDC_CUSTOM_SIZE, {0, VK_UP}, IDC_PROMPT_SIZE, &sizeControls},
-    };
-    script.then([&](tk::CDialog& open) {
+    script.then([](tk::CDialog& open) {
         HWND dialog = open.GetSafeHwnd();
         SetForegroundWindow(dialog);
-        for (const Change& change : changes) {
+        for (const ControlsChange& change : advancedDialogChanges()) {
             open.GotoDlgCtrl(change.focusedId);
             RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-            const DrawnLooks looks(dialog, *change.watched);
-            const Looks before = looks.current();
-            send(dialog, change.input);
-            const std::vector<Looks> frames = framesUntilTicked(dialog, change.tickedId, looks);
-            const Looks after = looks.current();
+            const DrawnLooks looks(dialog, change.watched);
+            const ControlLooks before = looks.current();
+            send(dialog, change);
+            const std::vector<ControlLooks> frames = framesUntilTicked(dialog, change.tickedId, looks);
             ASSERT_TRUE(open.IsDlgButtonChecked(change.tickedId)) << change.what;
-            ASSERT_NE(before, after) << change.what;
-            EXPECT_EQ(looks.drawn(), after) << change.what << ": not all of the change was drawn";
-            const auto halfway = std::find_if(frames.begin(), frames.end(),
-                                              [&](const Looks& frame) { return frame != before && frame != after; });
-            EXPECT_TRUE(halfway == frames.end())
-                << change.what << ": after message " << (halfway - frames.begin()) << " of " << frames.size() << " only"
-                << changedIn(*halfway, before) << " showed the change";
+            expectShownAsOneChange(change, before, looks.current(), looks.drawn(), frames);
         }
         open.EndDialog(tk::IDCANCEL);
     });

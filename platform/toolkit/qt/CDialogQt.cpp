@@ -79,6 +79,32 @@ QSize shownSize(const QSize& whole, const QScreen* screen, const QFontMetrics& m
             qMin(whole.height() + (scrollsAcross ? scrollBar : 0), room.height())};
 }
 
+// Qt paints a button that the mouse or the Space key clicks at once, before
+// it tells of the click, so that what the click's handler changes would
+// show a frame later: the radio buttons switched, the controls they govern
+// not yet. While such an input is delivered the window's updates wait, and
+// once it has been handled the button and all its handler changed are
+// painted together.
+class ClickShownWithItsHandling final : public QObject {
+public:
+    explicit ClickShownWithItsHandling(QWidget& window) : QObject(&window), m_window(window) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const bool mayClick = event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease;
+        if (mayClick && m_window.updatesEnabled()) {
+            m_window.setUpdatesEnabled(false);
+            QMetaObject::invokeMethod(
+                this, [this] { m_window.setUpdatesEnabled(true); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+};
+
 DialogBaseUnits baseUnitsOf(const QFont& font)
 {
     const QFontMetrics metrics(font);
@@ -121,6 +147,7 @@ struct CDialog::Impl {
     std::map<int, QWidget*> controls;
     std::map<int, std::unique_ptr<CSpinButtonCtrl>> spinners;
     std::vector<QButtonGroup*> radioGroups;
+    QObject* clickShown = nullptr;  // owned by the window
     std::vector<SystemMenuItem> systemMenu;
 };
 
@@ -264,6 +291,7 @@ void CDialog::Impl::build(CDialog& dialog, QWidget* owner)
     const DialogTemplate& layout = *dialog.m_template;
     window = std::make_unique<Window>(dialog, owner, windowFlagsOf(layout));
     window->setModal(true);
+    clickShown = new ClickShownWithItsHandling(*window);
     title = layout.caption;
     window->setWindowTitle(toQt(layout.caption));
     QFont font(toQt(layout.fontName), layout.fontPointSize);
@@ -330,6 +358,7 @@ void CDialog::Impl::connectButton(CDialog& dialog, int id, QWidget* widget)
 {
     QObject::connect(static_cast<QAbstractButton*>(widget), &QAbstractButton::clicked, window.get(),
                      [&dialog, id] { dialog.onCommand(id); });
+    widget->installEventFilter(clickShown);
 }
 
 void CDialog::Impl::buildRadioGroups(const DialogTemplate& layout)
@@ -387,6 +416,7 @@ void CDialog::Impl::close()
     controls.clear();
     spinners.clear();
     radioGroups.clear();
+    clickShown = nullptr;
     window.reset();
 }
 
