@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/ase/LoadFailure.h"
 #include "core/ase/LoadWarning.h"
 #include "core/ase/ResultCodes.h"
 #include "core/base/SideBySide.h"
@@ -252,6 +251,15 @@ struct Scene {
     int totalFaceCount() const;
 
     friend bool operator==(const Scene&, const Scene&) = default;
+};
+
+// Why a load failed and where, for messages a user can act on. The name is
+// the file's bytes: the message made of it escapes it (escapeForMessage).
+struct LoadFailure {
+    LoadCode code = LoadCode::PARSE_UNEXPECTED;
+    std::int64_t line = 0;   // 1-based line of the ASE file; 0 when unknown
+    std::string objectName;  // *NODE_NAME of the failing object, when known
+    std::string reason;      // short text, e.g. "no *PROP_MOTIONBLUR line"
 };
 
 // What a load gives its caller: the scene, or why it failed, and what it
