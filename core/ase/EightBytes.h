@@ -1,5 +1,9 @@
 #pragma once
 
+// Fast path of the byte-at-a-time scans of tokens and numerals (the last
+// loop of endOfToken below, the general loops of core/ase/NumberScan.h);
+// switched by EIGHT_AT_A_TIME, the machine's byte order, not by FAST_PATHS.
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Fast path of the token-by-token keyword search of FindKeyword.cpp, which holds the switch.
 #include "core/ase/KeywordIndex.h"
 
 #include <algorithm>

@@ -1,5 +1,9 @@
 #pragma once
 
+// Fast path of the keyword search that compares token after token (search,
+// core/ase/FindKeyword.cpp), which turns to this index after SCAN_BUDGET
+// tokens unless FAST_PATHS is off.
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>

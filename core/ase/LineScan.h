@@ -1,5 +1,9 @@
 #pragma once
 
+// Fast path of reading a mesh line with the cursor, one value at a time (the
+// long way of readVertices, readFaces and the others in core/ase/Mesh.cpp);
+// switched by FAST_PATHS in lineAt there.
+
 #include <cstddef>
 #include <string_view>
 

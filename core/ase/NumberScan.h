@@ -1,5 +1,11 @@
 #pragma once
 
+// Two fast paths of the cursor's number reads: the exact value of a real,
+// which Cursor::readDouble (core/ase/Cursor.cpp) takes instead of
+// Cursor::convertReal when FAST_PATHS is on; and the short forms read eight
+// bytes at a time instead of the general loops below them, switched by
+// EIGHT_AT_A_TIME (core/ase/EightBytes.h).
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

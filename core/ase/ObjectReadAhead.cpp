@@ -1,3 +1,4 @@
+// Fast path of the walk that reads each object itself; the switch is in readObjects (Scene.cpp).
 #include "core/ase/ObjectReadAhead.h"
 
 #include <algorithm>

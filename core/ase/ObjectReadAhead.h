@@ -1,5 +1,9 @@
 #pragma once
 
+// Fast path of the walk that reads each object where it finds it
+// (readObjects, core/ase/Scene.cpp), which reads objects ahead only when
+// FAST_PATHS is on.
+
 #include <cstddef>
 #include <deque>
 #include <functional>

@@ -1,3 +1,4 @@
+// Fast path of writeFaces on the calling thread; the switch is in writeForm (Writer.cpp).
 #include "core/t3d/OrderedFormatting.h"
 
 #include <condition_variable>

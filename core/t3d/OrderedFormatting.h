@@ -1,5 +1,9 @@
 #pragma once
 
+// Fast path of formatting the faces on the calling thread (writeFaces,
+// core/t3d/BrushWriter.cpp); switched by FAST_PATHS in writeForm
+// (core/t3d/Writer.cpp), which asks for Formatting::CallingThread without it.
+
 #include <cstddef>
 #include <functional>
 #include <memory>

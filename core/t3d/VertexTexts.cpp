@@ -1,3 +1,4 @@
+// Fast path of formatTriple for every vertex line; the switch is in VertexTexts::write below.
 #include "core/t3d/VertexTexts.h"
 
 #include <algorithm>

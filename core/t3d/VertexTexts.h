@@ -1,5 +1,9 @@
 #pragma once
 
+// Fast path of formatting each vertex line anew with formatTriple
+// (core/t3d/NumberFormat.h); switched by FAST_PATHS in VertexTexts::write
+// (core/t3d/VertexTexts.cpp).
+
 #include <cstddef>
 #include <vector>
 
