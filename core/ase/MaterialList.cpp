@@ -1,7 +1,7 @@
 #include <algorithm>
-#include <bit>
 #include <stdexcept>
 
+#include "core/ase/SameBits.h"
 #include "core/ase/Scene.h"
 
 namespace ASE {
@@ -22,17 +22,6 @@ const Material& freshMaterial()
 {
     static const Material fresh;
     return fresh;
-}
-
-// Bit for bit, so that a kept -0.0 or NaN comes back as it went in.
-bool sameBits(double a, double b)
-{
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-
-bool sameBits(const Vec3& a, const Vec3& b)
-{
-    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
 }
 
 bool differs(const std::string& a, const std::string& b)
@@ -166,13 +155,7 @@ void MaterialList::clear()
 
 bool operator==(const MaterialList& a, const MaterialList& b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (!(a[i] == b[i]))
-            return false;
-    }
-    return true;
+    return sameElements(a, b);
 }
 
 }  // namespace ASE

@@ -6,7 +6,6 @@
 #include <condition_variable>
 #include <cstring>
 #include <functional>
-#include <iterator>
 #include <mutex>
 
 #include "core/ase/FindKeyword.h"
@@ -203,7 +202,7 @@ void ObjectReadAhead::readHandingOver(std::size_t stretches, const std::function
     }
 }
 
-bool ObjectReadAhead::takeAll(const Cursor& in, std::deque<GeomObject>& objects, int& skipped, SubstitutionLog& log)
+bool ObjectReadAhead::takeAll(const Cursor& in, ObjectList& objects, int& skipped, SubstitutionLog& log)
 {
     if (outcomes_.empty())
         return false;
@@ -229,7 +228,8 @@ bool ObjectReadAhead::takeAll(const Cursor& in, std::deque<GeomObject>& objects,
         ++kept;
     }
     objects_.resize(kept);
-    std::move(objects_.begin(), objects_.end(), std::back_inserter(objects));
+    for (GeomObject& object : objects_)
+        objects.push_back(std::move(object));
     skipped += skips;
     objects_.clear();
     outcomes_.clear();

@@ -49,7 +49,7 @@ public:
     // skipped, adds those it skips and what was substituted in those it
     // keeps to log and returns true. Otherwise changes nothing and returns
     // false.
-    bool takeAll(const Cursor& in, std::deque<GeomObject>& objects, int& skipped, SubstitutionLog& log);
+    bool takeAll(const Cursor& in, ObjectList& objects, int& skipped, SubstitutionLog& log);
 
     // Does what object.read(in) does, taking the object read ahead from in's
     // position when there is one, its failure included. Precondition:

@@ -255,10 +255,7 @@ LoadResult loadScene(const std::string& path, Reading reading, ObjectSink* sink,
 
 int Scene::totalFaceCount() const
 {
-    long long total = 0;
-    for (const GeomObject& object : objects)
-        total += object.mesh.numFaces;
-    return static_cast<int>(total);
+    return static_cast<int>(objects.totalFaceCount());
 }
 
 }  // namespace ASE

@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +14,7 @@
 
 #include "core/ase/LoadWarning.h"
 #include "core/ase/ResultCodes.h"
+#include "core/ase/ValueList.h"
 #include "core/base/SideBySide.h"
 
 // The in-memory form of one ASE file: plain value records, lists in file
@@ -98,27 +101,7 @@ struct Material {
 // are handed out as values.
 class MaterialList {
 public:
-    class const_iterator {
-    public:
-        using iterator_category = std::input_iterator_tag;
-        using value_type = Material;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = Material;
-
-        const_iterator(const MaterialList& list, std::size_t index) : list_(&list), index_(index) {}
-        Material operator*() const { return (*list_)[index_]; }
-        const_iterator& operator++()
-        {
-            ++index_;
-            return *this;
-        }
-        friend bool operator==(const const_iterator&, const const_iterator&) = default;
-
-    private:
-        const MaterialList* list_;
-        std::size_t index_;
-    };
+    using const_iterator = ValueIterator<MaterialList, Material>;
 
     MaterialList() = default;
     MaterialList(std::initializer_list<Material> materials);
@@ -211,6 +194,77 @@ struct GeomObject {
     friend bool operator==(const GeomObject&, const GeomObject&) = default;
 };
 
+// The objects of a scene, in file order. A large object is kept as it is,
+// its record a small part of what it holds; a small one takes eight bytes
+// and the room of its name, its lists and the fields that differ from those
+// of a fresh object as the 3ds Max exporter writes it, packed one after the
+// other in blocks that never move as the list grows, so that a file of many
+// tiny objects needs less memory than its text. Objects are handed out as
+// values, and as records in batches for writing.
+class ObjectList {
+public:
+    using const_iterator = ValueIterator<ObjectList, GeomObject>;
+
+    // Receives consecutive objects, in order, the whole list over the calls;
+    // each record stays valid only for the call.
+    using Batch = std::function<void(const std::vector<const GeomObject*>& objects)>;
+
+    ObjectList() = default;
+    ObjectList(std::initializer_list<GeomObject> objects);
+    ObjectList(const ObjectList& other);
+    ObjectList(ObjectList&&) noexcept = default;
+    ObjectList& operator=(const ObjectList& other);
+    ObjectList& operator=(ObjectList&&) noexcept = default;
+    ~ObjectList() = default;
+
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    // Precondition: index < size().
+    const GeomObject operator[](std::size_t index) const;
+    // Throws std::out_of_range when index >= size().
+    const GeomObject at(std::size_t index) const;
+    // Precondition: not empty.
+    const GeomObject back() const { return (*this)[size() - 1]; }
+    const_iterator begin() const { return {*this, 0}; }
+    const_iterator end() const { return {*this, size()}; }
+
+    // A failure leaves the list as it was, but for room taken for packing.
+    void push_back(GeomObject&& object);
+    void push_back(const GeomObject& object);
+    void clear();
+
+    // Hands every object to batch, in order: those kept as they are in
+    // place, the packed ones unpacked a bounded number at a time.
+    void forEachBatch(const Batch& batch) const;
+
+    // The sum of the objects' face counts.
+    long long totalFaceCount() const;
+
+    // Object by object, as GeomObject compares.
+    friend bool operator==(const ObjectList& a, const ObjectList& b);
+
+private:
+    // Where an object is: block WHOLE holds the objects kept as they are,
+    // at is then its index among them; any other, its packed bytes there.
+    struct Entry {
+        std::uint32_t block;
+        std::uint32_t at;
+    };
+    static constexpr std::uint32_t WHOLE = ~std::uint32_t{0};
+
+    // Packs object at the end of the list and returns true when it packs
+    // small enough; otherwise returns false, the list as it was.
+    bool packInto(const GeomObject& object);
+    void keepWhole(GeomObject&& object);
+    const char* packedAt(Entry entry) const;
+    void unpack(Entry entry, GeomObject& object) const;
+
+    std::deque<Entry> entries_;
+    std::deque<GeomObject> whole_;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t blockUsed_ = 0;  // bytes taken in the last of blocks_
+};
+
 // How a load reads: Lenient takes what other exporters leave out or write
 // otherwise the way the 3ds Max exporter would have written it, and reports
 // every kind of substitution once, in the order the file shows them first.
@@ -242,10 +296,7 @@ struct Scene {
     Vec3 backgroundColor;
     Vec3 ambientColor;
     MaterialList materials;
-    // In blocks that never move as the list grows: a file of many small
-    // objects would otherwise need room for half as many again while the
-    // list is copied to a larger one.
-    std::deque<GeomObject> objects;
+    ObjectList objects;
     int skippedObjects = 0;
 
     int totalFaceCount() const;

@@ -225,12 +225,8 @@ void BrushPieces::end()
 void writeBrush(const ASE::Scene& scene, const std::vector<TextureSize>& textureSizes, PolyFlagSet customFlags,
                 bool deriveFlags, TextOut& out, Formatting formatting)
 {
-    std::vector<const ASE::GeomObject*> objects;
-    objects.reserve(scene.objects.size());
-    for (const ASE::GeomObject& object : scene.objects)
-        objects.push_back(&object);
     BrushPieces brush(scene, textureSizes, customFlags, deriveFlags, out, formatting);
-    brush.write(objects);
+    scene.objects.forEachBatch([&](const std::vector<const ASE::GeomObject*>& objects) { brush.write(objects); });
     brush.end();
 }
 

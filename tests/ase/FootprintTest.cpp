@@ -98,6 +98,52 @@ TEST(MaterialListFootprint, TheMaterialsTakeLessMemoryThanTheirText)
     }
 }
 
+// A geometry object of a single triangle takes a few hundred bytes of the
+// file; the scene must keep it in less memory than that text, whether its
+// node transform is written out and read strictly, or left out and read
+// leniently. The record of an object alone took more than twice the text.
+TEST(ObjectListFootprint, TinyObjectsTakeLessMemoryThanTheirText)
+{
+    constexpr int OBJECTS = 20'000;
+    const std::string node = "\t*NODE_TM {\n\t\t*NODE_NAME \"Tri\"\n\t\t*INHERIT_POS 0 0 0\n\t\t*INHERIT_ROT 0 0 0\n"
+                             "\t\t*INHERIT_SCL 0 0 0\n\t\t*TM_ROW0 1 0 0\n\t\t*TM_ROW1 0 1 0\n\t\t*TM_ROW2 0 0 1\n"
+                             "\t\t*TM_POS 5 0 0\n\t\t*TM_ROTAXIS 0 0 0\n\t\t*TM_ROTANGLE 0\n\t\t*TM_SCALE 1 1 1\n"
+                             "\t\t*TM_SCALEAXIS 0 0 0\n\t\t*TM_SCALEAXISANG 0\n\t}\n";
+    const std::string mesh =
+        "\t*MESH {\n\t\t*MESH_NUMVERTEX 3\n\t\t*MESH_NUMFACES 1\n\t\t*MESH_VERTEX_LIST {\n"
+        "\t\t\t*MESH_VERTEX 0 0 0 0\n\t\t\t*MESH_VERTEX 1 1 0 0\n\t\t\t*MESH_VERTEX 2 0 1 0\n\t\t}\n"
+        "\t\t*MESH_FACE_LIST {\n\t\t\t*MESH_FACE 0: A: 0 B: 1 C: 2 AB: 1 BC: 1 CA: 1\n\t\t}\n\t}\n";
+    const std::string properties = "\t*PROP_MOTIONBLUR 0\n\t*PROP_CASTSHADOW 1\n\t*PROP_RECVSHADOW 1\n";
+    struct Case {
+        const char* what;
+        std::string object;  // after its name
+        bool lenient;
+    };
+    const Case cases[] = {
+        {"every line written, read strictly", node + mesh + properties, false},
+        {"no node transform and no properties, read leniently", mesh, true},
+    };
+    for (const Case& c : cases) {
+        std::string text = "*3DSMAX_ASCIIEXPORT\t200\n";
+        for (int i = 0; i < OBJECTS; ++i) {
+            text += "*GEOMOBJECT {\n\t*NODE_NAME \"Tri";
+            text += std::to_string(i);
+            text += "\"\n" + c.object + "}\n";
+        }
+        const std::size_t before = failing_allocation::heldBytes();
+        failing_allocation::restartMostHeld();
+        const ASE::LoadResult loaded = ASE::parseScene(text, c.lenient ? ASE::Reading::Lenient : ASE::Reading::Strict);
+        EXPECT_LT(failing_allocation::mostHeldBytes() - before, text.size())
+            << c.what << ": the most held at once while reading " << text.size() << " bytes";
+        ASSERT_EQ(loaded.code(), ASE::LoadCode::LOAD_OK) << c.what;
+        ASSERT_EQ(loaded.scene.objects.size(), std::size_t{OBJECTS}) << c.what;
+        const ASE::GeomObject last = loaded.scene.objects.back();
+        EXPECT_EQ(last.name, std::string("Tri") += std::to_string(OBJECTS - 1)) << c.what;
+        EXPECT_EQ(last.mesh.vertices, (std::vector<ASE::Vec3>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})) << c.what;
+        EXPECT_EQ(last.tm.pos, (ASE::Vec3{c.lenient ? 0.0 : 5.0, 0, 0})) << c.what;
+    }
+}
+
 // A UTF-16 file of characters that take three bytes in UTF-8 decodes to one
 // and a half times its size: the text gets that and no more, where growing
 // it as it filled took up to twice that at once.

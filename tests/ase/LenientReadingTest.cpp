@@ -111,12 +111,15 @@ TEST(LenientReading, AMissingLineTakesTheExportersValueAndIsReportedWhereItWasSe
     for (const MissingLineCase& c : MISSING_LINE_CASES) {
         SCOPED_TRACE(c.removed);
         const std::string text = edited(c.removed, "");
-        ASE::Scene expected = strictScene(fixture::SCENE);
-        c.taken(expected.objects[0]);
+        const ASE::Scene expected = strictScene(fixture::SCENE);
+        ASSERT_EQ(expected.objects.size(), 1u);
+        GeomObject object = expected.objects[0];
+        c.taken(object);
 
         const LenientLoad load = lenientLoad(text);
         ASSERT_EQ(load.result, LoadCode::LOAD_OK);
-        EXPECT_EQ(load.scene.objects, expected.objects);
+        ASSERT_EQ(load.scene.objects.size(), 1u);
+        EXPECT_EQ(load.scene.objects[0], object);
         EXPECT_EQ(load.scene.materials, expected.materials);
         const LoadWarning warning{LoadWarning::Kind::MissingLine, lineOf(text, c.lastRead), "Box 01", c.warning};
         EXPECT_EQ(load.warnings, std::vector<LoadWarning>{warning});

@@ -134,6 +134,15 @@ struct DamageCase {
     Damage damage;
 };
 
+// The objects of list, object index replaced by object.
+ASE::ObjectList replaced(const ASE::ObjectList& list, std::size_t index, ASE::GeomObject object)
+{
+    ASE::ObjectList objects;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        objects.push_back(i == index ? std::move(object) : list[i]);
+    return objects;
+}
+
 // Damages the face at the given brush-wide position.
 void damage(ASE::Scene& scene, std::vector<TextureSize>& sizes, long long at, Damage what)
 {
@@ -142,7 +151,8 @@ void damage(ASE::Scene& scene, std::vector<TextureSize>& sizes, long long at, Da
     std::size_t object = 0;
     while (at >= scene.objects[object].mesh.numFaces)
         at -= scene.objects[object++].mesh.numFaces;
-    ASE::Mesh& mesh = scene.objects[object].mesh;
+    ASE::GeomObject damaged = scene.objects[object];
+    ASE::Mesh& mesh = damaged.mesh;
     const auto corner = static_cast<std::size_t>(3 * at + 1);
     switch (what) {
     case Damage::VertexIndex:
@@ -161,6 +171,7 @@ void damage(ASE::Scene& scene, std::vector<TextureSize>& sizes, long long at, Da
         mesh.textureFaces[corner] = -1;
         break;
     }
+    scene.objects = replaced(scene.objects, object, std::move(damaged));
 }
 
 TEST_F(ParallelWriter, AFailedLookupKeepsTheSameLinesFaceAndReason)

@@ -95,7 +95,7 @@ TEST(ReadAhead, EveryObjectIsFoundAmongLookalikesOfItsKeyword)
     ASE::Cursor in(text);
     const ASE::Scene scene;
     ASE::ObjectReadAhead ahead(in, nullptr, scene, workers());
-    std::deque<ASE::GeomObject> read;
+    ASE::ObjectList read;
     int skipped = 0;
     ASE::SubstitutionLog log;
     ASSERT_TRUE(ahead.takeAll(in, read, skipped, log));
@@ -320,8 +320,8 @@ TEST(ReadAhead, ObjectsAreHandedOverInOrderWhileTheLaterOnesAreRead)
     const ASE::LoadResult before = ASE::parseScene(text.substr(0, last), ASE::Reading::Strict, workers());
     ASSERT_FALSE(before.failure);
     const ASE::Scene& walked = before.scene;
-    EXPECT_TRUE(std::equal(sink.taken.begin(), sink.taken.end(), walked.objects.begin(),
-                           walked.objects.begin() + static_cast<std::ptrdiff_t>(sink.taken.size())));
+    ASSERT_LE(sink.taken.size(), walked.objects.size());
+    EXPECT_TRUE(std::equal(sink.taken.begin(), sink.taken.end(), walked.objects.begin()));
 }
 
 }  // namespace

@@ -241,10 +241,14 @@ TEST(SceneDifference, NamesTheFirstDifferingField)
     Reference::parseScene(BASE_SCENE, a);
     ASE::Scene b = a;
     EXPECT_EQ(Reference::firstDifference(a, b), "");
-    b.objects[0].mesh.vertices[2].y = std::nan("");
-    a.objects[0].mesh.vertices[2].y = std::nan("");
+    ASSERT_EQ(a.objects.size(), 1u);
+    ASE::GeomObject changed = a.objects[0];
+    changed.mesh.vertices[2].y = std::nan("");
+    a.objects = {changed};
+    b.objects = {changed};
     EXPECT_EQ(Reference::firstDifference(a, b), "");
-    b.objects[0].mesh.faceEdges[4] = 7;
+    changed.mesh.faceEdges[4] = 7;
+    b.objects = {changed};
     EXPECT_EQ(Reference::firstDifference(a, b), "objects[0].mesh.faceEdges[4]: 1 vs 7");
 }
 

@@ -331,25 +331,28 @@ TEST(BrushWriter, ReportsWhichFaceOfWhichObjectFailed)
     base.materials.push_back(texturedMaterial("stone.bmp", "Flat", 0.0));
     const std::vector<ASE::Vec3> uv = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
 
-    ASE::Scene materialPastEnd = base;
-    materialPastEnd.objects.push_back(object("Crate01", {{0, 1, 2}}, 3));
-    ASE::Scene noMaterial = base;
-    noMaterial.objects.push_back(object("Crate01", {{0, 1, 2}, {0, 1, 2}}));
-    addTextureCoordinates(noMaterial.objects[0], uv);
-    ASE::Scene noSize = base;
-    noSize.objects.push_back(object("Crate01", {{0, 1, 2}}, 0));
-    addTextureCoordinates(noSize.objects[0], uv);
-    ASE::Scene badVertex = base;
-    badVertex.objects.push_back(object("Crate01", {{0, 1, 2}, {0, -1, 2}}));
-    ASE::Scene badTextureVertex = base;
-    badTextureVertex.objects.push_back(object("Crate01", {{0, 1, 2}}, 0));
-    addTextureCoordinates(badTextureVertex.objects[0], uv);
-    badTextureVertex.objects[0].mesh.textureFaces[2] = 3;
-    ASE::Scene shortTextureFaces = badTextureVertex;
-    shortTextureFaces.objects[0].mesh.textureFaces = {0, 1};
-    ASE::Scene shortFaces = base;
-    shortFaces.objects.push_back(object("Crate01", {{0, 1, 2}}));
-    shortFaces.objects[0].mesh.numFaces = 2;
+    const auto with = [&base](const ASE::GeomObject& object) {
+        ASE::Scene scene = base;
+        scene.objects.push_back(object);
+        return scene;
+    };
+    const auto textured = [&uv](ASE::GeomObject object) {
+        addTextureCoordinates(object, uv);
+        return object;
+    };
+
+    const ASE::Scene materialPastEnd = with(object("Crate01", {{0, 1, 2}}, 3));
+    const ASE::Scene noMaterial = with(textured(object("Crate01", {{0, 1, 2}, {0, 1, 2}})));
+    const ASE::Scene noSize = with(textured(object("Crate01", {{0, 1, 2}}, 0)));
+    const ASE::Scene badVertex = with(object("Crate01", {{0, 1, 2}, {0, -1, 2}}));
+    ASE::GeomObject badTexture = textured(object("Crate01", {{0, 1, 2}}, 0));
+    badTexture.mesh.textureFaces[2] = 3;
+    const ASE::Scene badTextureVertex = with(badTexture);
+    badTexture.mesh.textureFaces = {0, 1};
+    const ASE::Scene shortTextureFaces = with(badTexture);
+    ASE::GeomObject shortObject = object("Crate01", {{0, 1, 2}});
+    shortObject.mesh.numFaces = 2;
+    const ASE::Scene shortFaces = with(shortObject);
 
     const Case cases[] = {
         {"material past the end",

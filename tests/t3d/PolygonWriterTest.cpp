@@ -120,7 +120,7 @@ TEST(PolygonWriter, EveryVertexLineShowsItsOwnVertex)
             mesh.mesh.vertices[static_cast<std::size_t>(index)] = p;
         scene.objects.push_back(mesh);
         T3D::TextOut out;
-        T3D::ObjectPolygonWriter polygons(scene, scene.objects[0].mesh);
+        T3D::ObjectPolygonWriter polygons(scene, mesh.mesh);
         for (std::size_t face = 0; face < c.faces.size(); ++face)
             polygons.writePlain(out, static_cast<int>(3 * face));
         EXPECT_EQ(vertexLines(std::string(out.text())), c.lines) << c.what;

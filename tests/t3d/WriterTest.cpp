@@ -153,9 +153,10 @@ TEST_F(Writer, AFailureLeavesTheOldFileAsItWasAndStreamsTheCompleteLines)
     materialRef.objects.push_back(object("Crate01", {{0, 1, 2}}));
     materialRef.objects.push_back(object("Crate02", {{0, 1, 2}, {0, 1, 2}}, 1));
 
+    ASE::GeomObject textured = object("Crate02", {{0, 1, 2}}, 0);
+    addTextureCoordinates(textured, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
     ASE::Scene textureSize = materialRef;
-    textureSize.objects[1] = object("Crate02", {{0, 1, 2}}, 0);
-    addTextureCoordinates(textureSize.objects[1], {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    textureSize.objects = {materialRef.objects[0], textured};
 
     ASE::Scene vertexIndex = materialRef;
     vertexIndex.objects = {object("Crate01", {{0, 1, 2}, {0, 7, 2}})};
@@ -193,7 +194,8 @@ TEST_F(Writer, ABrushFileBeginsOnlyBesideTheFileAndEndsAsWriteFileDoes)
 {
     const std::string out = path("crate.t3d");
     std::ofstream(out) << "old";
-    const std::vector<const ASE::GeomObject*> objects{&scene.objects[0]};
+    const ASE::GeomObject first = scene.objects[0];
+    const std::vector<const ASE::GeomObject*> objects{&first};
     {
         T3D::BrushFile file;
         ASSERT_TRUE(file.begin(out, scene, {}, 0, true, {}));
