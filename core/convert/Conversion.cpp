@@ -57,9 +57,9 @@ std::string writeFailureText(const std::string& t3dPath, const T3D::WriteFailure
 // no size decides whether a brush can be made, and no question is asked
 // twice. Run only after a strict conversion failed, so one that succeeds
 // pays nothing for it.
-bool convertsLeniently(const ConversionRequest& request)
+bool convertsLeniently(const ConversionRequest& request, const SceneLoader& load)
 {
-    const ASE::LoadResult loaded = ASE::loadScene(request.asePath, ASE::Reading::Lenient, nullptr, request.workers);
+    const ASE::LoadResult loaded = load(request.asePath, ASE::Reading::Lenient, nullptr, request.workers);
     if (loaded.failure)
         return false;
     const ASE::Scene& scene = loaded.scene;
@@ -130,7 +130,7 @@ private:
     bool m_dropped = false;
 };
 
-void convert(const ConversionRequest& request, ConversionResult& result)
+void convert(const ConversionRequest& request, const SceneLoader& load, ConversionResult& result)
 {
     if (namesSameFile(request.t3dPath, request.asePath)) {
         result.status = ConversionStatus::SameFile;
@@ -138,8 +138,8 @@ void convert(const ConversionRequest& request, ConversionResult& result)
         return;
     }
     WritingWhileReading early(request);
-    ASE::LoadResult loaded = ASE::loadScene(
-        request.asePath, request.lenient ? ASE::Reading::Lenient : ASE::Reading::Strict, &early, request.workers);
+    ASE::LoadResult loaded =
+        load(request.asePath, request.lenient ? ASE::Reading::Lenient : ASE::Reading::Strict, &early, request.workers);
     ASE::Scene& scene = loaded.scene;
     result.loadResult = loaded.code();
     if (loaded.failure) {
@@ -147,8 +147,8 @@ void convert(const ConversionRequest& request, ConversionResult& result)
         result.status = ConversionStatus::LoadFailed;
         result.failureText = loadFailureText(request.asePath, *loaded.failure);
         scene = ASE::Scene();
-        result.lenientWouldConvert =
-            !request.lenient && *result.loadResult != ASE::LoadCode::LOAD_CANNOT_OPEN && convertsLeniently(request);
+        result.lenientWouldConvert = !request.lenient && *result.loadResult != ASE::LoadCode::LOAD_CANNOT_OPEN &&
+                                     convertsLeniently(request, load);
         return;
     }
     result.sceneName = scene.name;
@@ -174,7 +174,7 @@ void convert(const ConversionRequest& request, ConversionResult& result)
         // other is the file's, which the lenient reading would meet too.
         const bool brushFailed = written.failure->face >= 0;
         scene = ASE::Scene();
-        result.lenientWouldConvert = !request.lenient && brushFailed && convertsLeniently(request);
+        result.lenientWouldConvert = !request.lenient && brushFailed && convertsLeniently(request, load);
         return;
     }
     result.warnings = std::move(loaded.warnings);
@@ -187,9 +187,14 @@ void convert(const ConversionRequest& request, ConversionResult& result)
 
 ConversionResult runConversion(const ConversionRequest& request)
 {
+    return runConversion(request, ASE::loadScene);
+}
+
+ConversionResult runConversion(const ConversionRequest& request, const SceneLoader& load)
+{
     ConversionResult result;
     try {
-        convert(request, result);
+        convert(request, load, result);
         // Every failure text above holds the paths, and perhaps an object's
         // name, as they came.
         result.failureText = escapeForMessage(result.failureText);

@@ -2,6 +2,7 @@
 
 #include "core/ase/LoadWarning.h"
 #include "core/ase/ResultCodes.h"
+#include "core/ase/Scene.h"
 #include "core/base/ReplacingFile.h"
 #include "core/base/SideBySide.h"
 #include "core/convert/TextureSizeList.h"
@@ -9,6 +10,7 @@
 #include "core/t3d/ResultCodes.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,6 +76,14 @@ struct ConversionResult {
 // throws: an exception, the prompt's included, ends the run as
 // ConversionStatus::Unexpected.
 ConversionResult runConversion(const ConversionRequest& request);
+
+// What a conversion loads its scene with: ASE::loadScene, or in a test one
+// that fails where no file can make it fail.
+using SceneLoader = std::function<ASE::LoadResult(const std::string& path, ASE::Reading reading, ASE::ObjectSink* sink,
+                                                  unsigned workers)>;
+
+// runConversion, every load made by load.
+ConversionResult runConversion(const ConversionRequest& request, const SceneLoader& load);
 
 // The failure text of a conversion of asePath that an exception stopped,
 // escaped for a message.

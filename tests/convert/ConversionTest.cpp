@@ -1,6 +1,7 @@
 #include "core/convert/Conversion.h"
 #include "bench/SceneGenerator.h"
 #include "core/ase/ResultCodes.h"
+#include "core/base/FastPaths.h"
 #include "core/base/SideBySide.h"
 #include "core/t3d/ResultCodes.h"
 #include "core/t3d/Writer.h"
@@ -37,6 +38,15 @@ protected:
             return TextureSize{64, 32};
         });
         return request;
+    }
+
+    // Large enough to be read on several threads, and so written while read.
+    static std::string largeScene()
+    {
+        Bench::SceneRecipe recipe;
+        recipe.maxGridSide = 5;
+        recipe.targetBytes = 3'000'000;
+        return Bench::generateSceneText(recipe);
     }
 
     testing_support::TemporaryFolder folder{"kestrane-conversion"};
@@ -172,10 +182,7 @@ TEST_F(Conversion, AnExceptionFromThePromptEndsTheRunAsUnexpected)
 // failure comes first.
 TEST_F(Conversion, ALargeSceneWrittenWhileItIsReadFailsAndSucceedsAsWrittenAfterTheLoad)
 {
-    Bench::SceneRecipe recipe;
-    recipe.maxGridSide = 5;
-    recipe.targetBytes = 3'000'000;
-    const std::string whole = Bench::generateSceneText(recipe);
+    const std::string whole = largeScene();
     const std::size_t lastObject = whole.rfind("*GEOMOBJECT");
     const std::size_t vertexLine = whole.find("\t*MESH_VERTEX    2", lastObject);
     const std::size_t firstReference = whole.find("*MATERIAL_REF ", whole.find("*GEOMOBJECT"));
@@ -248,6 +255,85 @@ TEST_F(Conversion, ALargeSceneWrittenWhileItIsReadFailsAndSucceedsAsWrittenAfter
         }
         std::filesystem::remove(afterTheLoad);
     }
+}
+
+// Hands what it is given on to another sink, counting the takes and
+// noting a drop.
+class ForwardingSink : public ASE::ObjectSink {
+public:
+    explicit ForwardingSink(ASE::ObjectSink& to) : to_(to) {}
+
+    void take(const ASE::Scene& scene, const std::vector<const ASE::GeomObject*>& objects) noexcept override
+    {
+        ++takes;
+        to_.take(scene, objects);
+    }
+    void drop() noexcept override
+    {
+        dropped = true;
+        to_.drop();
+    }
+
+    int takes = 0;
+    bool dropped = false;
+
+private:
+    ASE::ObjectSink& to_;
+};
+
+// Objects are handed over only when a large mapped file is read ahead: on
+// the fast paths, but for Windows, where it is read into memory first.
+#if defined(_WIN32)
+constexpr bool HANDS_OVER = false;
+#else
+constexpr bool HANDS_OVER = FAST_PATHS;
+#endif
+
+// A load may fail once it has handed every object over, without dropping
+// them (memory running out as the last are moved into the scene): the
+// conversion itself then leaves the old file as it was and removes the
+// partial file that holds their brush.
+TEST_F(Conversion, ALoadFailingAfterEveryObjectWasHandedOverLeavesTheOldFile)
+{
+    testing_support::writeBytes(asePath, largeScene());
+    const std::string old = "the old text\r\n";
+    testing_support::writeBytes(t3dPath, old);
+    // By name alone: a failure shows the names, not megabytes of brush.
+    const auto namesInFolder = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = namesInFolder();
+    int takes = 0;
+    bool dropped = false;
+    bool partialWritten = false;
+    const SceneLoader failingAtTheEnd = [&](const std::string& path, ASE::Reading reading, ASE::ObjectSink* sink,
+                                            unsigned workers) {
+        if (!sink)
+            return ASE::loadScene(path, reading, nullptr, workers);
+        ForwardingSink forwarding(*sink);
+        ASE::LoadResult loaded = ASE::loadScene(path, reading, &forwarding, workers);
+        takes += forwarding.takes;
+        dropped = dropped || forwarding.dropped;
+        partialWritten = namesInFolder() != before;
+        loaded.failure = ASE::LoadFailure{ASE::LoadCode::PARSE_UNEXPECTED, 0, {}, "out of memory"};
+        return loaded;
+    };
+    ConversionRequest request = requestTo(t3dPath);
+    request.textureSizes = TextureSizePolicy::fixed({64, 64});
+    request.lenient = true;
+    request.workers = std::max(workerCount(), 2u);  // read ahead on a machine of one core too
+    const ConversionResult result = runConversion(request, failingAtTheEnd);
+    EXPECT_EQ(result.status, ConversionStatus::LoadFailed);
+    EXPECT_EQ(result.loadResult, ASE::LoadCode::PARSE_UNEXPECTED);
+    EXPECT_EQ(takes > 0, HANDS_OVER) << "the objects were handed over while they were read";
+    EXPECT_FALSE(dropped) << "the load did not drop them";
+    EXPECT_EQ(partialWritten, HANDS_OVER) << "their brush went into a file beside the old one";
+    EXPECT_EQ(namesInFolder(), before) << "nothing beside the old file";
+    EXPECT_TRUE(readBytes(t3dPath) == old) << "the old file as it was";
 }
 
 }  // namespace
