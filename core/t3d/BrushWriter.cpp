@@ -193,13 +193,13 @@ void writeFacesSideBySide(const Brush& brush, TextOut& out, FormattingBuffers& b
 
 }  // namespace
 
-BrushPieces::BrushPieces(const ASE::Scene& scene, const std::vector<TextureSize>& textureSizes, PolyFlagSet customFlags,
-                         bool deriveFlags, TextOut& out, Formatting formatting)
+BrushPieces::BrushPieces(const ASE::Scene& scene, std::string_view name, const std::vector<TextureSize>& textureSizes,
+                         PolyFlagSet customFlags, bool deriveFlags, TextOut& out, Formatting formatting)
     : m_scene(scene), m_textureSizes(textureSizes), m_customFlags(customFlags), m_deriveFlags(deriveFlags), m_out(out),
       m_formatting(formatting)
 {
     out.append("Begin Brush Name=");
-    out.append(writtenName(scene.name));
+    out.append(name);
     out.endLine();
     out.append("   Begin PolyList");
     out.endLine();
@@ -225,7 +225,13 @@ void BrushPieces::end()
 void writeBrush(const ASE::Scene& scene, const std::vector<TextureSize>& textureSizes, PolyFlagSet customFlags,
                 bool deriveFlags, TextOut& out, Formatting formatting)
 {
-    BrushPieces brush(scene, textureSizes, customFlags, deriveFlags, out, formatting);
+    writeBrush(scene, writtenName(scene.name), textureSizes, customFlags, deriveFlags, out, formatting);
+}
+
+void writeBrush(const ASE::Scene& scene, std::string_view name, const std::vector<TextureSize>& textureSizes,
+                PolyFlagSet customFlags, bool deriveFlags, TextOut& out, Formatting formatting)
+{
+    BrushPieces brush(scene, name, textureSizes, customFlags, deriveFlags, out, formatting);
     scene.objects.forEachBatch([&](const std::vector<const ASE::GeomObject*>& objects) { brush.write(objects); });
     brush.end();
 }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -43,15 +44,21 @@ enum class Formatting {
 void writeBrush(const ASE::Scene& scene, const std::vector<TextureSize>& textureSizes, PolyFlagSet customFlags,
                 bool deriveFlags, TextOut& out, Formatting formatting = Formatting::Any);
 
+// As above, with name on the "Begin Brush Name=" line instead of the
+// scene's written name.
+void writeBrush(const ASE::Scene& scene, std::string_view name, const std::vector<TextureSize>& textureSizes,
+                PolyFlagSet customFlags, bool deriveFlags, TextOut& out, Formatting formatting = Formatting::Any);
+
 // A brush written a few objects at a time, as they become known: the same
 // text, and the same failures, as writeBrush gives for a scene of all the
 // objects written, in order. Precondition: scene (its name and materials),
 // textureSizes and out outlive this and do not change meanwhile.
 class BrushPieces {
 public:
-    // Writes the brush's first lines. See writeBrush for the arguments.
-    BrushPieces(const ASE::Scene& scene, const std::vector<TextureSize>& textureSizes, PolyFlagSet customFlags,
-                bool deriveFlags, TextOut& out, Formatting formatting = Formatting::Any);
+    // Writes the brush's first lines, name on its "Begin Brush Name=" line.
+    // See writeBrush for the other arguments.
+    BrushPieces(const ASE::Scene& scene, std::string_view name, const std::vector<TextureSize>& textureSizes,
+                PolyFlagSet customFlags, bool deriveFlags, TextOut& out, Formatting formatting = Formatting::Any);
     BrushPieces(const BrushPieces&) = delete;
     BrushPieces& operator=(const BrushPieces&) = delete;
 

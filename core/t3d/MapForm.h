@@ -23,16 +23,19 @@ struct MapNames {
     std::string model;
 };
 
-// brushName is the name on the brush's "Begin Brush Name=" line. The model
-// is named exactly that when it is already such an object name; otherwise
-// each other byte becomes '_', and "Model" goes in front of a name that
-// would be empty or begin with a digit. The actor is "Brush_" and the
-// model's name.
+// brushName is the name the bare brush's "Begin Brush Name=" line holds.
+// The model is named exactly that when it is already such an object name;
+// otherwise each other byte becomes '_', and "Model" goes in front of a
+// name that would be empty or begin with a digit. The actor is "Brush_" and
+// the model's name.
 MapNames mapNames(std::string_view brushName);
 
 // The lines of the map before the brush's "Begin Brush" line and after its
-// "End Brush" line. The brush's own lines stand between them unchanged, at
-// the left edge; only the actor's own lines are indented, by 4 blanks.
+// "End Brush" line. The brush's own lines stand between them as in the bare
+// brush, at the left edge, but for the name on its "Begin Brush Name=" line,
+// which is the model's: the editor names the model after that line's first
+// word, and the actor's "Brush=Model'...'" line must find it by that name.
+// Only the actor's own lines are indented, by 4 blanks.
 void writeMapStart(TextOut& out, const MapNames& names);
 void writeMapEnd(TextOut& out, const MapNames& names);
 

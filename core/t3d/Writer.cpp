@@ -94,7 +94,7 @@ void writeForm(const ASE::Scene& scene, const std::vector<TextureSize>& textureS
     }
     const MapNames names = mapNames(writtenName(scene.name));
     writeMapStart(out, names);
-    writeBrush(scene, textureSizes, customFlags, deriveFlags, out, formatting);
+    writeBrush(scene, names.model, textureSizes, customFlags, deriveFlags, out, formatting);
     writeMapEnd(out, names);
 }
 
@@ -165,12 +165,14 @@ bool BrushFile::begin(const std::string& path, const ASE::Scene& scene, std::vec
         if (!m_file.openBeside(path, handling.durably))
             return false;
         m_out = std::make_unique<TextOut>(m_file.descriptor());
+        std::string name = writtenName(scene.name);
         if (handling.form == FileForm::Map) {
-            m_map = mapNames(writtenName(scene.name));
+            m_map = mapNames(name);
             writeMapStart(*m_out, *m_map);
+            name = m_map->model;
         }
         m_textureSizes = std::move(textureSizes);
-        m_brush = std::make_unique<BrushPieces>(scene, m_textureSizes, customFlags, deriveFlags, *m_out);
+        m_brush = std::make_unique<BrushPieces>(scene, name, m_textureSizes, customFlags, deriveFlags, *m_out);
         return true;
     } catch (...) {
         return false;

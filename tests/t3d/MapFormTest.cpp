@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/t3d/Writer.h"
 #include "tests/support/StreamCapture.h"
@@ -31,10 +32,30 @@ T3D::WriteCode writeIn(T3D::FileForm form, const ASE::Scene& scene, const std::s
     return written.code();
 }
 
+// Writes scene in the map form as the conversion does while it reads: the
+// first lines, then its objects, then the end.
+T3D::WriteCode writeMapWhileReading(const ASE::Scene& scene, const std::string& path)
+{
+    T3D::FileHandling handling;
+    handling.form = T3D::FileForm::Map;
+    T3D::BrushFile file;
+    EXPECT_TRUE(file.begin(path, scene, {}, 0, true, handling));
+    scene.objects.forEachBatch([&](const std::vector<const ASE::GeomObject*>& objects) { file.write(objects); });
+    return file.finish().code();
+}
+
+// brush with model on its "Begin Brush Name=" line, its first.
+std::string namedAfterModel(const std::string& brush, const std::string& model)
+{
+    const std::string start = "Begin Brush Name=";
+    EXPECT_EQ(brush.rfind(start, 0), 0u);
+    return start + model + brush.substr(brush.find("\r\n"));
+}
+
 // The map around the brush's lines with the actor and model names given, in
 // the form the editor writes its own brush actors, worked out by hand: the
 // map's and the actor's lines at the left edge, the actor's properties
-// indented by 4 blanks, the brush's lines unchanged.
+// indented by 4 blanks, the brush's lines as given.
 std::string mapAround(const std::string& brush, const std::string& actor, const std::string& model)
 {
     return "Begin Map\r\n"
@@ -70,7 +91,10 @@ protected:
 // Whatever the file is called, the actor and the model get names of
 // letters, digits and '_' beginning with a letter or '_', the model the
 // brush's own name where it is one; and the brush's lines stay exactly the
-// bare brush's, its "Begin Brush Name=" line included.
+// bare brush's but for its "Begin Brush Name=" line, which names the model,
+// so that the editor, which names the model after that line's first word,
+// finds the model the actor's "Brush=Model'...'" line refers to. Written at
+// once or while the scene is read, the map is the same.
 TEST_F(MapForm, TheActorAndModelNamesAreObjectNamesWhateverTheBrushIsCalled)
 {
     struct Case {
@@ -106,7 +130,9 @@ TEST_F(MapForm, TheActorAndModelNamesAreObjectNamesWhateverTheBrushIsCalled)
         scene.objects.push_back(object("Crate01", {{0, 1, 2}}));
         const auto [brush, map] = bothForms(scene);
         EXPECT_EQ(brush.rfind("Begin Brush Name=" + c.brush + "\r\n", 0), 0u) << brush;
-        EXPECT_EQ(map, mapAround(brush, c.actor, c.model));
+        EXPECT_EQ(map, mapAround(namedAfterModel(brush, c.model), c.actor, c.model));
+        EXPECT_EQ(writeMapWhileReading(scene, path("read.t3d")), T3D::WRITE_OK);
+        EXPECT_EQ(readBytes(path("read.t3d")), map);
 
         const T3D::MapNames names = T3D::mapNames(c.brush);
         EXPECT_EQ(names.actor, c.actor);
