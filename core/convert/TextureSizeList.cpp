@@ -3,22 +3,12 @@
 #include "core/base/CutAtFirstDot.h"
 
 #include <cstddef>
-#include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
 constexpr const char* NO_BITMAP = "NO_BITMAP";
-
-// The nearest material before index whose bitmap is the same text, whatever
-// its flags.
-std::optional<std::size_t> earlierWithSameBitmap(const ASE::MaterialList& materials, std::size_t index)
-{
-    for (std::size_t j = index; j-- > 0;) {
-        if (materials[j].bitmap == materials[index].bitmap)
-            return j;
-    }
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -27,16 +17,22 @@ std::vector<TextureSize> buildTextureSizeList(const ASE::MaterialList& materials
     if (!policy.prompt)
         return std::vector<TextureSize>(materials.size(), policy.everyTexture);
     std::vector<TextureSize> sizes(materials.size(), TextureSize{});
+    // The material a bitmap text was last seen on, whatever its flags: a
+    // textured material takes the size of the nearest earlier one with the
+    // same bitmap.
+    std::unordered_map<std::string, std::size_t> lastWithBitmap;
     for (std::size_t i = 0; i < materials.size(); ++i) {
         const ASE::Material material = materials[i];
-        if (!material.isTextured())
-            continue;
-        if (const std::optional<std::size_t> j = earlierWithSameBitmap(materials, i))
-            sizes[i] = sizes[*j];
-        else if (material.bitmap != NO_BITMAP)
-            sizes[i] = policy.prompt(CutAtFirstDot(material.bitmap) + ".pcx");
-        // A first "NO_BITMAP" names no texture to ask about: it keeps the
-        // default size.
+        const auto [seen, first] = lastWithBitmap.try_emplace(material.bitmap, i);
+        if (material.isTextured()) {
+            if (!first)
+                sizes[i] = sizes[seen->second];
+            else if (material.bitmap != NO_BITMAP)
+                sizes[i] = policy.prompt(CutAtFirstDot(material.bitmap) + ".pcx");
+            // A first "NO_BITMAP" names no texture to ask about: it keeps the
+            // default size.
+        }
+        seen->second = i;
     }
     return sizes;
 }
