@@ -85,6 +85,27 @@ void* operator new[](std::size_t size)
     return failing_allocation::allocate(size);
 }
 
+// The forms that give nullptr rather than throw (std::stable_sort asks for
+// its buffer so) take their blocks from the same place, since every delete
+// reads the block's size before it.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return failing_allocation::allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return failing_allocation::allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
 void operator delete(void* p) noexcept
 {
     failing_allocation::release(p);
@@ -101,6 +122,16 @@ void operator delete(void* p, std::size_t) noexcept
 }
 
 void operator delete[](void* p, std::size_t) noexcept
+{
+    failing_allocation::release(p);
+}
+
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    failing_allocation::release(p);
+}
+
+void operator delete[](void* p, const std::nothrow_t&) noexcept
 {
     failing_allocation::release(p);
 }
