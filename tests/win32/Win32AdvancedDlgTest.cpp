@@ -135,21 +135,40 @@ private:
     ControlLooks m_drawn;
 };
 
+// A mouse event at a point of the screen: each one carries the point, so
+// that the button acts where the pointer was moved to, whenever the move
+// reaches the system.
+INPUT mouseAt(POINT point, DWORD button)
+{
+    INPUT event{};
+    event.type = INPUT_MOUSE;
+    event.mi.dx = MulDiv(point.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    event.mi.dy = MulDiv(point.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    event.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | button;
+    return event;
+}
+
+INPUT keyStroke(WORD key, DWORD flags)
+{
+    INPUT event{};
+    event.type = INPUT_KEYBOARD;
+    event.ki.wVk = key;
+    event.ki.dwFlags = flags;
+    return event;
+}
+
 // A person's input, through the system's own queue.
 void send(HWND dialog, const ControlsChange& change)
 {
-    std::vector<INPUT> events(2);
+    std::vector<INPUT> events;
     if (change.key) {
-        events[0].type = events[1].type = INPUT_KEYBOARD;
-        events[0].ki.wVk = events[1].ki.wVk = *change.key == tk::testing::Key::Up ? VK_UP : VK_DOWN;
-        events[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        const WORD key = *change.key == tk::testing::Key::Up ? VK_UP : VK_DOWN;
+        events = {keyStroke(key, 0), keyStroke(key, KEYEVENTF_KEYUP)};
     } else {
         RECT bounds{};
         GetWindowRect(GetDlgItem(dialog, change.clickedId), &bounds);
-        SetCursorPos((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
-        events[0].type = events[1].type = INPUT_MOUSE;
-        events[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-        events[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        const POINT centre{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+        events = {mouseAt(centre, 0), mouseAt(centre, MOUSEEVENTF_LEFTDOWN), mouseAt(centre, MOUSEEVENTF_LEFTUP)};
     }
     SendInput(static_cast<UINT>(events.size()), events.data(), sizeof(INPUT));
 }
@@ -244,6 +263,10 @@ TEST_F(Win32AdvancedDlgTest, AModeSwitchOrACombinationIsShownAsOneChange)
     script.then([](tk::CDialog& open) {
         HWND dialog = open.GetSafeHwnd();
         SetForegroundWindow(dialog);
+        // The pointer goes back where it was: resting on a control it
+        // would bring up a tooltip in the tests after this one.
+        POINT pointer{};
+        GetCursorPos(&pointer);
         for (const ControlsChange& change : advancedDialogChanges()) {
             open.GotoDlgCtrl(change.focusedId);
             RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -254,6 +277,7 @@ TEST_F(Win32AdvancedDlgTest, AModeSwitchOrACombinationIsShownAsOneChange)
             ASSERT_TRUE(open.IsDlgButtonChecked(change.tickedId)) << change.what;
             expectShownAsOneChange(change, before, looks.current(), looks.drawn(), frames);
         }
+        SetCursorPos(pointer.x, pointer.y);
         open.EndDialog(tk::IDCANCEL);
     });
     CAdvancedDlg dialog;
