@@ -35,39 +35,39 @@ int statusAfterStandardOutput(int status)
 bool CConvertorApp::InitInstance()
 {
     CConvertorCommandLineInfo info;
-    ParseConvertorCommandLine(GetArgc(), GetArgv(), info);
+    ParseConvertorCommandLine(getArgc(), getArgv(), info);
     switch (info.GetRunMode()) {
     case RunMode::Help:
         printUsage(stdout);
-        SetExitStatus(statusAfterStandardOutput(EXIT_CONVERTED));
+        setExitStatus(statusAfterStandardOutput(EXIT_CONVERTED));
         break;
     case RunMode::Version:
         printVersion();
-        SetExitStatus(statusAfterStandardOutput(EXIT_CONVERTED));
+        setExitStatus(statusAfterStandardOutput(EXIT_CONVERTED));
         break;
     case RunMode::Window:
-        SetExitStatus(runWindowMode(GetArgc(), GetArgv()));
+        setExitStatus(runWindowMode(getArgc(), getArgv()));
         break;
     case RunMode::Uninstall:
         if (info.m_bQuiet)
-            SetExitStatus(uninstallQuietly() ? EXIT_CONVERTED : EXIT_CONVERSION_FAILED);
+            setExitStatus(uninstallQuietly() ? EXIT_CONVERTED : EXIT_CONVERSION_FAILED);
         else
-            SetExitStatus(statusAfterStandardOutput(runUninstallMode(GetArgc(), GetArgv())));
+            setExitStatus(statusAfterStandardOutput(runUninstallMode(getArgc(), getArgv())));
         break;
     case RunMode::Convert: {
         const ConversionOutcome outcome = runUnattendedConversion(info);
         for (const std::string& warning : outcome.warningLines)
-            PrintLine(stderr, warning);
+            printLine(stderr, warning);
         if (!outcome.errorLine.empty())
-            PrintLine(stderr, outcome.errorLine);
+            printLine(stderr, outcome.errorLine);
         if (!outcome.hintLine.empty())
-            PrintLine(stderr, outcome.hintLine);
-        SetExitStatus(outcome.exitStatus);
+            printLine(stderr, outcome.hintLine);
+        setExitStatus(outcome.exitStatus);
         break;
     }
     case RunMode::Invalid:
         printUsage(stderr);
-        SetExitStatus(EXIT_INVALID_COMMAND_LINE);
+        setExitStatus(EXIT_INVALID_COMMAND_LINE);
         break;
     }
     return false;

@@ -8,7 +8,7 @@ int main(int argc, char** argv)
     try {
         ProgramArguments arguments(argc, argv);
         CConvertorApp app(arguments.argc(), arguments.argv());
-        return app.Run();
+        return app.run();
     } catch (...) {
         return 1;
     }

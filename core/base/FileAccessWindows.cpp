@@ -18,7 +18,7 @@ constexpr std::size_t MAX_STEP = std::size_t{1} << 30;
 // The wide form of path, or false with errno set when it is no UTF-8.
 bool widePath(const std::string& path, std::wstring& wide)
 {
-    if (WideText::fromUtf8(path, wide))
+    if (wide_text::fromUtf8(path, wide))
         return true;
     errno = EINVAL;
     return false;

@@ -27,7 +27,7 @@ constexpr int MAX_NAME_TRIES = 100;
 
 bool widePath(const std::string& path, std::wstring& wide)
 {
-    if (WideText::fromUtf8(path, wide))
+    if (wide_text::fromUtf8(path, wide))
         return true;
     errno = EINVAL;
     return false;
@@ -64,7 +64,7 @@ bool finalPath(HANDLE handle, std::string& file)
     if (length == 0 || length >= LONGEST_PATH)
         return false;
     target.resize(length);
-    file = WideText::toUtf8(target);
+    file = wide_text::toUtf8(target);
     return true;
 }
 
@@ -197,7 +197,7 @@ public:
         // Closed however the loop ends: a name may find no memory.
         const std::unique_ptr<void, decltype(&::FindClose)> search(found, ::FindClose);
         do
-            names.push_back(WideText::toUtf8(entry.cFileName));
+            names.push_back(wide_text::toUtf8(entry.cFileName));
         while (::FindNextFileW(search.get(), &entry));
         return true;
     }
@@ -335,7 +335,7 @@ public:
     {
         try {
             std::wstring wide;
-            if (WideText::fromUtf8(path, wide))
+            if (wide_text::fromUtf8(path, wide))
                 ::_wunlink(wide.c_str());
         } catch (...) {
             // Without memory for the wide name the file stays, as after a kill.

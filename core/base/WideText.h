@@ -5,7 +5,7 @@
 
 // Windows only: the system's wide-character (UTF-16) text beside the UTF-8
 // text the rest of the program keeps.
-namespace WideText {
+namespace wide_text {
 
 // False, leaving wide empty, when utf8 is not valid UTF-8; throws
 // std::bad_alloc when memory runs out.
@@ -15,4 +15,4 @@ bool fromUtf8(std::string_view utf8, std::wstring& wide);
 // runs out.
 std::string toUtf8(std::wstring_view wide);
 
-}  // namespace WideText
+}  // namespace wide_text

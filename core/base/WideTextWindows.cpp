@@ -4,7 +4,7 @@
 #include <new>
 #include <windows.h>
 
-namespace WideText {
+namespace wide_text {
 
 bool fromUtf8(std::string_view utf8, std::wstring& wide)
 {
@@ -36,4 +36,4 @@ std::string toUtf8(std::wstring_view wide)
     return utf8;
 }
 
-}  // namespace WideText
+}  // namespace wide_text

@@ -18,7 +18,7 @@ struct FileIdentity {
 bool identify(const std::string& path, FileIdentity& identity)
 {
     std::wstring wide;
-    if (!WideText::fromUtf8(path, wide) || wide.empty())
+    if (!wide_text::fromUtf8(path, wide) || wide.empty())
         return false;
     // No access rights are asked for: the identity can be read even of a
     // file that another program holds open.

@@ -10,9 +10,9 @@ int removeSettingsAndShowBox()
 {
     const std::string failure = removeStoredOptions();
     if (!failure.empty()) {
-        tk::MessageBox(nullptr, asBoxText(failure), kUninstallFailedCaption, tk::MB_OK | tk::MB_ICONERROR);
+        tk::MessageBox(nullptr, asBoxText(failure), UNINSTALL_FAILED_CAPTION, tk::MB_OK | tk::MB_ICONERROR);
         return 1;
     }
-    tk::MessageBox(nullptr, kUninstalledText, kUninstalledCaption, tk::MB_OK);
+    tk::MessageBox(nullptr, UNINSTALLED_TEXT, UNINSTALLED_CAPTION, tk::MB_OK);
     return 0;
 }

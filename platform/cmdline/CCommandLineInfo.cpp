@@ -4,7 +4,7 @@
 
 void CCommandLineInfo::ParseParam(const char*, bool, bool) {}
 
-bool IsFlagArgument(const char* argument)
+bool isFlagArgument(const char* argument)
 {
     if (argument[0] == '-')
         return true;
@@ -14,7 +14,7 @@ bool IsFlagArgument(const char* argument)
 void ParseCommandLine(int argc, char** argv, CCommandLineInfo& info)
 {
     for (int i = 1; i < argc; ++i) {
-        const bool flag = IsFlagArgument(argv[i]);
+        const bool flag = isFlagArgument(argv[i]);
         info.ParseParam(flag ? argv[i] + 1 : argv[i], flag, i == argc - 1);
     }
 }

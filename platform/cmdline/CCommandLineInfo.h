@@ -15,7 +15,7 @@ public:
 // Whether argument is a flag: it begins with '-', or with '/' and has no
 // further '/' (so that an absolute path such as /home/me/room.ase stays a
 // path, while /UNINSTALL and /1024 are flags).
-bool IsFlagArgument(const char* argument);
+bool isFlagArgument(const char* argument);
 
 // Hands argv[1] to argv[argc - 1] to info.ParseParam, flag characters
 // removed. Precondition: argv holds argc null-terminated texts.

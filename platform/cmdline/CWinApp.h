@@ -17,17 +17,17 @@ public:
     virtual bool InitInstance() = 0;
 
     // Runs InitInstance and returns the process exit status it set.
-    int Run()
+    int run()
     {
         InitInstance();
         return m_nExitStatus;
     }
 
-    int GetArgc() const { return m_argc; }
-    char** GetArgv() const { return m_argv; }
+    int getArgc() const { return m_argc; }
+    char** getArgv() const { return m_argv; }
 
 protected:
-    void SetExitStatus(int status) { m_nExitStatus = status; }
+    void setExitStatus(int status) { m_nExitStatus = status; }
 
 private:
     int m_argc;

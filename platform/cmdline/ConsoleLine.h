@@ -7,7 +7,7 @@
 // stream that is a console gets the text through the console's wide API, so
 // that names in any script show as they are whatever the console's code
 // page; a file or a pipe gets the UTF-8 bytes, as everywhere else.
-void PrintLine(std::FILE* stream, const std::string& utf8);
+void printLine(std::FILE* stream, const std::string& utf8);
 
 // A write past the file-size limit, or into a pipe that nobody reads any
 // more, ends a POSIX process by a signal before it can say a word. With

@@ -2,7 +2,7 @@
 
 #include <csignal>
 
-void PrintLine(std::FILE* stream, const std::string& utf8)
+void printLine(std::FILE* stream, const std::string& utf8)
 {
     std::fprintf(stream, "%s\n", utf8.c_str());
 }

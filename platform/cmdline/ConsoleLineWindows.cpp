@@ -18,11 +18,11 @@ HANDLE consoleOf(std::FILE* stream)
 
 }  // namespace
 
-void PrintLine(std::FILE* stream, const std::string& utf8)
+void printLine(std::FILE* stream, const std::string& utf8)
 {
     std::wstring wide;
     const HANDLE console = consoleOf(stream);
-    if (console != nullptr && WideText::fromUtf8(utf8.c_str(), wide)) {
+    if (console != nullptr && wide_text::fromUtf8(utf8.c_str(), wide)) {
         std::fflush(stream);
         wide += L"\r\n";
         DWORD written = 0;

@@ -2,9 +2,9 @@
 
 void ProgramArguments::point()
 {
-    pointers_.clear();
-    pointers_.reserve(texts_.size() + 1);
-    for (std::string& text : texts_)
-        pointers_.push_back(text.data());
-    pointers_.push_back(nullptr);
+    m_pointers.clear();
+    m_pointers.reserve(m_texts.size() + 1);
+    for (std::string& text : m_texts)
+        m_pointers.push_back(text.data());
+    m_pointers.push_back(nullptr);
 }

@@ -16,12 +16,12 @@ public:
     ProgramArguments(const ProgramArguments&) = delete;
     ProgramArguments& operator=(const ProgramArguments&) = delete;
 
-    int argc() const { return static_cast<int>(texts_.size()); }
-    char** argv() { return pointers_.data(); }
+    int argc() const { return static_cast<int>(m_texts.size()); }
+    char** argv() { return m_pointers.data(); }
 
 private:
     void point();
 
-    std::vector<std::string> texts_;
-    std::vector<char*> pointers_;  // into texts_, then a null pointer
+    std::vector<std::string> m_texts;
+    std::vector<char*> m_pointers;  // into m_texts, then a null pointer
 };

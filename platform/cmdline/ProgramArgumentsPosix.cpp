@@ -1,6 +1,6 @@
 #include "platform/cmdline/ProgramArguments.h"
 
-ProgramArguments::ProgramArguments(int argc, char** argv) : texts_(argv, argv + argc)
+ProgramArguments::ProgramArguments(int argc, char** argv) : m_texts(argv, argv + argc)
 {
     point();
 }

@@ -20,11 +20,11 @@ ProgramArguments::ProgramArguments(int argc, char** argv)
     int count = 0;
     const std::unique_ptr<LPWSTR, LocalFreer> wide(::CommandLineToArgvW(::GetCommandLineW(), &count));
     if (wide == nullptr) {
-        texts_.assign(argv, argv + argc);
+        m_texts.assign(argv, argv + argc);
     } else {
-        texts_.reserve(static_cast<std::size_t>(count));
+        m_texts.reserve(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i)
-            texts_.push_back(WideText::toUtf8(wide.get()[i]));
+            m_texts.push_back(wide_text::toUtf8(wide.get()[i]));
     }
     point();
 }

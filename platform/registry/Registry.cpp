@@ -27,7 +27,7 @@ RegistryKey registryLocalMachineRoot{FileDescriptor(-1)};
 
 namespace {
 
-using TreeFolder::Missing;
+using tree_folder::Missing;
 
 std::string_view nameOrEmpty(LPCSTR name)
 {
@@ -38,27 +38,27 @@ std::string_view nameOrEmpty(LPCSTR name)
 // environment names a configuration folder.
 bool isUsable(HKEY key)
 {
-    return key != nullptr && (key != HKEY_LOCAL_MACHINE || !RegistryPaths::configurationFolder().empty());
+    return key != nullptr && (key != HKEY_LOCAL_MACHINE || !registry_paths::configurationFolder().empty());
 }
 
 // The folder reached through `names` below a usable `key`.
 FileDescriptor openBelow(HKEY key, const std::vector<std::string>& names, Missing missing, bool* created = nullptr)
 {
     if (key != HKEY_LOCAL_MACHINE) {
-        return TreeFolder::openPath(key->folder.get(), names, missing, created);
+        return tree_folder::openPath(key->folder.get(), names, missing, created);
     }
-    const FileDescriptor root = TreeFolder::openLocalMachine(missing);
-    return root.get() < 0 ? FileDescriptor(-1) : TreeFolder::openPath(root.get(), names, missing, created);
+    const FileDescriptor root = tree_folder::openLocalMachine(missing);
+    return root.get() < 0 ? FileDescriptor(-1) : tree_folder::openPath(root.get(), names, missing, created);
 }
 
 bool hasSubkeys(int folder)
 {
-    const std::optional<std::vector<std::string>> names = TreeFolder::namesIn(folder);
+    const std::optional<std::vector<std::string>> names = tree_folder::namesIn(folder);
     if (!names) {
         return true;  // what cannot be seen is not deleted
     }
     for (const std::string& name : *names) {
-        if (RegistryPaths::isKeyFolderName(name) && TreeFolder::entryOf(folder, name) == TreeFolder::Entry::Folder) {
+        if (registry_paths::isKeyFolderName(name) && tree_folder::entryOf(folder, name) == tree_folder::Entry::Folder) {
             return true;
         }
     }
@@ -91,7 +91,7 @@ LONG subkeyNames(HKEY key, LPCSTR subKey, std::vector<std::string>& names)
     if (!isUsable(key)) {
         return ERROR_INVALID_HANDLE;
     }
-    std::optional<std::vector<std::string>> parsed = RegistryPaths::keyFolderNames(nameOrEmpty(subKey));
+    std::optional<std::vector<std::string>> parsed = registry_paths::keyFolderNames(nameOrEmpty(subKey));
     if (!parsed) {
         return ERROR_INVALID_PARAMETER;
     }
@@ -107,7 +107,7 @@ LONG withValue(HKEY key, LPCSTR valueName, Use use)
     if (!isUsable(key)) {
         return ERROR_INVALID_HANDLE;
     }
-    const std::optional<std::string> file = RegistryPaths::valueFileName(nameOrEmpty(valueName));
+    const std::optional<std::string> file = registry_paths::valueFileName(nameOrEmpty(valueName));
     if (!file) {
         return ERROR_INVALID_PARAMETER;
     }
@@ -164,14 +164,14 @@ LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE 
         if (data != nullptr && dataSize == nullptr) {
             return ERROR_INVALID_PARAMETER;
         }
-        ValueFile::StoredValue value;
+        value_file::StoredValue value;
         const LONG found = withValue(key, valueName, [&](int folder, const std::string& file) {
-            switch (ValueFile::read(folder, file, value)) {
-            case ValueFile::ReadStatus::Missing:
+            switch (value_file::read(folder, file, value)) {
+            case value_file::ReadStatus::Missing:
                 return ERROR_FILE_NOT_FOUND;
-            case ValueFile::ReadStatus::Unreadable:
+            case value_file::ReadStatus::Unreadable:
                 return ERROR_INVALID_DATA;
-            case ValueFile::ReadStatus::Ok:
+            case value_file::ReadStatus::Ok:
                 break;
             }
             return ERROR_SUCCESS;
@@ -200,12 +200,12 @@ LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE 
 LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD dataSize)
 {
     return guarded([&]() -> LONG {
-        if (dataSize > ValueFile::MAX_DATA_BYTES || (dataSize > 0 && data == nullptr) ||
+        if (dataSize > value_file::MAX_DATA_BYTES || (dataSize > 0 && data == nullptr) ||
             (type == REG_DWORD && dataSize != 4)) {
             return ERROR_INVALID_PARAMETER;
         }
         return withValue(key, valueName, [&](int folder, const std::string& file) {
-            return ValueFile::write(folder, file, type, data, dataSize) ? ERROR_SUCCESS : ERROR_CANTWRITE;
+            return value_file::write(folder, file, type, data, dataSize) ? ERROR_SUCCESS : ERROR_CANTWRITE;
         });
     });
 }
@@ -214,7 +214,7 @@ LONG RegDeleteValueA(HKEY key, LPCSTR valueName)
 {
     return guarded([&]() -> LONG {
         return withValue(key, valueName, [](int folder, const std::string& file) {
-            if (TreeFolder::entryOf(folder, file) != TreeFolder::Entry::File) {
+            if (tree_folder::entryOf(folder, file) != tree_folder::Entry::File) {
                 return ERROR_FILE_NOT_FOUND;
             }
             return ::unlinkat(folder, file.c_str(), 0) == 0 ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
@@ -239,21 +239,21 @@ LONG RegDeleteKeyA(HKEY key, LPCSTR subKey)
         if (parent.get() < 0) {
             return ERROR_FILE_NOT_FOUND;
         }
-        switch (TreeFolder::entryOf(parent.get(), last)) {
-        case TreeFolder::Entry::Folder:
+        switch (tree_folder::entryOf(parent.get(), last)) {
+        case tree_folder::Entry::Folder:
             break;
-        case TreeFolder::Entry::Link:
+        case tree_folder::Entry::Link:
             // A link where a key belongs was never a key: it goes as the
             // link it is, and what it points to stays.
-            return TreeFolder::removeEntry(parent.get(), last) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+            return tree_folder::removeEntry(parent.get(), last) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
         default:
             return ERROR_FILE_NOT_FOUND;
         }
-        const FileDescriptor folder = TreeFolder::openPath(parent.get(), {last}, Missing::Fail);
+        const FileDescriptor folder = tree_folder::openPath(parent.get(), {last}, Missing::Fail);
         if (folder.get() < 0 || hasSubkeys(folder.get())) {
             return ERROR_ACCESS_DENIED;
         }
-        return TreeFolder::removeEntry(parent.get(), last) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+        return tree_folder::removeEntry(parent.get(), last) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
     });
 }
 

@@ -53,11 +53,11 @@ Locking lockBefore(int fd, Clock::time_point deadline)
 FileDescriptor lockTarget(int tree, bool create)
 {
     FileDescriptor file(-1);
-    if (TreeFolder::openRegularFile(tree, RegistryPaths::LOCK_FILE, O_RDWR | (create ? O_CREAT : 0), file) ==
-        TreeFolder::Opened::File) {
+    if (tree_folder::openRegularFile(tree, registry_paths::LOCK_FILE, O_RDWR | (create ? O_CREAT : 0), file) ==
+        tree_folder::Opened::File) {
         return file;
     }
-    return TreeFolder::openPath(tree, {}, TreeFolder::Missing::Fail);
+    return tree_folder::openPath(tree, {}, tree_folder::Missing::Fail);
 }
 
 // Whether the locked `target` is still where the lock is: the lock file of
@@ -75,26 +75,26 @@ bool isStillTheLock(int tree, int target)
         return held.st_dev == folder.st_dev && held.st_ino == folder.st_ino;
     }
     struct stat named {};
-    return ::fstatat(tree, RegistryPaths::LOCK_FILE, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
-           named.st_ino == held.st_ino;
+    return ::fstatat(tree, registry_paths::LOCK_FILE, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }
 
 // Whether the registry's folder holds nothing but the lock file and keys
 // without values.
 bool holdsNoValue(int tree)
 {
-    const std::optional<std::vector<std::string>> names = TreeFolder::namesIn(tree);
+    const std::optional<std::vector<std::string>> names = tree_folder::namesIn(tree);
     if (!names) {
         return false;
     }
     for (const std::string& name : *names) {
-        if (name == RegistryPaths::LOCK_FILE) {
+        if (name == registry_paths::LOCK_FILE) {
             continue;
         }
-        const FileDescriptor keys = name == RegistryPaths::LOCAL_MACHINE_FOLDER
-                                        ? TreeFolder::openPath(tree, {name}, TreeFolder::Missing::Fail)
+        const FileDescriptor keys = name == registry_paths::LOCAL_MACHINE_FOLDER
+                                        ? tree_folder::openPath(tree, {name}, tree_folder::Missing::Fail)
                                         : FileDescriptor(-1);
-        if (keys.get() < 0 || !TreeFolder::holdsOnlyFolders(keys.get())) {
+        if (keys.get() < 0 || !tree_folder::holdsOnlyFolders(keys.get())) {
             return false;
         }
     }
@@ -105,8 +105,8 @@ bool holdsNoValue(int tree)
 std::string failureText(const char* before, const char* after)
 {
     const int error = errno;
-    std::filesystem::path folder = RegistryPaths::configurationFolder();
-    for (const char* name : RegistryPaths::TREE_FOLDERS) {
+    std::filesystem::path folder = registry_paths::configurationFolder();
+    for (const char* name : registry_paths::TREE_FOLDERS) {
         folder /= name;
     }
     return before + escapeForMessage(folder.string()) + after + std::strerror(error);
@@ -116,16 +116,16 @@ std::string failureText(const char* before, const char* after)
 // folders below `folder`.
 void removeTemporaries(int folder)
 {
-    const std::optional<std::vector<std::string>> names = TreeFolder::namesIn(folder);
+    const std::optional<std::vector<std::string>> names = tree_folder::namesIn(folder);
     if (!names) {
         return;
     }
     for (const std::string& name : *names) {
-        const TreeFolder::Entry entry = TreeFolder::entryOf(folder, name);
-        if (entry == TreeFolder::Entry::File && name.front() == RegistryPaths::TEMPORARY_PREFIX) {
+        const tree_folder::Entry entry = tree_folder::entryOf(folder, name);
+        if (entry == tree_folder::Entry::File && name.front() == registry_paths::TEMPORARY_PREFIX) {
             ::unlinkat(folder, name.c_str(), 0);
-        } else if (entry == TreeFolder::Entry::Folder && RegistryPaths::isKeyFolderName(name)) {
-            const FileDescriptor key = TreeFolder::openPath(folder, {name}, TreeFolder::Missing::Fail);
+        } else if (entry == tree_folder::Entry::Folder && registry_paths::isKeyFolderName(name)) {
+            const FileDescriptor key = tree_folder::openPath(folder, {name}, tree_folder::Missing::Fail);
             if (key.get() >= 0) {
                 removeTemporaries(key.get());
             }
@@ -140,58 +140,59 @@ RegistryLock::RegistryLock(Folders folders) noexcept
     try {
         const bool create = folders == Folders::Create;
         const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(WAIT_MILLISECONDS);
-        while (file_.get() < 0) {
-            tree_ = TreeFolder::openRegistryFolder(create ? TreeFolder::Missing::Create : TreeFolder::Missing::Fail);
-            if (tree_.get() < 0) {
-                reason_ = failureText("the folder ", " cannot be opened: ");
+        while (m_file.get() < 0) {
+            m_tree =
+                tree_folder::openRegistryFolder(create ? tree_folder::Missing::Create : tree_folder::Missing::Fail);
+            if (m_tree.get() < 0) {
+                m_reason = failureText("the folder ", " cannot be opened: ");
                 return;
             }
-            FileDescriptor target = lockTarget(tree_.get(), create);
+            FileDescriptor target = lockTarget(m_tree.get(), create);
             if (target.get() < 0) {
-                reason_ = failureText("the lock in ", " cannot be opened: ");
+                m_reason = failureText("the lock in ", " cannot be opened: ");
                 return;
             }
             switch (lockBefore(target.get(), deadline)) {
             case Locking::Locked:
                 break;
             case Locking::TimedOut:
-                reason_ = "another program has held it for " + std::to_string(WAIT_MILLISECONDS / 1000) + " seconds";
+                m_reason = "another program has held it for " + std::to_string(WAIT_MILLISECONDS / 1000) + " seconds";
                 return;
             case Locking::Failed:
-                reason_ = failureText("the lock in ", " cannot be taken: ");
+                m_reason = failureText("the lock in ", " cannot be taken: ");
                 return;
             }
-            if (isStillTheLock(tree_.get(), target.get())) {
-                file_ = std::move(target);
+            if (isStillTheLock(m_tree.get(), target.get())) {
+                m_file = std::move(target);
             }
         }
-        held_ = true;
+        m_held = true;
         if (create) {
-            const FileDescriptor machine = TreeFolder::openLocalMachine(TreeFolder::Missing::Fail);
+            const FileDescriptor machine = tree_folder::openLocalMachine(tree_folder::Missing::Fail);
             if (machine.get() >= 0) {
                 removeTemporaries(machine.get());
             }
         }
     } catch (...) {
         // Without memory for a path or a reason the work goes on as it is.
-        held_ = file_.get() >= 0;
+        m_held = m_file.get() >= 0;
     }
 }
 
 void RegistryLock::removeProgramFolders() noexcept
 {
     try {
-        if (!held_ || !holdsNoValue(tree_.get())) {
+        if (!m_held || !holdsNoValue(m_tree.get())) {
             return;
         }
-        const FileDescriptor program = TreeFolder::openProgramFolder(TreeFolder::Missing::Fail);
-        if (program.get() < 0 || !TreeFolder::removeEntry(tree_.get(), RegistryPaths::LOCAL_MACHINE_FOLDER)) {
+        const FileDescriptor program = tree_folder::openProgramFolder(tree_folder::Missing::Fail);
+        if (program.get() < 0 || !tree_folder::removeEntry(m_tree.get(), registry_paths::LOCAL_MACHINE_FOLDER)) {
             return;
         }
-        TreeFolder::removeEntry(program.get(), RegistryPaths::TOOLKIT_FOLDER);
-        ::unlinkat(tree_.get(), RegistryPaths::LOCK_FILE, 0);
-        ::unlinkat(program.get(), RegistryPaths::TREE_FOLDERS.back(), AT_REMOVEDIR);
-        TreeFolder::removeProgramFolderIfEmpty();
+        tree_folder::removeEntry(program.get(), registry_paths::TOOLKIT_FOLDER);
+        ::unlinkat(m_tree.get(), registry_paths::LOCK_FILE, 0);
+        ::unlinkat(program.get(), registry_paths::TREE_FOLDERS.back(), AT_REMOVEDIR);
+        tree_folder::removeProgramFolderIfEmpty();
     } catch (...) {
         // Without memory for a folder's names what is left stays.
     }

@@ -33,7 +33,7 @@ public:
     RegistryLock& operator=(const RegistryLock&) = delete;
     ~RegistryLock();
 
-    bool held() const { return held_; }
+    bool held() const { return m_held; }
 
     // The end of an uninstall that left no value in the registry: removes
     // what this program keeps in the user's configuration folder, the
@@ -44,7 +44,7 @@ public:
     // registry is the system's, nothing at all.
     void removeProgramFolders() noexcept;
     // Why the lock is not held, for a message (escaped); empty while held.
-    const std::string& reason() const { return reason_; }
+    const std::string& reason() const { return m_reason; }
 
     // How long taking the lock waits for another holder at most.
     static constexpr unsigned WAIT_MILLISECONDS = 10'000;
@@ -57,12 +57,12 @@ public:
 #endif
 
 private:
-    bool held_ = false;
-    std::string reason_;
+    bool m_held = false;
+    std::string m_reason;
 #if defined(_WIN32)
     void* mutex_ = nullptr;  // the named mutex while it is held
 #else
-    FileDescriptor tree_{-1};  // the registry's folder
-    FileDescriptor file_{-1};  // the locked lock file or folder; closing it unlocks
+    FileDescriptor m_tree{-1};  // the registry's folder
+    FileDescriptor m_file{-1};  // the locked lock file or folder; closing it unlocks
 #endif
 };

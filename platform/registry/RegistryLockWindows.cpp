@@ -8,7 +8,7 @@ RegistryLock::RegistryLock(Folders) noexcept
     try {
         HANDLE mutex = ::CreateMutexW(nullptr, FALSE, MUTEX_NAME);
         if (mutex == nullptr) {
-            reason_ = "its mutex cannot be made (error " + std::to_string(::GetLastError()) + ")";
+            m_reason = "its mutex cannot be made (error " + std::to_string(::GetLastError()) + ")";
             return;
         }
         // An abandoned mutex is held all the same: its holder ended, and
@@ -16,11 +16,11 @@ RegistryLock::RegistryLock(Folders) noexcept
         const DWORD waited = ::WaitForSingleObject(mutex, WAIT_MILLISECONDS);
         if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
             mutex_ = mutex;
-            held_ = true;
+            m_held = true;
             return;
         }
         ::CloseHandle(mutex);
-        reason_ = "another program has held it for " + std::to_string(WAIT_MILLISECONDS / 1000) + " seconds";
+        m_reason = "another program has held it for " + std::to_string(WAIT_MILLISECONDS / 1000) + " seconds";
     } catch (...) {
         // Without memory for the reason the work goes on as it is.
     }

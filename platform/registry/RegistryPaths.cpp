@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace RegistryPaths {
+namespace registry_paths {
 namespace {
 
 constexpr char VALUE_PREFIX = '=';
@@ -42,7 +42,7 @@ bool keepsSpelling(char c)
 // something to the file system (or clash with the prefixes) as %XX.
 std::string encode(std::string_view name)
 {
-    static constexpr char HEX[] = "0123456789ABCDEF";
+    static constexpr char hex[] = "0123456789ABCDEF";
     std::string encoded;
     encoded.reserve(name.size());
     for (char c : name) {
@@ -52,8 +52,8 @@ std::string encode(std::string_view name)
         } else {
             const auto byte = static_cast<unsigned char>(folded);
             encoded += ESCAPE;
-            encoded += HEX[byte >> 4];
-            encoded += HEX[byte & 0x0F];
+            encoded += hex[byte >> 4];
+            encoded += hex[byte & 0x0F];
         }
     }
     return encoded;

@@ -8,7 +8,7 @@
 #include <vector>
 
 // Where the registry lives on disk and how its names become file names.
-namespace RegistryPaths {
+namespace registry_paths {
 
 // The user's configuration folder: $XDG_CONFIG_HOME, or $HOME/.config when
 // that is unset, empty or relative; empty when neither variable gives an

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace TreeFolder {
+namespace tree_folder {
 namespace {
 
 constexpr int FOLDER_FLAGS = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
@@ -36,7 +36,7 @@ FileDescriptor openChild(int parent, const std::string& name, Missing missing, b
 // it is followed as given.
 FileDescriptor openConfiguration(Missing missing)
 {
-    const std::filesystem::path path = RegistryPaths::configurationFolder();
+    const std::filesystem::path path = registry_paths::configurationFolder();
     if (path.empty()) {
         errno = ENOENT;
         return FileDescriptor(-1);
@@ -69,25 +69,25 @@ FileDescriptor openProgramFolder(Missing missing)
         return FileDescriptor(-1);
     }
     bool created = false;
-    return openChild(config.get(), RegistryPaths::TREE_FOLDERS.front(), missing, created);
+    return openChild(config.get(), registry_paths::TREE_FOLDERS.front(), missing, created);
 }
 
 FileDescriptor openRegistryFolder(Missing missing)
 {
-    static_assert(RegistryPaths::TREE_FOLDERS.size() == 2, "the program's folder holds the registry's");
+    static_assert(registry_paths::TREE_FOLDERS.size() == 2, "the program's folder holds the registry's");
     const FileDescriptor program = openProgramFolder(missing);
     if (program.get() < 0) {
         return FileDescriptor(-1);
     }
     bool created = false;
-    return openChild(program.get(), RegistryPaths::TREE_FOLDERS.back(), missing, created);
+    return openChild(program.get(), registry_paths::TREE_FOLDERS.back(), missing, created);
 }
 
 void removeProgramFolderIfEmpty()
 {
     const FileDescriptor config = openConfiguration(Missing::Fail);
     if (config.get() >= 0) {
-        ::unlinkat(config.get(), RegistryPaths::TREE_FOLDERS.front(), AT_REMOVEDIR);
+        ::unlinkat(config.get(), registry_paths::TREE_FOLDERS.front(), AT_REMOVEDIR);
     }
 }
 
@@ -98,7 +98,7 @@ FileDescriptor openLocalMachine(Missing missing)
         return FileDescriptor(-1);
     }
     bool created = false;
-    return openChild(tree.get(), RegistryPaths::LOCAL_MACHINE_FOLDER, missing, created);
+    return openChild(tree.get(), registry_paths::LOCAL_MACHINE_FOLDER, missing, created);
 }
 
 FileDescriptor openPath(int start, const std::vector<std::string>& names, Missing missing, bool* created)

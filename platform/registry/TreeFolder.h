@@ -11,7 +11,7 @@
 // is not entered: each name is opened relative to a folder already held
 // open, a symbolic link is never followed, and nothing is opened that could
 // make the caller wait (a FIFO, a device). Failures set errno.
-namespace TreeFolder {
+namespace tree_folder {
 
 enum class Missing { Fail, Create };
 

@@ -12,7 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace ValueFile {
+namespace value_file {
 namespace {
 
 constexpr std::array<std::uint8_t, 4> MAGIC = {'K', 'R', 'V', '1'};
@@ -61,11 +61,11 @@ std::string temporaryName(const std::string& name)
     std::uint64_t bits = now ^ static_cast<std::uint64_t>(::getpid()) << 40 ^ count++ * 0x9E3779B97F4A7C15u;
     bits = (bits ^ (bits >> 31)) * 0xBF58476D1CE4E5B9u;
     bits ^= bits >> 29;
-    static constexpr char LETTERS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::string temporary = RegistryPaths::TEMPORARY_PREFIX + name + '.';
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string temporary = registry_paths::TEMPORARY_PREFIX + name + '.';
     for (int i = 0; i < 6; ++i) {
-        temporary += LETTERS[bits % (sizeof LETTERS - 1)];
-        bits /= sizeof LETTERS - 1;
+        temporary += letters[bits % (sizeof letters - 1)];
+        bits /= sizeof letters - 1;
     }
     return temporary;
 }
@@ -90,12 +90,12 @@ FileDescriptor createTemporary(int folder, const std::string& name, std::string&
 ReadStatus read(int folder, const std::string& name, StoredValue& value)
 {
     FileDescriptor file(-1);
-    switch (TreeFolder::openRegularFile(folder, name, O_RDONLY, file)) {
-    case TreeFolder::Opened::Absent:
+    switch (tree_folder::openRegularFile(folder, name, O_RDONLY, file)) {
+    case tree_folder::Opened::Absent:
         return ReadStatus::Missing;
-    case TreeFolder::Opened::Failed:
+    case tree_folder::Opened::Failed:
         return ReadStatus::Unreadable;
-    case TreeFolder::Opened::File:
+    case tree_folder::Opened::File:
         break;
     }
     std::vector<std::uint8_t> bytes(HEADER_BYTES + MAX_DATA_BYTES + 1);

@@ -8,7 +8,7 @@
 // One registry value on disk: the 4 bytes "KRV1", the value type as 4 bytes
 // little-endian, then the data. Each value file lies in its key's folder,
 // which the caller holds open.
-namespace ValueFile {
+namespace value_file {
 
 inline constexpr std::size_t MAX_DATA_BYTES = 4096;
 

@@ -42,7 +42,7 @@ constexpr const char* STORED_NAMES[] = {POLY_FLAGS, CUSTOM, TX_OPT, TX_HEIGHT, T
 // holder goes.
 class HeldKey {
 public:
-    explicit HeldKey(HKEY root = STORE_ROOT) : root_(root) {}
+    explicit HeldKey(HKEY root = STORE_ROOT) : m_root(root) {}
     HeldKey(const HeldKey&) = delete;
     HeldKey& operator=(const HeldKey&) = delete;
     ~HeldKey() { close(); }
@@ -52,13 +52,13 @@ public:
     LONG openStatus(const char* path)
     {
         close();
-        return RegOpenKeyExA(root_, path, 0, KEY_ALL_ACCESS, &key_);
+        return RegOpenKeyExA(m_root, path, 0, KEY_ALL_ACCESS, &m_key);
     }
 
     bool create(const char* path)
     {
         close();
-        return RegCreateKeyExA(root_, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key_,
+        return RegCreateKeyExA(m_root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &m_key,
                                nullptr) == ERROR_SUCCESS;
     }
 
@@ -66,9 +66,9 @@ public:
 
     void close()
     {
-        if (key_ != nullptr) {
-            RegCloseKey(key_);
-            key_ = nullptr;
+        if (m_key != nullptr) {
+            RegCloseKey(m_key);
+            m_key = nullptr;
         }
     }
 
@@ -77,7 +77,7 @@ public:
     {
         std::array<BYTE, 4> bytes{};
         DWORD size = bytes.size();
-        const LONG status = RegQueryValueExA(key_, name, nullptr, nullptr, bytes.data(), &size);
+        const LONG status = RegQueryValueExA(m_key, name, nullptr, nullptr, bytes.data(), &size);
         if (status == ERROR_SUCCESS && size == bytes.size()) {
             value = DWORD{bytes[0]} | DWORD{bytes[1]} << 8 | DWORD{bytes[2]} << 16 | DWORD{bytes[3]} << 24;
         }
@@ -88,15 +88,15 @@ public:
     {
         const std::array<BYTE, 4> bytes = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8),
                                            static_cast<BYTE>(value >> 16), static_cast<BYTE>(value >> 24)};
-        return RegSetValueExA(key_, name, 0, REG_DWORD, bytes.data(), bytes.size());
+        return RegSetValueExA(m_key, name, 0, REG_DWORD, bytes.data(), bytes.size());
     }
 
-    LONG deleteValue(const char* name) const { return RegDeleteValueA(key_, name); }
-    LONG deleteSubkey(const char* name) const { return RegDeleteKeyA(key_, name); }
+    LONG deleteValue(const char* name) const { return RegDeleteValueA(m_key, name); }
+    LONG deleteSubkey(const char* name) const { return RegDeleteKeyA(m_key, name); }
 
 private:
-    HKEY root_;
-    HKEY key_ = nullptr;
+    HKEY m_root;
+    HKEY m_key = nullptr;
 };
 
 struct StoredDword {

@@ -17,8 +17,8 @@ std::string storeLocation()
 #if defined(_WIN32)
     return "HKEY_CURRENT_USER";
 #else
-    std::filesystem::path folder = RegistryPaths::configurationFolder();
-    for (const char* name : RegistryPaths::TREE_FOLDERS)
+    std::filesystem::path folder = registry_paths::configurationFolder();
+    for (const char* name : registry_paths::TREE_FOLDERS)
         folder /= name;
     return escapeForMessage(folder.string());
 #endif
@@ -74,6 +74,6 @@ bool uninstallWithoutWindow(std::FILE* out)
         printFailure(failure);
         return false;
     }
-    std::fprintf(out, "%s\n", kUninstalledText);
+    std::fprintf(out, "%s\n", UNINSTALLED_TEXT);
     return true;
 }

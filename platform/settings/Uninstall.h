@@ -5,12 +5,12 @@
 
 // The message of an uninstall run: shown in a box, or printed where no window
 // can be shown.
-inline constexpr const char* kUninstalledText = "All registry entries for this application have \n"
+inline constexpr const char* UNINSTALLED_TEXT = "All registry entries for this application have \n"
                                                 "been removed. Running this application\n"
                                                 "again will restore them.";
-inline constexpr const char* kUninstalledCaption = "Kestrane Uninstalled";
+inline constexpr const char* UNINSTALLED_CAPTION = "Kestrane Uninstalled";
 // The caption of the box that says what could not be removed.
-inline constexpr const char* kUninstallFailedCaption = "Kestrane Uninstall Failed";
+inline constexpr const char* UNINSTALL_FAILED_CAPTION = "Kestrane Uninstall Failed";
 
 // Removes the stored options. Returns nothing when all of them went, else
 // one line (no line end) that names what stayed and where, for a failure

@@ -59,17 +59,17 @@ TEST(OtherInputs, AValueFileIsReadNoFurtherThanTheLargestValueAndOnlyWhenItIsARe
     ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
     struct Case {
         const char* name;
-        ValueFile::ReadStatus expected;
+        value_file::ReadStatus expected;
     } const cases[] = {
-        {"huge", ValueFile::ReadStatus::Unreadable}, {"endless", ValueFile::ReadStatus::Missing},
-        {"folder", ValueFile::ReadStatus::Missing},  {"fifo", ValueFile::ReadStatus::Missing},
-        {"missing", ValueFile::ReadStatus::Missing},
+        {"huge", value_file::ReadStatus::Unreadable}, {"endless", value_file::ReadStatus::Missing},
+        {"folder", value_file::ReadStatus::Missing},  {"fifo", value_file::ReadStatus::Missing},
+        {"missing", value_file::ReadStatus::Missing},
     };
     const FileDescriptor held(::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     ASSERT_GE(held.get(), 0);
     for (const Case& c : cases) {
-        ValueFile::StoredValue value;
-        EXPECT_EQ(ValueFile::read(held.get(), c.name, value), c.expected) << c.name;
+        value_file::StoredValue value;
+        EXPECT_EQ(value_file::read(held.get(), c.name, value), c.expected) << c.name;
         EXPECT_TRUE(value.data.empty()) << c.name;
     }
 }

@@ -51,12 +51,12 @@ protected:
     fs::path keyFolder() const
     {
         fs::path folder = config.localMachine();
-        const std::vector<std::string> names = *RegistryPaths::keyFolderNames(PRODUCT_KEY);
+        const std::vector<std::string> names = *registry_paths::keyFolderNames(PRODUCT_KEY);
         for (const std::string& name : names)
             folder /= name;
         return folder;
     }
-    fs::path valueFile(const char* name) const { return keyFolder() / *RegistryPaths::valueFileName(name); }
+    fs::path valueFile(const char* name) const { return keyFolder() / *registry_paths::valueFileName(name); }
 
     TemporaryConfigHome config;
 };
@@ -138,7 +138,7 @@ TEST_F(SettingsFault, ASaveInterruptedBeforeItsRenameKeepsTheEarlierValue)
     SettingsStore::save(someOptions());
     const fs::path value = valueFile("TxWidth");
     const fs::path leftOver =
-        value.parent_path() / (RegistryPaths::TEMPORARY_PREFIX + value.filename().string() + ".a1b2c3");
+        value.parent_path() / (registry_paths::TEMPORARY_PREFIX + value.filename().string() + ".a1b2c3");
     testing_support::writeBytes(leftOver, std::string("KRV1\x04\0\0\0\x00\x04\0\0", 12));
 
     ConversionOptions options;
@@ -170,7 +170,7 @@ TEST_F(SettingsFault, ASaveOntoAFullDiskKeepsTheEarlierValues)
     EXPECT_TRUE(SettingsStore::load(options));
     EXPECT_EQ(options, someOptions());
     for (const auto& entry : fs::directory_iterator(keyFolder()))
-        EXPECT_NE(entry.path().filename().string().front(), RegistryPaths::TEMPORARY_PREFIX) << entry.path();
+        EXPECT_NE(entry.path().filename().string().front(), registry_paths::TEMPORARY_PREFIX) << entry.path();
 }
 
 // A FIFO would keep the load waiting for a writer for ever: the test
@@ -392,7 +392,7 @@ TEST_F(SettingsFault, AnUninstallOfAnotherUsersStoreTellsWhatStayed)
 bool holdsTemporaryFiles(const fs::path& folder)
 {
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.path().filename().string().front() == RegistryPaths::TEMPORARY_PREFIX)
+        if (entry.path().filename().string().front() == registry_paths::TEMPORARY_PREFIX)
             return true;
     }
     return false;
@@ -405,7 +405,7 @@ TEST_F(SettingsFault, ALockThatIsNotARegularFileStillKeepsSavesApart)
 {
     const testing_support::TemporaryFolder elsewhere;
     testing_support::writeBytes(elsewhere / "file", "not a lock");
-    const fs::path lock = config.folder() / "kestrane" / "registry" / RegistryPaths::LOCK_FILE;
+    const fs::path lock = config.folder() / "kestrane" / "registry" / registry_paths::LOCK_FILE;
     struct Case {
         const char* what;
         std::function<void()> make;
@@ -450,7 +450,7 @@ TEST_F(SettingsFault, ALockThatIsNotARegularFileStillKeepsSavesApart)
 TEST_F(SettingsFault, ASaveThatCannotHaveTheLockSaysItSavesWithoutIt)
 {
     SettingsStore::save(ConversionOptions());
-    const fs::path lock = config.folder() / "kestrane" / "registry" / RegistryPaths::LOCK_FILE;
+    const fs::path lock = config.folder() / "kestrane" / "registry" / registry_paths::LOCK_FILE;
     const int held = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
@@ -486,7 +486,7 @@ TEST_F(SettingsFault, TheNextSaveRemovesTheTemporaryFilesOfSavesThatWereKilled)
         while (!seen && std::chrono::steady_clock::now() < deadline) {
             std::error_code error;
             for (const auto& entry : fs::directory_iterator(keyFolder(), error)) {
-                if (entry.path().filename().string().front() == RegistryPaths::TEMPORARY_PREFIX &&
+                if (entry.path().filename().string().front() == registry_paths::TEMPORARY_PREFIX &&
                     ::kill(saver, SIGKILL) == 0) {
                     seen = true;
                     break;

@@ -376,7 +376,7 @@ TEST_F(RegistryTest, AValueThatIsNotARegularFileIsMissingAndASaveReplacesIt)
     };
     ScopedKey key;
     ASSERT_EQ(create("Software", key), ERROR_SUCCESS);
-    const fs::path file = keyFolder("software") / *RegistryPaths::valueFileName("Value");
+    const fs::path file = keyFolder("software") / *registry_paths::valueFileName("Value");
     for (const auto& [what, make] : cases) {
         make(file);
         DWORD value = 0x0BADCAFE;
@@ -443,8 +443,8 @@ TEST_F(RegistryTest, DeletingAKeyRemovesTheLinksInItAsLinks)
     ASSERT_EQ(setDword(key.key, "TxOpt", 1), ERROR_SUCCESS);
     const fs::path folder = keyFolder("software/orbisle/kestrane");
     fs::create_symlink(elsewhere.path(), folder / "linked");
-    fs::create_symlink(elsewhere / "file", folder / *RegistryPaths::valueFileName("TxWidth"));
-    ASSERT_EQ(::mkfifo((folder / *RegistryPaths::valueFileName("TxHeight")).c_str(), 0600), 0);
+    fs::create_symlink(elsewhere / "file", folder / *registry_paths::valueFileName("TxWidth"));
+    ASSERT_EQ(::mkfifo((folder / *registry_paths::valueFileName("TxHeight")).c_str(), 0600), 0);
 
     EXPECT_EQ(RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Orbisle\\Kestrane"), ERROR_SUCCESS);
     EXPECT_FALSE(fs::exists(fs::symlink_status(folder)));
@@ -466,7 +466,7 @@ bool othersCanLock(const fs::path& lockFile)
 
 TEST_F(RegistryTest, TheLockKeepsEveryOtherHolderOutUntilItGoes)
 {
-    const fs::path lockFile = home.folder() / "kestrane" / "registry" / RegistryPaths::LOCK_FILE;
+    const fs::path lockFile = home.folder() / "kestrane" / "registry" / registry_paths::LOCK_FILE;
     {
         const RegistryLock lock(RegistryLock::Folders::Create);
         ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(lockFile)));
@@ -512,7 +512,7 @@ TEST_F(RegistryTest, TheProgramsFoldersStayWhileAValueStays)
     ASSERT_EQ(create("Software\\Orbisle\\Deep\\Down", key), ERROR_SUCCESS);
     ASSERT_EQ(setDword(key.key, "Other", 1), ERROR_SUCCESS);
     RegistryLock(RegistryLock::Folders::Create).removeProgramFolders();
-    const fs::path value = keyFolder("software/orbisle/deep/down") / *RegistryPaths::valueFileName("Other");
+    const fs::path value = keyFolder("software/orbisle/deep/down") / *registry_paths::valueFileName("Other");
     EXPECT_TRUE(fs::is_regular_file(value));
 
     ASSERT_EQ(RegDeleteValueA(key.key, "Other"), ERROR_SUCCESS);
@@ -526,7 +526,7 @@ TEST_F(RegistryTest, ALockFileThatIsNotARegularFileIsLeftAsItIs)
 {
     const testing_support::TemporaryFolder elsewhere;
     overwrite(elsewhere / "file", {'z'});
-    const fs::path lockFile = home.folder() / "kestrane" / "registry" / RegistryPaths::LOCK_FILE;
+    const fs::path lockFile = home.folder() / "kestrane" / "registry" / registry_paths::LOCK_FILE;
     fs::create_directories(lockFile.parent_path());
     const std::vector<std::pair<const char*, std::function<void()>>> cases = {
         {"a FIFO", [&] { ASSERT_EQ(::mkfifo(lockFile.c_str(), 0600), 0); }},

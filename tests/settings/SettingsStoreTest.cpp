@@ -251,7 +251,7 @@ TEST_F(SettingsStoreTest, RemoveAllDeletesTheProductKeyAndLeavesNothingOfTheProg
     HKEY stray = key("Software\\Orbisle\\Kestrane\\TxOpt", true);
     ASSERT_NE(stray, nullptr);
     RegCloseKey(stray);
-    const fs::path history = RegistryPaths::toolkitFolder() / "QtProject.conf";
+    const fs::path history = registry_paths::toolkitFolder() / "QtProject.conf";
     fs::create_directories(history.parent_path());
     std::ofstream(history) << "[FileDialog]\n";
     const fs::path shared = home.folder() / "QtProject.conf";

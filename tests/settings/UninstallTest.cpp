@@ -25,7 +25,7 @@ TEST(Uninstall, WithoutAWindowTheTextGoesToTheStream)
     std::array<char, 512> buffer{};
     const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), out);
     std::fclose(out);
-    EXPECT_EQ(std::string(buffer.data(), read), std::string(UNINSTALLED_TEXT) + "\n");
+    EXPECT_EQ(std::string(buffer.data(), read), std::string(testing_support::UNINSTALLED_TEXT) + "\n");
     EXPECT_FALSE(optionsStored());
     EXPECT_TRUE(std::filesystem::is_empty(home.folder()));
 }

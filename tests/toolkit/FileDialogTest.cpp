@@ -385,7 +385,7 @@ TEST_F(RealPromptInFolder, TheDialogStartsInTheFolderItIsGivenNotInTheLastOneVis
 // configuration folder that every Qt program shares.
 TEST(FileDialogSettings, AreKeptInTheProgramsOwnFolder)
 {
-    const fs::path own = RegistryPaths::toolkitFolder() / "QtProject.conf";
+    const fs::path own = registry_paths::toolkitFolder() / "QtProject.conf";
     ASSERT_FALSE(own.empty());
     EXPECT_EQ(QFile::encodeName(QSettings(QSettings::UserScope, "QtProject").fileName()).toStdString(), own.string());
     {

@@ -24,7 +24,7 @@ TEST(Uninstall, RemovesTheOptionsAndSaysSoInABoxWithoutOwner)
     EXPECT_FALSE(optionsStored());
     EXPECT_TRUE(std::filesystem::is_empty(home.folder()));
     ASSERT_EQ(prompts.boxes().size(), 1u);
-    EXPECT_EQ(prompts.boxes()[0].text, UNINSTALLED_TEXT);
+    EXPECT_EQ(prompts.boxes()[0].text, testing_support::UNINSTALLED_TEXT);
     EXPECT_EQ(prompts.boxes()[0].caption, "Kestrane Uninstalled");
     EXPECT_EQ(prompts.boxes()[0].type, tk::MB_OK);
     EXPECT_FALSE(prompts.boxes()[0].hasOwner);

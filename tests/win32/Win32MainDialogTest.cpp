@@ -67,8 +67,8 @@ TEST(Win32MainDialog, UninstallRemovesTheOptionsFromTheRegistryAndSaysSoInABoxWi
     EXPECT_EQ(removeSettingsAndShowBox(), 0);
     EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Orbisle\\Kestrane", 0, KEY_READ, &key), ERROR_SUCCESS);
     ASSERT_EQ(prompts.boxes().size(), 1u);
-    EXPECT_EQ(prompts.boxes()[0].text, kUninstalledText);
-    EXPECT_EQ(prompts.boxes()[0].caption, kUninstalledCaption);
+    EXPECT_EQ(prompts.boxes()[0].text, UNINSTALLED_TEXT);
+    EXPECT_EQ(prompts.boxes()[0].caption, UNINSTALLED_CAPTION);
     EXPECT_EQ(prompts.boxes()[0].type, tk::MB_OK);
     EXPECT_FALSE(prompts.boxes()[0].hasOwner);
 }

@@ -14,7 +14,7 @@ namespace {
 std::wstring wide(const std::string& utf8)
 {
     std::wstring text;
-    if (!WideText::fromUtf8(utf8, text))
+    if (!wide_text::fromUtf8(utf8, text))
         throw std::invalid_argument("not UTF-8: " + utf8);
     return text;
 }

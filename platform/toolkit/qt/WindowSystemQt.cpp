@@ -17,7 +17,7 @@ namespace {
 // uninstall removes them with the options. Before any settings are read.
 void keepQtSettingsInTheProgramsFolder()
 {
-    const std::filesystem::path folder = RegistryPaths::toolkitFolder();
+    const std::filesystem::path folder = registry_paths::toolkitFolder();
     if (folder.empty()) {
         return;
     }

@@ -207,7 +207,7 @@ int main(int argc, char** argv)
     texture.caption = "wall.pcx";
     shoot(texture, "140-texture-size");
 
-    shootModal("uninstalled", [] { tk::MessageBox(nullptr, kUninstalledText, kUninstalledCaption, tk::MB_OK); });
+    shootModal("uninstalled", [] { tk::MessageBox(nullptr, UNINSTALLED_TEXT, UNINSTALLED_CAPTION, tk::MB_OK); });
     shootModal("substitutions", [] {
         ASE::LoadWarning warning;
         warning.line = 170;
