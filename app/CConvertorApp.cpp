@@ -10,6 +10,7 @@
 #include "app/Usage.h"
 #include "app/WindowModes.h"
 #include "platform/cmdline/ConsoleLine.h"
+#include "platform/cmdline/ProgramArguments.h"
 #include "platform/settings/Uninstall.h"
 
 namespace {
@@ -32,43 +33,42 @@ int statusAfterStandardOutput(int status)
 
 }  // namespace
 
-bool CConvertorApp::InitInstance()
+int CConvertorApp::InitInstance(int argc, char** argv)
 {
     CConvertorCommandLineInfo info;
-    ParseConvertorCommandLine(getArgc(), getArgv(), info);
-    switch (info.GetRunMode()) {
+    parseConvertorCommandLine(argc, argv, info);
+    switch (info.getRunMode()) {
     case RunMode::Help:
         printUsage(stdout);
-        setExitStatus(statusAfterStandardOutput(EXIT_CONVERTED));
-        break;
+        return statusAfterStandardOutput(EXIT_CONVERTED);
     case RunMode::Version:
         printVersion();
-        setExitStatus(statusAfterStandardOutput(EXIT_CONVERTED));
-        break;
+        return statusAfterStandardOutput(EXIT_CONVERTED);
     case RunMode::Window:
-        setExitStatus(runWindowMode(getArgc(), getArgv()));
-        break;
+        return runWindowMode(argc, argv);
     case RunMode::Uninstall:
         if (info.m_bQuiet)
-            setExitStatus(uninstallQuietly() ? EXIT_CONVERTED : EXIT_CONVERSION_FAILED);
-        else
-            setExitStatus(statusAfterStandardOutput(runUninstallMode(getArgc(), getArgv())));
-        break;
+            return uninstallQuietly() ? EXIT_CONVERTED : EXIT_CONVERSION_FAILED;
+        return statusAfterStandardOutput(runUninstallMode(argc, argv));
     case RunMode::Convert: {
-        const ConversionOutcome outcome = runUnattendedConversion(info);
+        const UnattendedReport outcome = runUnattendedConversion(info);
         for (const std::string& warning : outcome.warningLines)
             printLine(stderr, warning);
         if (!outcome.errorLine.empty())
             printLine(stderr, outcome.errorLine);
         if (!outcome.hintLine.empty())
             printLine(stderr, outcome.hintLine);
-        setExitStatus(outcome.exitStatus);
-        break;
+        return outcome.exitStatus;
     }
     case RunMode::Invalid:
-        printUsage(stderr);
-        setExitStatus(EXIT_INVALID_COMMAND_LINE);
         break;
     }
-    return false;
+    printUsage(stderr);
+    return EXIT_INVALID_COMMAND_LINE;
+}
+
+int runProgram(int argc, char** argv)
+{
+    ProgramArguments arguments(argc, argv);
+    return CConvertorApp().InitInstance(arguments.argc(), arguments.argv());
 }

@@ -31,7 +31,7 @@ bool isLongOption(const char* argument)
 
 }  // namespace
 
-int CConvertorCommandLineInfo::TakeLongOptions(int argc, char** argv)
+int CConvertorCommandLineInfo::takeLongOptions(int argc, char** argv)
 {
     int taken = 0;
     for (int i = 1; i < argc && isLongOption(argv[i]); ++i, ++taken) {
@@ -44,9 +44,9 @@ int CConvertorCommandLineInfo::TakeLongOptions(int argc, char** argv)
     return taken;
 }
 
-void ParseConvertorCommandLine(int argc, char** argv, CConvertorCommandLineInfo& info)
+void parseConvertorCommandLine(int argc, char** argv, CConvertorCommandLineInfo& info)
 {
-    const int taken = info.TakeLongOptions(argc, argv);
+    const int taken = info.takeLongOptions(argc, argv);
     if (info.m_bHelp || info.m_bVersion)
         return;
     // The last long option stands where the program's name stood.
@@ -100,7 +100,7 @@ std::string CConvertorCommandLineInfo::GetOutputPath()
     return m_strOutputPath;
 }
 
-RunMode CConvertorCommandLineInfo::GetRunMode() const
+RunMode CConvertorCommandLineInfo::getRunMode() const
 {
     if (m_nParamCount > 3)
         return RunMode::Invalid;

@@ -26,7 +26,7 @@ public:
     // Takes the arguments from argv[1] on that begin with "--" and records
     // them; an unknown one makes the command line invalid. Returns how many
     // it took. Precondition: argv holds argc null-terminated texts.
-    int TakeLongOptions(int argc, char** argv);
+    int takeLongOptions(int argc, char** argv);
 
     void ParseParam(const char* param, bool flag, bool last) override;
 
@@ -35,10 +35,10 @@ public:
     // file's folder. Stores it in m_strOutputPath.
     std::string GetOutputPath();
 
-    RunMode GetRunMode() const;
+    RunMode getRunMode() const;
 
     // Flags are derived from the ASE file unless a flag value was given.
-    bool DerivesFlags() const { return m_nParamCount != 3; }
+    bool derivesFlags() const { return m_nParamCount != 3; }
 
     bool m_bHelp = false;
     bool m_bVersion = false;
@@ -59,4 +59,4 @@ public:
 // --quiet goes only with UNINSTALL: with anything else the command line is
 // invalid.
 // Precondition: argv holds argc null-terminated texts.
-void ParseConvertorCommandLine(int argc, char** argv, CConvertorCommandLineInfo& info);
+void parseConvertorCommandLine(int argc, char** argv, CConvertorCommandLineInfo& info);

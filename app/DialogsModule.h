@@ -3,7 +3,7 @@
 // On Linux the dialogs are a module of their own that the program opens only
 // to show a window, so that a conversion on the command line never loads the
 // window toolkit. This is what the program and the dialogs agree on.
-namespace DialogsModule {
+namespace dialogs_module {
 
 // An entry of the dialogs: runs one mode to its end and returns the process
 // exit status. Never throws. Preconditions: a display is at hand; argv holds
@@ -21,4 +21,4 @@ constexpr const char* entryName(Mode mode)
     return mode == Mode::Window ? "kestrane_window_mode" : "kestrane_uninstall_with_window";
 }
 
-}  // namespace DialogsModule
+}  // namespace dialogs_module

@@ -35,13 +35,13 @@ std::optional<LoadableModule> openDialogsModule(std::string& error)
 
 }  // namespace
 
-std::optional<int> runDialogsEntry(DialogsModule::Mode mode, int argc, char** argv, std::string& error)
+std::optional<int> runDialogsEntry(dialogs_module::Mode mode, int argc, char** argv, std::string& error)
 {
     const std::optional<LoadableModule> module = openDialogsModule(error);
     if (!module)
         return std::nullopt;
-    const char* name = DialogsModule::entryName(mode);
-    const auto run = reinterpret_cast<DialogsModule::Entry>(module->symbol(name));
+    const char* name = dialogs_module::entryName(mode);
+    const auto run = reinterpret_cast<dialogs_module::Entry>(module->symbol(name));
     if (run == nullptr) {
         error = std::string("the dialogs module has no entry ") + name;
         return std::nullopt;

@@ -5,8 +5,8 @@
 // The dialogs linked into the program, where they are not a module of their
 // own: the entries are called directly and are always there.
 
-std::optional<int> runDialogsEntry(DialogsModule::Mode mode, int argc, char** argv, std::string&)
+std::optional<int> runDialogsEntry(dialogs_module::Mode mode, int argc, char** argv, std::string&)
 {
-    return mode == DialogsModule::Mode::Window ? kestrane_window_mode(argc, argv)
-                                               : kestrane_uninstall_with_window(argc, argv);
+    return mode == dialogs_module::Mode::Window ? kestrane_window_mode(argc, argv)
+                                                : kestrane_uninstall_with_window(argc, argv);
 }

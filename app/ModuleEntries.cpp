@@ -9,8 +9,8 @@
 #include "dialogs/ui/Uninstall.h"
 #include "platform/toolkit/WindowSystem.h"
 
-static_assert(std::is_same_v<decltype(&kestrane_window_mode), DialogsModule::Entry>);
-static_assert(std::is_same_v<decltype(&kestrane_uninstall_with_window), DialogsModule::Entry>);
+static_assert(std::is_same_v<decltype(&kestrane_window_mode), dialogs_module::Entry>);
+static_assert(std::is_same_v<decltype(&kestrane_uninstall_with_window), dialogs_module::Entry>);
 
 int kestrane_window_mode(int argc, char** argv)
 {

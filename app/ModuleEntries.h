@@ -1,7 +1,7 @@
 #pragma once
 
 // The entries of the dialogs (DialogsModule.h), under the names
-// DialogsModule::entryName gives. Qt is started in them and nowhere earlier.
+// dialogs_module::entryName gives. Qt is started in them and nowhere earlier.
 #if defined(__ELF__)
 #define KESTRANE_DIALOGS_ENTRY extern "C" __attribute__((visibility("default")))
 #else

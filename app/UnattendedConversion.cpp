@@ -22,9 +22,9 @@ int exitStatusOf(ConversionStatus status)
 
 }  // namespace
 
-ConversionOutcome runUnattendedConversion(CConvertorCommandLineInfo& info)
+UnattendedReport runUnattendedConversion(CConvertorCommandLineInfo& info)
 {
-    ConversionOutcome outcome;
+    UnattendedReport outcome;
     try {
         ConversionRequest request;
         request.asePath = info.m_strInputPath;
@@ -33,7 +33,7 @@ ConversionOutcome runUnattendedConversion(CConvertorCommandLineInfo& info)
         request.t3dPath = info.GetOutputPath();
         request.textureSizes = TextureSizePolicy::assumeDefault();
         request.customFlags = static_cast<PolyFlagSet>(info.m_nCustomFlags);
-        request.deriveFlags = info.DerivesFlags();
+        request.deriveFlags = info.derivesFlags();
         request.lenient = info.m_bLenient;
         request.durably = info.m_bSync;
         request.map = info.m_bMap;

@@ -8,8 +8,10 @@
 #include "core/ase/ResultCodes.h"
 #include "core/t3d/ResultCodes.h"
 
-// What one unattended conversion gave.
-struct ConversionOutcome {
+// What one unattended conversion tells its command line: the results of the
+// conversion (runConversion's ConversionResult) as the exit status and the
+// lines for standard error.
+struct UnattendedReport {
     std::optional<ASE::LoadCode> loadResult;    // ASE::loadScene's result, once it has run
     std::optional<T3D::WriteCode> writeResult;  // T3D::writeFile's result, once it has run
     int exitStatus = 0;
@@ -30,5 +32,5 @@ struct ConversionOutcome {
 // leniently when info asks for it. A T3D path that names the ASE file itself
 // is refused with the exit status of an invalid command line and an error
 // line saying so, and nothing is read or written.
-// Precondition: info.GetRunMode() is RunMode::Convert. Never throws.
-ConversionOutcome runUnattendedConversion(CConvertorCommandLineInfo& info);
+// Precondition: info.getRunMode() is RunMode::Convert. Never throws.
+UnattendedReport runUnattendedConversion(CConvertorCommandLineInfo& info);

@@ -22,7 +22,7 @@ int runWindowMode(int argc, char** argv)
         return EXIT_INVALID_COMMAND_LINE;
     }
     std::string error;
-    if (const std::optional<int> status = runDialogsEntry(DialogsModule::Mode::Window, argc, argv, error))
+    if (const std::optional<int> status = runDialogsEntry(dialogs_module::Mode::Window, argc, argv, error))
         return *status;
     // The reason holds the module's path, that is the program's folder.
     std::fprintf(stderr, "kestrane: cannot open the conversion window: %s\n", escapeForMessage(error).c_str());
@@ -33,7 +33,7 @@ int runUninstallMode(int argc, char** argv)
 {
     if (tk::displayAvailable()) {
         std::string error;
-        if (const std::optional<int> status = runDialogsEntry(DialogsModule::Mode::Uninstall, argc, argv, error))
+        if (const std::optional<int> status = runDialogsEntry(dialogs_module::Mode::Uninstall, argc, argv, error))
             return *status;
         // The options go all the same; only the box cannot be shown.
         std::fprintf(stderr, "kestrane: cannot show the message box: %s\n", escapeForMessage(error).c_str());

@@ -32,7 +32,7 @@ CConvertorCommandLineInfo parse(const std::vector<std::string>& parameters)
 {
     Arguments arguments(parameters);
     CConvertorCommandLineInfo info;
-    ParseConvertorCommandLine(arguments.argc(), arguments.argv(), info);
+    parseConvertorCommandLine(arguments.argc(), arguments.argv(), info);
     return info;
 }
 
@@ -49,7 +49,7 @@ void expectParsedAs(const ParameterCase& c)
 {
     CConvertorCommandLineInfo info = parse(c.arguments);
     const std::string list = ::testing::PrintToString(c.arguments);
-    ASSERT_EQ(info.GetRunMode(), c.mode) << list;
+    ASSERT_EQ(info.getRunMode(), c.mode) << list;
     if (c.mode == RunMode::Invalid) {
         EXPECT_EQ(info.m_nParamCount, CConvertorCommandLineInfo::INVALID) << list;
         return;
@@ -60,7 +60,7 @@ void expectParsedAs(const ParameterCase& c)
     EXPECT_EQ(info.GetOutputPath(), c.output) << list;
     EXPECT_EQ(info.m_strOutputPath, c.output) << list;
     EXPECT_EQ(info.m_nCustomFlags, c.customFlags) << list;
-    EXPECT_EQ(info.DerivesFlags(), c.derives) << list;
+    EXPECT_EQ(info.derivesFlags(), c.derives) << list;
 }
 
 TEST(CommandLine, ChoosesTheModeAndPathsOfEveryParameterList)
@@ -184,20 +184,20 @@ TEST(CommandLine, LenientSyncOrMapInFrontKeepsTheMeaningOfTheParameters)
                 EXPECT_FALSE(alone.*other.given) << shown << ": " << other.option;
                 EXPECT_EQ(given.*other.given, other.given == option.given) << shown << ": " << other.option;
             }
-            EXPECT_EQ(given.GetRunMode(), alone.GetRunMode()) << shown;
+            EXPECT_EQ(given.getRunMode(), alone.getRunMode()) << shown;
             EXPECT_EQ(given.m_nParamCount, alone.m_nParamCount) << shown;
             EXPECT_EQ(given.m_strInputPath, alone.m_strInputPath) << shown;
             EXPECT_EQ(given.GetOutputPath(), alone.GetOutputPath()) << shown;
             EXPECT_EQ(given.m_nCustomFlags, alone.m_nCustomFlags) << shown;
-            EXPECT_EQ(given.DerivesFlags(), alone.DerivesFlags()) << shown;
+            EXPECT_EQ(given.derivesFlags(), alone.derivesFlags()) << shown;
         }
-        EXPECT_EQ(parse({option.option, option.option, "room.ase"}).GetRunMode(), RunMode::Convert);
-        EXPECT_EQ(parse({"room.ase", option.option}).GetRunMode(), RunMode::Invalid);
+        EXPECT_EQ(parse({option.option, option.option, "room.ase"}).getRunMode(), RunMode::Convert);
+        EXPECT_EQ(parse({"room.ase", option.option}).getRunMode(), RunMode::Invalid);
     }
     const CConvertorCommandLineInfo all = parse({"--sync", "--map", "--lenient", "room.ase"});
     EXPECT_TRUE(all.m_bSync && all.m_bMap && all.m_bLenient);
-    EXPECT_EQ(all.GetRunMode(), RunMode::Convert);
-    EXPECT_EQ(parse({"--map", "--quiet", "room.ase"}).GetRunMode(), RunMode::Invalid);
+    EXPECT_EQ(all.getRunMode(), RunMode::Convert);
+    EXPECT_EQ(parse({"--map", "--quiet", "room.ase"}).getRunMode(), RunMode::Invalid);
 }
 
 // --quiet leaves the message out of an uninstall that an installer runs;
@@ -249,7 +249,7 @@ TEST(CommandLine, TakesTheLongOptionsAtTheFrontAndNothingBehindThem)
     for (const Case& c : cases) {
         Arguments arguments(c.arguments);
         CConvertorCommandLineInfo info;
-        EXPECT_EQ(info.TakeLongOptions(arguments.argc(), arguments.argv()), c.taken)
+        EXPECT_EQ(info.takeLongOptions(arguments.argc(), arguments.argv()), c.taken)
             << ::testing::PrintToString(c.arguments);
         EXPECT_EQ(info.m_strInputPath, "");
     }

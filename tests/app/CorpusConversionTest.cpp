@@ -45,7 +45,7 @@ CConvertorCommandLineInfo commandLine(const std::string& file, const fs::path& o
     return info;
 }
 
-ConversionOutcome convert(const std::string& file, const fs::path& output, bool lenient, bool map = false)
+UnattendedReport convert(const std::string& file, const fs::path& output, bool lenient, bool map = false)
 {
     CConvertorCommandLineInfo info = commandLine(file, output, lenient, map);
     return runUnattendedConversion(info);
@@ -111,7 +111,7 @@ TEST(CorpusConversion, EveryFileGivesItsExpectedResult)
         info.m_strInputPath = std::string(KESTRANE_CORPUS) + "/" + file;
         info.m_strOutputPath = (folder / (file + ".t3d")).string();
         info.m_nParamCount = 2;
-        const ConversionOutcome outcome = runUnattendedConversion(info);
+        const UnattendedReport outcome = runUnattendedConversion(info);
         ASSERT_TRUE(outcome.loadResult) << file;
         EXPECT_EQ(ASE::codeNumber(*outcome.loadResult), std::stoi(loadResult)) << file;
         if (loadResult != "0")
@@ -141,7 +141,7 @@ TEST(CorpusConversion, EveryFileConvertsLenientlyAndStrictOnesUnchanged)
     ASSERT_FALSE(files.empty());
     for (const auto& [file, convertsStrictly] : files) {
         SCOPED_TRACE(file);
-        const ConversionOutcome lenient = convert(file, folder / "lenient.t3d", true);
+        const UnattendedReport lenient = convert(file, folder / "lenient.t3d", true);
         EXPECT_EQ(lenient.exitStatus, 0) << lenient.errorLine;
         const std::string written = readBytes(folder / "lenient.t3d");
         EXPECT_EQ(countOf(written, "      Begin Polygon "),
@@ -192,13 +192,13 @@ TEST(CorpusConversion, EveryMapFormHoldsExactlyItsBareBrushLines)
         SCOPED_TRACE(file);
         const auto [before, after] = mapLinesAround(file);
         ASSERT_EQ(convert(file, folder / "bare.t3d", true).exitStatus, 0);
-        const ConversionOutcome map = convert(file, folder / "map.t3d", true, true);
+        const UnattendedReport map = convert(file, folder / "map.t3d", true, true);
         ASSERT_EQ(map.exitStatus, 0) << map.errorLine;
         EXPECT_EQ(readBytes(folder / "map.t3d"), before + readBytes(folder / "bare.t3d") + after);
 
         fs::remove(folder / "map-strict.t3d");
-        const ConversionOutcome bareStrict = convert(file, folder / "bare-strict.t3d", false);
-        const ConversionOutcome mapStrict = convert(file, folder / "map-strict.t3d", false, true);
+        const UnattendedReport bareStrict = convert(file, folder / "bare-strict.t3d", false);
+        const UnattendedReport mapStrict = convert(file, folder / "map-strict.t3d", false, true);
         EXPECT_EQ(mapStrict.exitStatus, bareStrict.exitStatus);
         EXPECT_EQ(mapStrict.loadResult, bareStrict.loadResult);
         EXPECT_EQ(mapStrict.writeResult, bareStrict.writeResult);
@@ -235,7 +235,7 @@ TEST(CorpusConversion, TheUtf16CopyGivesThePolygonsOfThe8BitFile)
 TEST(CorpusConversion, AWarningCountsTheOtherObjectsOfItsKind)
 {
     const testing_support::TemporaryFolder folder{"kestrane-corpus-warning"};
-    const ConversionOutcome outcome = convert("Cafu__regal_dirt.ase", folder / "out.t3d", true);
+    const UnattendedReport outcome = convert("Cafu__regal_dirt.ase", folder / "out.t3d", true);
     ASSERT_EQ(outcome.exitStatus, 0);
     ASSERT_FALSE(outcome.warningLines.empty());
     EXPECT_EQ(outcome.warningLines[0], "kestrane: " KESTRANE_CORPUS "/Cafu__regal_dirt.ase:170: object \"Mesh1\": "

@@ -169,8 +169,8 @@ TEST_F(ConvertCommandTest, WritesTheSameFileAsTheCommandLine)
         arguments.insert(arguments.end(), {asePath.c_str(), cliPath.c_str()});
         arguments.insert(arguments.end(), c.flagArgument.begin(), c.flagArgument.end());
         CConvertorCommandLineInfo info;
-        ParseConvertorCommandLine(static_cast<int>(arguments.size()), const_cast<char**>(arguments.data()), info);
-        ASSERT_EQ(info.GetRunMode(), RunMode::Convert);
+        parseConvertorCommandLine(static_cast<int>(arguments.size()), const_cast<char**>(arguments.data()), info);
+        ASSERT_EQ(info.getRunMode(), RunMode::Convert);
         ASSERT_EQ(runUnattendedConversion(info).exitStatus, 0);
 
         const std::string written = readFile(windowPath);
