@@ -4,9 +4,9 @@
 
 #include "app/DialogsModule.h"
 #include "app/ExitStatus.h"
-#include "dialogs/resources/ProgramResources.h"
+#include "dialogs/resources/KestraneResources.h"
 #include "dialogs/ui/CConvertorDlg.h"
-#include "dialogs/ui/Uninstall.h"
+#include "dialogs/ui/UninstallBox.h"
 #include "platform/toolkit/WindowSystem.h"
 
 static_assert(std::is_same_v<decltype(&kestrane_window_mode), dialogs_module::Entry>);

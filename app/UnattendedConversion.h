@@ -6,7 +6,7 @@
 
 #include "app/CConvertorCommandLineInfo.h"
 #include "core/ase/ResultCodes.h"
-#include "core/t3d/ResultCodes.h"
+#include "core/t3d/WriteCodes.h"
 
 // What one unattended conversion tells its command line: the results of the
 // conversion (runConversion's ConversionResult) as the exit status and the

@@ -7,7 +7,7 @@
 #include "core/base/SideBySide.h"
 #include "core/convert/TextureSizeList.h"
 #include "core/t3d/PolyFlags.h"
-#include "core/t3d/ResultCodes.h"
+#include "core/t3d/WriteCodes.h"
 
 #include <cstdint>
 #include <functional>

@@ -10,8 +10,8 @@
 #include "core/t3d/BrushWriter.h"
 #include "core/t3d/MapForm.h"
 #include "core/t3d/PolyFlags.h"
-#include "core/t3d/ResultCodes.h"
 #include "core/t3d/TextureSize.h"
+#include "core/t3d/WriteCodes.h"
 
 namespace T3D {
 

@@ -3,7 +3,7 @@
 #include "core/ase/ResultCodes.h"
 #include "core/base/FastPaths.h"
 #include "core/base/SideBySide.h"
-#include "core/t3d/ResultCodes.h"
+#include "core/t3d/WriteCodes.h"
 #include "core/t3d/Writer.h"
 #include "tests/support/FolderContent.h"
 #include "tests/support/SceneFixture.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ase/Scene.h"
-#include "core/t3d/ResultCodes.h"
+#include "core/t3d/WriteCodes.h"
 #include "core/t3d/Writer.h"
 
 #include <gtest/gtest.h>

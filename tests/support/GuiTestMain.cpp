@@ -1,6 +1,6 @@
 // GoogleTest entry of the dialog tests: the application object exists for
 // the whole run, named as the program is, so warnings carry its caption.
-#include "dialogs/resources/ProgramResources.h"
+#include "dialogs/resources/KestraneResources.h"
 #include "platform/toolkit/WindowSystem.h"
 
 #include <gtest/gtest.h>

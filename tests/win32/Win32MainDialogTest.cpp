@@ -4,7 +4,7 @@
 
 #include "dialogs/resources/ResourceIds.h"
 #include "dialogs/ui/CConvertorDlg.h"
-#include "dialogs/ui/Uninstall.h"
+#include "dialogs/ui/UninstallBox.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/settings/Uninstall.h"
 #include "platform/toolkit/MessageBox.h"

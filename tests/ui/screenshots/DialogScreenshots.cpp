@@ -5,7 +5,7 @@
 #include "core/convert/Conversion.h"
 #include "core/t3d/Writer.h"
 #include "dialogs/preview/BrushPreviewWindow.h"
-#include "dialogs/resources/ProgramResources.h"
+#include "dialogs/resources/KestraneResources.h"
 #include "dialogs/resources/ResourceIds.h"
 #include "dialogs/texture/CTextureSizeDlg.h"
 #include "dialogs/ui/CAboutDlg.h"

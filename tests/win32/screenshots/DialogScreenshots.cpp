@@ -6,7 +6,7 @@
 
 #include "core/preview/PngFile.h"
 #include "dialogs/preview/BrushPreviewWindow.h"
-#include "dialogs/resources/ProgramResources.h"
+#include "dialogs/resources/KestraneResources.h"
 #include "dialogs/resources/ResourceIds.h"
 #include "dialogs/texture/CTextureSizeDlg.h"
 #include "dialogs/ui/CAboutDlg.h"

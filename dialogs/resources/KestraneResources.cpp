@@ -1,4 +1,4 @@
-#include "dialogs/resources/ProgramResources.h"
+#include "dialogs/resources/KestraneResources.h"
 
 #include "dialogs/resources/DialogTemplates.h"
 #include "dialogs/resources/ResourceIds.h"

@@ -1,4 +1,4 @@
-#include "dialogs/ui/Uninstall.h"
+#include "dialogs/ui/UninstallBox.h"
 
 #include "platform/toolkit/MessageBox.h"
 #include "platform/toolkit/testing/ScriptedPrompts.h"
