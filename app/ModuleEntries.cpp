@@ -15,7 +15,7 @@ static_assert(std::is_same_v<decltype(&kestrane_uninstall_with_window), dialogs_
 int kestrane_window_mode(int argc, char** argv)
 {
     try {
-        tk::WindowSystem app(argc, argv, Res::programResources());
+        tk::WindowSystem app(argc, argv, res::programResources());
         CConvertorDlg dialog;
         dialog.DoModal();
         return EXIT_CONVERTED;
@@ -27,7 +27,7 @@ int kestrane_window_mode(int argc, char** argv)
 int kestrane_uninstall_with_window(int argc, char** argv)
 {
     try {
-        tk::WindowSystem app(argc, argv, Res::programResources());
+        tk::WindowSystem app(argc, argv, res::programResources());
         return removeSettingsAndShowBox();
     } catch (...) {
         return EXIT_CONVERSION_FAILED;

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr const char* kPictureFilter = "PNG Images (*.png)|*.png||";
-constexpr int kSaveButton = 0;
+constexpr const char* PICTURE_FILTER = "PNG Images (*.png)|*.png||";
+constexpr int SAVE_BUTTON = 0;
 
 std::string counted(std::size_t count, const char* one, const char* many)
 {
@@ -74,8 +74,8 @@ BrushPreviewWindow::BrushPreviewWindow(std::string t3dPath, const std::string& b
 {
     m_pictureView.width = 0;
     SetWindowText(titleOf(brushName));
-    SetIcon(tk::LoadIcon(Res::IDI_MAINFRAME));
-    enableButton(kSaveButton, false);
+    SetIcon(tk::LoadIcon(res::IDI_MAINFRAME));
+    enableButton(SAVE_BUTTON, false);
     setBusy(true);
 }
 
@@ -118,7 +118,7 @@ void BrushPreviewWindow::takeReadBrush()
     setBusy(false);
     showWholeBrush();
     setText(summaryOf(m_brush));
-    enableButton(kSaveButton, true);
+    enableButton(SAVE_BUTTON, true);
 }
 
 void BrushPreviewWindow::onCanvasResized(tk::CanvasSize size)
@@ -166,7 +166,7 @@ bool BrushPreviewWindow::onKey(tk::CanvasKey key)
 
 void BrushPreviewWindow::onButton(int index)
 {
-    if (index == kSaveButton)
+    if (index == SAVE_BUTTON)
         savePicture();
 }
 
@@ -215,7 +215,7 @@ void BrushPreviewWindow::savePicture()
     // The converter's own dialogs start in the current directory; saving a
     // picture leaves it where it was.
     tk::CFileDialog dialog(false, "png", proposed.c_str(),
-                           tk::OFN_HIDEREADONLY | tk::OFN_OVERWRITEPROMPT | tk::OFN_NOCHANGEDIR, kPictureFilter);
+                           tk::OFN_HIDEREADONLY | tk::OFN_OVERWRITEPROMPT | tk::OFN_NOCHANGEDIR, PICTURE_FILTER);
     dialog.SetOwnerWindow(GetSafeHwnd());
     if (dialog.DoModal() != tk::IDOK)
         return;

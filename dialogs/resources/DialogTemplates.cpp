@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-namespace Res {
+namespace res {
 
 using namespace tk;
 
@@ -14,24 +14,24 @@ namespace {
 using K = ControlKind;
 
 // The version line of the about box, from the project's version.
-constexpr const char* kVersionLine = "Kestrane Convertor Version " KESTRANE_VERSION;
+constexpr const char* VERSION_LINE = "Kestrane Convertor Version " KESTRANE_VERSION;
 
-constexpr std::uint32_t kNumberEdit = StyleCentered | StyleDigitsOnly | StyleAutoHScroll;
-constexpr std::uint32_t kSpinner =
+constexpr std::uint32_t NUMBER_EDIT = StyleCentered | StyleDigitsOnly | StyleAutoHScroll;
+constexpr std::uint32_t SPINNER =
     StyleAutoBuddy | StyleAlignRight | StyleArrowKeys | StyleSetBuddyInt | StyleNoThousands | StyleNoTabStop;
-constexpr std::uint32_t kFileNameEdit = StyleReadOnly | StyleNoTabStop | StyleAutoHScroll;
+constexpr std::uint32_t FILE_NAME_EDIT = StyleReadOnly | StyleNoTabStop | StyleAutoHScroll;
 
-constexpr ControlTemplate kAboutControls[] = {
+constexpr ControlTemplate ABOUT_CONTROLS[] = {
     {K::Picture, -1, "", 25, 5, 60, 55, StyleBorder | StyleCentered, IDB_ABOUT},
-    {K::StaticText, -1, kVersionLine, 5, 70, 110, 8, StyleCentered},
+    {K::StaticText, -1, VERSION_LINE, 5, 70, 110, 8, StyleCentered},
     {K::DefPushButton, 1, "OK", 34, 100, 50, 14, StyleGroup},
 };
 
-constexpr ControlTemplate kConvertorControls[] = {
+constexpr ControlTemplate CONVERTOR_CONTROLS[] = {
     {K::DefPushButton, 1006, "Convert", 8, 126, 127, 14, StyleDisabled},
     {K::PushButton, 2, "Exit", 73, 141, 62, 14, StyleNone},
-    {K::Edit, 1001, "", 8, 108, 106, 14, kFileNameEdit},
-    {K::Edit, 1002, "", 8, 84, 106, 14, kFileNameEdit},
+    {K::Edit, 1001, "", 8, 108, 106, 14, FILE_NAME_EDIT},
+    {K::Edit, 1002, "", 8, 84, 106, 14, FILE_NAME_EDIT},
     {K::DefPushButton, 1003, "...", 119, 84, 16, 14, StyleNone},
     {K::PushButton, 1004, "Advanced", 8, 141, 62, 14, StyleNone},
     {K::StaticText, -1, "T3D", 8, 100, 15, 8, StyleNone},
@@ -42,22 +42,22 @@ constexpr ControlTemplate kConvertorControls[] = {
 
 // Flag checkboxes: a left column of 17 and a right column of 12 rows, then
 // the two combination flags under their own heading.
-constexpr int kLeftColumnX = 15;
-constexpr int kLeftColumnWidth = 75;
-constexpr int kRightColumnX = 95;
-constexpr int kRightColumnWidth = 90;
+constexpr int LEFT_COLUMN_X = 15;
+constexpr int LEFT_COLUMN_WIDTH = 75;
+constexpr int RIGHT_COLUMN_X = 95;
+constexpr int RIGHT_COLUMN_WIDTH = 90;
 
 constexpr ControlTemplate leftFlag(int id, const char* name, int y, std::uint32_t style = StyleNone)
 {
-    return {K::AutoCheckBox, id, name, kLeftColumnX, y, kLeftColumnWidth, 10, style};
+    return {K::AutoCheckBox, id, name, LEFT_COLUMN_X, y, LEFT_COLUMN_WIDTH, 10, style};
 }
 
 constexpr ControlTemplate rightFlag(int id, const char* name, int y, std::uint32_t style = StyleNone)
 {
-    return {K::AutoCheckBox, id, name, kRightColumnX, y, kRightColumnWidth, 10, style};
+    return {K::AutoCheckBox, id, name, RIGHT_COLUMN_X, y, RIGHT_COLUMN_WIDTH, 10, style};
 }
 
-constexpr ControlTemplate kAdvancedControls[] = {
+constexpr ControlTemplate ADVANCED_CONTROLS[] = {
     {K::DefPushButton, 1, "OK", 46, 310, 50, 14, StyleNone},
     {K::PushButton, 2, "Cancel", 101, 310, 50, 14, StyleNone},
     {K::AutoCheckBox, 1090, "Accept files from other exporters", 10, 285, 150, 10, StyleGroup},
@@ -105,16 +105,16 @@ constexpr ControlTemplate kAdvancedControls[] = {
     {K::GroupBox, 1063, "Custom Size", 106, 10, 75, 40, StyleNone},
     {K::StaticText, 1064, "Height", 154, 21, 22, 8, StyleNone},
     {K::StaticText, 1065, "Width", 154, 35, 20, 8, StyleNone},
-    {K::Edit, 1060, "", 110, 19, 40, 12, StyleGroup | kNumberEdit},
-    {K::UpDown, 1076, "", 145, 20, 10, 14, kSpinner},
-    {K::Edit, 1061, "", 110, 32, 40, 12, kNumberEdit},
-    {K::UpDown, 1074, "", 145, 30, 10, 14, kSpinner},
+    {K::Edit, 1060, "", 110, 19, 40, 12, StyleGroup | NUMBER_EDIT},
+    {K::UpDown, 1076, "", 145, 20, 10, 14, SPINNER},
+    {K::Edit, 1061, "", 110, 32, 40, 12, NUMBER_EDIT},
+    {K::UpDown, 1074, "", 145, 30, 10, 14, SPINNER},
     {K::GroupBox, 1086, "After Conversion:", 120, 56, 70, 35, StyleNone},
     {K::AutoRadioButton, 1088, "Re-Use files", 129, 67, 54, 10, StyleGroup},
     {K::AutoRadioButton, 1089, "Reset files", 129, 78, 49, 10, StyleNone},
 };
 
-constexpr ControlTemplate kResultsControls[] = {
+constexpr ControlTemplate RESULTS_CONTROLS[] = {
     {K::DefPushButton, 1, "OK", 20, 65, 50, 14, StyleNone},
     {K::PushButton, 1049, "Preview", 80, 65, 50, 14, StyleNone},
     {K::StaticText, 1041, "Brush Name", 10, 15, 40, 8, StyleNone},
@@ -128,50 +128,50 @@ constexpr ControlTemplate kResultsControls[] = {
     {K::StaticText, 1048, "0", 72, 45, 30, 8, StyleNone},
 };
 
-constexpr ControlTemplate kTextureSizeControls[] = {
+constexpr ControlTemplate TEXTURE_SIZE_CONTROLS[] = {
     {K::DefPushButton, 1, "OK", 5, 47, 95, 14, StyleNone},
     {K::PushButton, 1066, "Browse for Texture", 5, 32, 95, 14, StyleNone},
-    {K::Edit, 1061, "", 5, 13, 45, 14, StyleGroup | kNumberEdit},
-    {K::UpDown, 1074, "", 25, 10, 25, 14, kSpinner},
+    {K::Edit, 1061, "", 5, 13, 45, 14, StyleGroup | NUMBER_EDIT},
+    {K::UpDown, 1074, "", 25, 10, 25, 14, SPINNER},
     {K::Edit, 1060, "", 57, 13, 45, 14, StyleCentered | StyleAutoHScroll},
-    {K::UpDown, 1076, "", 90, 10, 11, 14, kSpinner},
+    {K::UpDown, 1076, "", 90, 10, 11, 14, SPINNER},
     {K::StaticText, 1077, "Width", 5, 4, 45, 8, StyleNone},
     {K::StaticText, 1078, "Height", 57, 4, 45, 8, StyleNone},
 };
 
-constexpr const char* kDialogFont = "MS Sans Serif";
+constexpr const char* DIALOG_FONT = "MS Sans Serif";
 
-constexpr DialogTemplate kAbout{IDD_ABOUTBOX,     "About Kestrane", 120, 122, kDialogFont, 8,
-                                DialogSystemMenu, kAboutControls};
-constexpr DialogTemplate kConvertor{IDD_CONVERTOR,
-                                    "Kestrane Convertor",
-                                    143,
-                                    165,
-                                    kDialogFont,
-                                    8,
-                                    DialogSystemMenu | DialogCentered | DialogForeground | DialogTaskBar,
-                                    kConvertorControls};
-constexpr DialogTemplate kAdvanced{IDD_ADVANCED,     "Advanced T3D Flags", 197, 330, kDialogFont, 8,
-                                   DialogSystemMenu, kAdvancedControls};
-constexpr DialogTemplate kResults{IDD_RESULTS, "Results", 152, 86, kDialogFont, 8, DialogTopMost, kResultsControls};
-constexpr DialogTemplate kTextureSize{
-    IDD_TEXTURE_SIZE,    "Get Texture Dimensions", 107, 66, kDialogFont, 8, DialogTopMost | DialogForeground,
-    kTextureSizeControls};
+constexpr DialogTemplate ABOUT{IDD_ABOUTBOX,     "About Kestrane", 120, 122, DIALOG_FONT, 8,
+                               DialogSystemMenu, ABOUT_CONTROLS};
+constexpr DialogTemplate CONVERTOR{IDD_CONVERTOR,
+                                   "Kestrane Convertor",
+                                   143,
+                                   165,
+                                   DIALOG_FONT,
+                                   8,
+                                   DialogSystemMenu | DialogCentered | DialogForeground | DialogTaskBar,
+                                   CONVERTOR_CONTROLS};
+constexpr DialogTemplate ADVANCED{IDD_ADVANCED,     "Advanced T3D Flags", 197, 330, DIALOG_FONT, 8,
+                                  DialogSystemMenu, ADVANCED_CONTROLS};
+constexpr DialogTemplate RESULTS{IDD_RESULTS, "Results", 152, 86, DIALOG_FONT, 8, DialogTopMost, RESULTS_CONTROLS};
+constexpr DialogTemplate TEXTURE_SIZE{
+    IDD_TEXTURE_SIZE,     "Get Texture Dimensions", 107, 66, DIALOG_FONT, 8, DialogTopMost | DialogForeground,
+    TEXTURE_SIZE_CONTROLS};
 
-constexpr std::array<const DialogTemplate*, 5> kTemplates{&kAbout, &kConvertor, &kAdvanced, &kResults, &kTextureSize};
+constexpr std::array<const DialogTemplate*, 5> TEMPLATES{&ABOUT, &CONVERTOR, &ADVANCED, &RESULTS, &TEXTURE_SIZE};
 
 }  // namespace
 
 const DialogTemplate* findDialogTemplate(int id)
 {
     const auto found =
-        std::find_if(kTemplates.begin(), kTemplates.end(), [id](const DialogTemplate* t) { return t->id == id; });
-    return found == kTemplates.end() ? nullptr : *found;
+        std::find_if(TEMPLATES.begin(), TEMPLATES.end(), [id](const DialogTemplate* t) { return t->id == id; });
+    return found == TEMPLATES.end() ? nullptr : *found;
 }
 
 std::span<const DialogTemplate* const> allDialogTemplates()
 {
-    return kTemplates;
+    return TEMPLATES;
 }
 
 }  // namespace Res

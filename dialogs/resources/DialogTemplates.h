@@ -5,7 +5,7 @@
 #include <span>
 
 // The program's dialog templates, in the toolkit's template format.
-namespace Res {
+namespace res {
 
 // The template with this number, or nullptr when there is none.
 const tk::DialogTemplate* findDialogTemplate(int id);

@@ -4,11 +4,11 @@
 #include "dialogs/resources/ResourceIds.h"
 #include "dialogs/resources/StringTable.h"
 
-namespace Res {
+namespace res {
 
 tk::ProgramResources programResources()
 {
-    return {kProgramName, &findDialogTemplate, &loadString};
+    return {PROGRAM_NAME, &findDialogTemplate, &loadString};
 }
 
 }  // namespace Res

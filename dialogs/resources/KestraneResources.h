@@ -2,7 +2,7 @@
 
 #include "platform/toolkit/ProgramResources.h"
 
-namespace Res {
+namespace res {
 
 // The program's name, dialog templates and string table, for the toolkit's
 // application object.

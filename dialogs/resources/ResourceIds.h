@@ -2,10 +2,10 @@
 
 // Numbers of the program's resources: dialog templates, strings, bitmaps and
 // the icon. Control numbers are those of the templates in DialogTemplates.cpp.
-namespace Res {
+namespace res {
 
 // The program's name: the caption of the toolkit's own warnings.
-inline constexpr const char* kProgramName = "Kestrane";
+inline constexpr const char* PROGRAM_NAME = "Kestrane";
 
 inline constexpr int IDD_ABOUTBOX = 100;
 inline constexpr int IDD_CONVERTOR = 102;

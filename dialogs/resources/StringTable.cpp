@@ -4,12 +4,12 @@
 
 #include <array>
 
-namespace Res {
+namespace res {
 namespace {
 
 // Entries 101 to 148, in number order. 109 to 139 explain the polygon flag
 // checkboxes 1009 to 1039 (control number - 900).
-constexpr std::array<std::string_view, IDS_LAST - IDS_FIRST + 1> kStrings{
+constexpr std::array<std::string_view, IDS_LAST - IDS_FIRST + 1> STRINGS{
     "About Kestrane Convertor",
     "Name of ASE file to convert",
     "Name of T3D file to create",
@@ -68,7 +68,7 @@ std::string_view loadString(int id)
 {
     if (id < IDS_FIRST || id > IDS_LAST)
         return {};
-    return kStrings[static_cast<std::size_t>(id - IDS_FIRST)];
+    return STRINGS[static_cast<std::size_t>(id - IDS_FIRST)];
 }
 
 }  // namespace Res

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace Res {
+namespace res {
 
 // The string-table entry with this number; an empty text when there is
 // none, as a failed string load gives.

@@ -11,18 +11,18 @@
 
 namespace {
 
-using Res::IDC_BROWSE_TEXTURE;
-using Res::IDC_HEIGHT;
-using Res::IDC_HEIGHT_SPIN;
-using Res::IDC_WIDTH;
-using Res::IDC_WIDTH_SPIN;
+using res::IDC_BROWSE_TEXTURE;
+using res::IDC_HEIGHT;
+using res::IDC_HEIGHT_SPIN;
+using res::IDC_WIDTH;
+using res::IDC_WIDTH_SPIN;
 
-constexpr const char* kPcxFilter = "Unreal PCX Files (*.pcx)|*.pcx|All Files (*.*)|*.*||";
-constexpr const char* kPcxErrorCaption = "PCX Error";
+constexpr const char* PCX_FILTER = "Unreal PCX Files (*.pcx)|*.pcx|All Files (*.*)|*.*||";
+constexpr const char* PCX_ERROR_CAPTION = "PCX Error";
 
 }  // namespace
 
-CTextureSizeDlg::CTextureSizeDlg(tk::CDialog* parent) : CDialog(Res::IDD_TEXTURE_SIZE, parent)
+CTextureSizeDlg::CTextureSizeDlg(tk::CDialog* parent) : CDialog(res::IDD_TEXTURE_SIZE, parent)
 {
     OnClicked(IDC_BROWSE_TEXTURE, [this] { OnBrowseForTexture(); });
 }
@@ -31,8 +31,8 @@ bool CTextureSizeDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     SetWindowText(escapeForMessage(caption));
-    GetSpinButton(IDC_WIDTH_SPIN)->SetRange(kMinTextureSide, kMaxTextureSide);
-    GetSpinButton(IDC_HEIGHT_SPIN)->SetRange(kMinTextureSide, kMaxTextureSide);
+    GetSpinButton(IDC_WIDTH_SPIN)->SetRange(MIN_TEXTURE_SIDE, MAX_TEXTURE_SIDE);
+    GetSpinButton(IDC_HEIGHT_SPIN)->SetRange(MIN_TEXTURE_SIDE, MAX_TEXTURE_SIDE);
     showSizeOnSpinners();
     return true;
 }
@@ -40,9 +40,9 @@ bool CTextureSizeDlg::OnInitDialog()
 void CTextureSizeDlg::DoDataExchange(tk::CDataExchange& dx)
 {
     tk::DDX_Text(dx, IDC_HEIGHT, height);
-    tk::DDV_MinMaxUInt(dx, height, kMinTextureSide, kMaxTextureSide);
+    tk::DDV_MinMaxUInt(dx, height, MIN_TEXTURE_SIDE, MAX_TEXTURE_SIDE);
     tk::DDX_Text(dx, IDC_WIDTH, width);
-    tk::DDV_MinMaxUInt(dx, width, kMinTextureSide, kMaxTextureSide);
+    tk::DDV_MinMaxUInt(dx, width, MIN_TEXTURE_SIDE, MAX_TEXTURE_SIDE);
 }
 
 void CTextureSizeDlg::showSizeOnSpinners()
@@ -55,7 +55,7 @@ void CTextureSizeDlg::showSizeOnSpinners()
 
 void CTextureSizeDlg::OnBrowseForTexture()
 {
-    tk::CFileDialog dialog(true, "pcx", nullptr, tk::OFN_FILEMUSTEXIST | tk::OFN_PATHMUSTEXIST, kPcxFilter, this);
+    tk::CFileDialog dialog(true, "pcx", nullptr, tk::OFN_FILEMUSTEXIST | tk::OFN_PATHMUSTEXIST, PCX_FILTER, this);
     if (dialog.DoModal() != tk::IDOK)
         return;
     SetWindowText(escapeForMessage(dialog.GetFileName()));
@@ -66,10 +66,10 @@ void CTextureSizeDlg::OnBrowseForTexture()
     PcxImageSize size;
     switch (readPcxImageSize(dialog.GetPathName(), size)) {
     case PcxCannotOpen:
-        tk::MessageBox(GetSafeHwnd(), "Unable to open file for reading.", kPcxErrorCaption, tk::MB_OK);
+        tk::MessageBox(GetSafeHwnd(), "Unable to open file for reading.", PCX_ERROR_CAPTION, tk::MB_OK);
         return;
     case PcxNotPcx:
-        tk::MessageBox(GetSafeHwnd(), "The file does not appear to be a vaild PCX file format.", kPcxErrorCaption,
+        tk::MessageBox(GetSafeHwnd(), "The file does not appear to be a vaild PCX file format.", PCX_ERROR_CAPTION,
                        tk::MB_OK);
         return;
     case PcxOk:

@@ -2,4 +2,4 @@
 
 #include "dialogs/resources/ResourceIds.h"
 
-CAboutDlg::CAboutDlg(tk::CDialog* parent) : CDialog(Res::IDD_ABOUTBOX, parent) {}
+CAboutDlg::CAboutDlg(tk::CDialog* parent) : CDialog(res::IDD_ABOUTBOX, parent) {}

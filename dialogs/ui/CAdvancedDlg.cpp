@@ -17,22 +17,22 @@
 
 namespace {
 
-using Res::IDC_ASSUME_256;
-using Res::IDC_CUSTOM_FLAGS;
-using Res::IDC_CUSTOM_SIZE;
-using Res::IDC_CUSTOM_SIZE_BOX;
-using Res::IDC_DERIVE_FLAGS;
-using Res::IDC_HEIGHT;
-using Res::IDC_HEIGHT_LABEL;
-using Res::IDC_HEIGHT_SPIN;
-using Res::IDC_LENIENT;
-using Res::IDC_MAP;
-using Res::IDC_PROMPT_SIZE;
-using Res::IDC_RESET_FILES;
-using Res::IDC_REUSE_FILES;
-using Res::IDC_WIDTH;
-using Res::IDC_WIDTH_LABEL;
-using Res::IDC_WIDTH_SPIN;
+using res::IDC_ASSUME_256;
+using res::IDC_CUSTOM_FLAGS;
+using res::IDC_CUSTOM_SIZE;
+using res::IDC_CUSTOM_SIZE_BOX;
+using res::IDC_DERIVE_FLAGS;
+using res::IDC_HEIGHT;
+using res::IDC_HEIGHT_LABEL;
+using res::IDC_HEIGHT_SPIN;
+using res::IDC_LENIENT;
+using res::IDC_MAP;
+using res::IDC_PROMPT_SIZE;
+using res::IDC_RESET_FILES;
+using res::IDC_REUSE_FILES;
+using res::IDC_WIDTH;
+using res::IDC_WIDTH_LABEL;
+using res::IDC_WIDTH_SPIN;
 
 // The controls of the custom size; the spinners stay enabled throughout.
 constexpr std::array<int, 5> kCustomSizeControls{IDC_HEIGHT, IDC_CUSTOM_SIZE_BOX, IDC_WIDTH, IDC_HEIGHT_LABEL,
@@ -71,7 +71,7 @@ int radioOfMode(TextureSizeMode mode)
 
 }  // namespace
 
-CAdvancedDlg::CAdvancedDlg(tk::CDialog* parent) : CDialog(Res::IDD_ADVANCED, parent)
+CAdvancedDlg::CAdvancedDlg(tk::CDialog* parent) : CDialog(res::IDD_ADVANCED, parent)
 {
     OnClicked(IDC_DERIVE_FLAGS, [this] { OnFlagModeClicked(!IsDlgButtonChecked(IDC_DERIVE_FLAGS)); });
     OnClicked(IDC_CUSTOM_FLAGS, [this] { OnFlagModeClicked(IsDlgButtonChecked(IDC_CUSTOM_FLAGS)); });
@@ -107,7 +107,7 @@ bool CAdvancedDlg::OnInitDialog()
 void CAdvancedDlg::FillControls()
 {
     for (const int spin : {IDC_WIDTH_SPIN, IDC_HEIGHT_SPIN})
-        GetSpinButton(spin)->SetRange(kMinTextureSide, kMaxTextureSide);
+        GetSpinButton(spin)->SetRange(MIN_TEXTURE_SIDE, MAX_TEXTURE_SIDE);
     // Each spinner takes the low 16 bits and shows the size limited to its
     // range, also while the custom size is not in use.
     GetSpinButton(IDC_WIDTH_SPIN)->SetPos(m_options.txWidth);

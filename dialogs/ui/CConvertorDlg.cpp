@@ -22,12 +22,12 @@
 
 namespace {
 
-using Res::IDC_ADVANCED;
-using Res::IDC_ASE_NAME;
-using Res::IDC_BROWSE_ASE;
-using Res::IDC_BROWSE_T3D;
-using Res::IDC_CONVERT;
-using Res::IDC_T3D_NAME;
+using res::IDC_ADVANCED;
+using res::IDC_ASE_NAME;
+using res::IDC_BROWSE_ASE;
+using res::IDC_BROWSE_T3D;
+using res::IDC_CONVERT;
+using res::IDC_T3D_NAME;
 
 constexpr int IDM_ABOUTBOX = 16;
 // The low four bits of a system command are the system's own.
@@ -50,7 +50,7 @@ constexpr std::array<ControlToolTip, 7> kToolTips{{
 }  // namespace
 
 CConvertorDlg::CConvertorDlg()
-    : CDialog(Res::IDD_CONVERTOR), m_hIcon(tk::LoadIcon(Res::IDI_MAINFRAME)), m_dlgTextureSize(this),
+    : CDialog(res::IDD_CONVERTOR), m_hIcon(tk::LoadIcon(res::IDI_MAINFRAME)), m_dlgTextureSize(this),
       m_dlgResults(this), m_dlgAdvanced(this)
 {
     OnClicked(IDC_BROWSE_ASE, [this] { OnBrowseAse(); });
@@ -63,7 +63,7 @@ bool CConvertorDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     if (HasSystemMenu()) {
-        const std::string_view about = Res::loadString(Res::IDS_ABOUTBOX);
+        const std::string_view about = res::loadString(res::IDS_ABOUTBOX);
         if (!about.empty()) {
             AppendSystemMenuSeparator();
             AppendSystemMenuItem(IDM_ABOUTBOX, about);

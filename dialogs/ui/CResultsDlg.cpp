@@ -7,9 +7,9 @@
 
 #include <string>
 
-CResultsDlg::CResultsDlg(tk::CDialog* parent) : CDialog(Res::IDD_RESULTS, parent)
+CResultsDlg::CResultsDlg(tk::CDialog* parent) : CDialog(res::IDD_RESULTS, parent)
 {
-    OnClicked(Res::IDC_PREVIEW, [this] { OnPreview(); });
+    OnClicked(res::IDC_PREVIEW, [this] { OnPreview(); });
 }
 
 bool CResultsDlg::OnInitDialog()
@@ -20,7 +20,7 @@ bool CResultsDlg::OnInitDialog()
     SetDlgItemText(1045, std::to_string(textureCount));
     SetDlgItemText(1044, std::to_string(polygonCount));
     SetDlgItemText(1048, std::to_string(warningCount));
-    EnableWindow(Res::IDC_PREVIEW, brushPreviewAvailable());
+    EnableWindow(res::IDC_PREVIEW, brushPreviewAvailable());
     return true;
 }
 

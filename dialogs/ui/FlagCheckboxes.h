@@ -11,18 +11,18 @@
 
 constexpr int flagCheckboxId(std::size_t row)
 {
-    return Res::IDC_FIRST_FLAG + static_cast<int>(row);
+    return res::IDC_FIRST_FLAG + static_cast<int>(row);
 }
 
 constexpr int flagToolTipStringId(std::size_t row)
 {
-    return Res::IDS_FIRST_FLAG_TIP + static_cast<int>(row);
+    return res::IDS_FIRST_FLAG_TIP + static_cast<int>(row);
 }
 
 // The row whose checkbox is control id, if any.
 constexpr std::optional<std::size_t> flagRowOfControl(int id)
 {
-    if (id < Res::IDC_FIRST_FLAG || id >= flagCheckboxId(POLY_FLAG_COUNT))
+    if (id < res::IDC_FIRST_FLAG || id >= flagCheckboxId(POLY_FLAG_COUNT))
         return std::nullopt;
-    return static_cast<std::size_t>(id - Res::IDC_FIRST_FLAG);
+    return static_cast<std::size_t>(id - res::IDC_FIRST_FLAG);
 }

@@ -61,7 +61,7 @@ void previewFromResults(CResultsDlg& results, const std::function<void(BrushPrev
                 act(preview);
             preview.close();
         });
-        click(open, Res::IDC_PREVIEW);
+        click(open, res::IDC_PREVIEW);
         tk::testing::setCanvasWindowShownHook(nullptr);
         EXPECT_TRUE(tk::testing::takesInput(open.GetSafeHwnd()));
         click(open, tk::IDOK);
@@ -111,7 +111,7 @@ TEST_F(PreviewWindowTest, PreviewShowsTheCoresPictureOfTheBrushReadBackFittedInt
         EXPECT_EQ(window.GetWindowText(), "room - Preview");
         EXPECT_EQ(window.brush().polygons.size(), 12u);
         EXPECT_TRUE(tk::testing::canvasHasFocus(window));
-        EXPECT_TRUE(tk::testing::showsIcon(window, tk::LoadIcon(Res::IDI_MAINFRAME)));
+        EXPECT_TRUE(tk::testing::showsIcon(window, tk::LoadIcon(res::IDI_MAINFRAME)));
         // The wait while the brush was read is over.
         EXPECT_EQ(tk::CurrentCursor(), tk::StandardCursor::IDC_ARROW);
         EXPECT_EQ(tk::testing::cursorOverCanvas(window), tk::StandardCursor::IDC_ARROW);
@@ -268,7 +268,7 @@ TEST_F(PreviewWindowTest, EscapeClosesThePreview)
             tk::testing::typeEscapeLater(preview);
             typed = true;
         });
-        click(open, Res::IDC_PREVIEW);
+        click(open, res::IDC_PREVIEW);
         tk::testing::setCanvasWindowShownHook(nullptr);
         click(open, tk::IDOK);
     });

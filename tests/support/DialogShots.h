@@ -90,9 +90,9 @@ inline void chooseFiles(tk::CDialog& main, const std::string& asePath, const std
 {
     tk::testing::ScriptedPrompts files;
     files.answerNextFile(asePath);
-    tk::testing::click(main, Res::IDC_BROWSE_ASE);
+    tk::testing::click(main, res::IDC_BROWSE_ASE);
     files.answerNextFile(t3dPath);
-    tk::testing::click(main, Res::IDC_BROWSE_T3D);
+    tk::testing::click(main, res::IDC_BROWSE_T3D);
 }
 
 // Converts the bundled sample scene into t3dPath and fills results as the

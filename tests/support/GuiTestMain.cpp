@@ -14,6 +14,6 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
 #endif
     testing::InitGoogleTest(&argc, argv);
-    tk::WindowSystem app(argc, argv, Res::programResources());
+    tk::WindowSystem app(argc, argv, res::programResources());
     return RUN_ALL_TESTS();
 }

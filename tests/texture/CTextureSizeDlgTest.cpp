@@ -166,7 +166,7 @@ TEST_F(TextureSizeDialog, OkRefusesSizesOutsideTheRangeHeightFirst)
         }
         ASSERT_EQ(prompts.boxes().size(), 1u);
         EXPECT_EQ(prompts.boxes()[0].text, c.warning);
-        EXPECT_EQ(prompts.boxes()[0].caption, Res::kProgramName);
+        EXPECT_EQ(prompts.boxes()[0].caption, res::PROGRAM_NAME);
         EXPECT_EQ(prompts.boxes()[0].type, tk::MB_OK | tk::MB_ICONEXCLAMATION);
     }
 }

@@ -34,8 +34,8 @@ TEST(Cursors, WaitShowsOnceAndArrowRemovesIt)
 TEST(Cursors, ADialogOpenedDuringAWaitShowsTheArrow)
 {
     tk::testing::DialogScript script;
-    tk::CDialog first(Res::IDD_RESULTS);
-    tk::CDialog second(Res::IDD_RESULTS);
+    tk::CDialog first(res::IDD_RESULTS);
+    tk::CDialog second(res::IDD_RESULTS);
     script.then([](tk::CDialog& open) {
         EXPECT_FALSE(waitShown());
         open.EndDialog(tk::IDOK);
@@ -57,7 +57,7 @@ TEST(Cursors, WaitChosenInsideAnOpenDialogShows)
     // The command of an open dialog (Convert in the main window) chooses the
     // wait while that dialog's own modal loop runs.
     tk::testing::DialogScript script;
-    tk::CDialog dialog(Res::IDD_RESULTS);
+    tk::CDialog dialog(res::IDD_RESULTS);
     script.then([](tk::CDialog& open) {
         tk::SetCursor(StandardCursor::IDC_WAIT);
         EXPECT_TRUE(waitShown());

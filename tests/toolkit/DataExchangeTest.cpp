@@ -47,7 +47,7 @@ TEST(DataExchange, RangeWarningNamesBothBounds)
 // Two checked fields on the texture-size template: height first, then width.
 class SizeDialog : public tk::CDialog {
 public:
-    SizeDialog() : CDialog(Res::IDD_TEXTURE_SIZE) {}
+    SizeDialog() : CDialog(res::IDD_TEXTURE_SIZE) {}
     unsigned height = 256;
     unsigned width = 256;
 
@@ -112,7 +112,7 @@ TEST(DataExchange, RefusedFieldWarnsFocusesItsEditAndKeepsTheDialogOpen)
     for (std::size_t i = 0; i < 3; ++i) {
         const auto& box = prompts.boxes()[i];
         EXPECT_EQ(box.text, expected[i]);
-        EXPECT_EQ(box.caption, Res::kProgramName);
+        EXPECT_EQ(box.caption, res::PROGRAM_NAME);
         EXPECT_EQ(box.type, tk::MB_OK | tk::MB_ICONEXCLAMATION);
         EXPECT_TRUE(box.hasOwner);
         EXPECT_EQ(box.ownerTitle, "Get Texture Dimensions");

@@ -33,7 +33,7 @@ using tk::testing::click;
 // three radio groups, edits with spinners, group boxes and statics.
 class AdvancedLike : public tk::CDialog {
 public:
-    AdvancedLike() : CDialog(Res::IDD_ADVANCED) { EnableToolTips(); }
+    AdvancedLike() : CDialog(res::IDD_ADVANCED) { EnableToolTips(); }
     std::vector<int> clicks;
     void listenTo(int id)
     {
@@ -52,7 +52,7 @@ protected:
 TEST(Dialog, ControlsAreAddressedByNumberAndTabInTemplateOrder)
 {
     tk::testing::DialogScript script;
-    tk::CDialog dialog(Res::IDD_CONVERTOR);
+    tk::CDialog dialog(res::IDD_CONVERTOR);
     script.then([](tk::CDialog& open) {
         EXPECT_EQ(open.GetWindowText(), "Kestrane Convertor");
         EXPECT_EQ(open.GetDlgItemText(1006), "Convert");
@@ -87,7 +87,7 @@ TEST(Dialog, ControlsAreAddressedByNumberAndTabInTemplateOrder)
 TEST(Dialog, WindowAndControlsArePlacedInDialogUnitsOfItsFont)
 {
     tk::testing::DialogScript script;
-    tk::CDialog dialog(Res::IDD_RESULTS);
+    tk::CDialog dialog(res::IDD_RESULTS);
     script.then([](tk::CDialog& open) {
         const QFontMetrics metrics(open.GetSafeHwnd()->font());
         const tk::DialogBaseUnits units = tk::baseUnitsFromFont(
@@ -106,7 +106,7 @@ TEST(Dialog, AMissingTemplateFailsAndAClosedDialogIgnoresControlCalls)
 {
     tk::CDialog missing(999);
     EXPECT_EQ(missing.DoModal(), -1);
-    tk::CDialog closed(Res::IDD_RESULTS);
+    tk::CDialog closed(res::IDD_RESULTS);
     closed.SetDlgItemText(1040, "x");
     closed.CheckDlgButton(1, true);
     closed.EnableWindow(1, false);
@@ -252,7 +252,7 @@ TEST(Dialog, ShiftF10OpensTheMenuTheMenuKeyOpens)
     std::vector<int> commands;
     class WithMenu : public tk::CDialog {
     public:
-        explicit WithMenu(std::vector<int>& commands) : CDialog(Res::IDD_CONVERTOR), m_commands(commands) {}
+        explicit WithMenu(std::vector<int>& commands) : CDialog(res::IDD_CONVERTOR), m_commands(commands) {}
 
     protected:
         void OnSysCommand(int command, long) override { m_commands.push_back(command); }
@@ -312,7 +312,7 @@ TEST(Dialog, TooltipsAskTheDialogAlsoForDisabledControls)
 // The "Accept files from other exporters" tooltip on every control.
 class LongToolTips : public tk::CDialog {
 public:
-    LongToolTips() : CDialog(Res::IDD_ADVANCED) { EnableToolTips(); }
+    LongToolTips() : CDialog(res::IDD_ADVANCED) { EnableToolTips(); }
 
 protected:
     int OnToolTipNeedText(int) override { return 147; }
@@ -323,8 +323,8 @@ TEST(Dialog, ALongTooltipWrapsAtTheToolTipWidthAndAShortOneStaysAsItIs)
     tk::testing::DialogScript script;
     LongToolTips dialog;
     script.then([](tk::CDialog& open) {
-        const std::string text(Res::loadString(147));
-        EXPECT_EQ(tk::testing::hoverToolTip(open, Res::IDC_LENIENT), text);
+        const std::string text(res::loadString(147));
+        EXPECT_EQ(tk::testing::hoverToolTip(open, res::IDC_LENIENT), text);
         QWidget* label = nullptr;
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (widget->objectName() == "qtooltip_label" && widget->isVisible())
@@ -378,7 +378,7 @@ TEST(Dialog, OkCancelEscapeAndCloseBoxEndTheDialog)
 TEST(Dialog, DefaultButtonFollowsTheTemplate)
 {
     tk::testing::DialogScript script;
-    tk::CDialog dialog(Res::IDD_RESULTS);
+    tk::CDialog dialog(res::IDD_RESULTS);
     script.then([](tk::CDialog& open) {
         EXPECT_TRUE(qobject_cast<QPushButton*>(open.GetDlgItem(tk::IDOK))->isDefault());
         EXPECT_TRUE(open.GetSafeHwnd()->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -392,7 +392,7 @@ TEST(Dialog, DefaultButtonFollowsTheTemplate)
 // A dialog that closes itself during initialisation never shows.
 class ClosesAtOnce : public tk::CDialog {
 public:
-    ClosesAtOnce() : CDialog(Res::IDD_ABOUTBOX) {}
+    ClosesAtOnce() : CDialog(res::IDD_ABOUTBOX) {}
 
 protected:
     bool OnInitDialog() override
@@ -413,7 +413,7 @@ TEST(Dialog, EndingDuringInitialisationReturnsAtOnce)
 TEST(Dialog, AScriptCancelsDialogsNobodyWouldClose)
 {
     tk::testing::DialogScript script;
-    tk::CDialog forgotten(Res::IDD_RESULTS);
+    tk::CDialog forgotten(res::IDD_RESULTS);
     script.then([](tk::CDialog&) {});
     EXPECT_EQ(forgotten.DoModal(), tk::IDCANCEL);
     EXPECT_EQ(forgotten.DoModal(), tk::IDCANCEL);
@@ -425,8 +425,8 @@ TEST(Dialog, ADialogOpenedFromAnotherIsOwnedByIt)
 {
     tk::testing::DialogScript script;
     tk::testing::ScriptedPrompts prompts;
-    tk::CDialog outer(Res::IDD_CONVERTOR);
-    tk::CDialog inner(Res::IDD_RESULTS);
+    tk::CDialog outer(res::IDD_CONVERTOR);
+    tk::CDialog inner(res::IDD_RESULTS);
     script.then([&](tk::CDialog& open) {
         EXPECT_EQ(inner.DoModal(), tk::IDOK);
         tk::MessageBox(nullptr, "no owner", "A", tk::MB_OK);
@@ -449,7 +449,7 @@ TEST(Dialog, ADialogOpenedFromAnotherIsOwnedByIt)
 // A system-menu item reaches OnSysCommand with its command number.
 class WithMenu : public tk::CDialog {
 public:
-    WithMenu() : CDialog(Res::IDD_ABOUTBOX) {}
+    WithMenu() : CDialog(res::IDD_ABOUTBOX) {}
     std::vector<int> commands;
 
 protected:
@@ -507,7 +507,7 @@ TEST(WindowTitle, TheRoomIsMeasuredFromTheTitleBarTheWindowManagerGives)
 TEST(Dialog, ADialogLargerThanTheScreenScrollsEachFocusedControlIntoView)
 {
     tk::testing::DialogScript script;
-    tk::CDialog dialog(Res::IDD_ADVANCED);
+    tk::CDialog dialog(res::IDD_ADVANCED);
     script.then([&](tk::CDialog& open) {
         QWidget* window = open.GetSafeHwnd();
         const QRect available = window->screen()->availableGeometry();

@@ -18,7 +18,7 @@ using tk::testing::type;
 void withTextureSizeDialog(const std::function<void(tk::CDialog&)>& body)
 {
     tk::testing::DialogScript script;
-    tk::CDialog dialog(Res::IDD_TEXTURE_SIZE);
+    tk::CDialog dialog(res::IDD_TEXTURE_SIZE);
     script.then([&](tk::CDialog& open) {
         body(open);
         open.EndDialog(tk::IDCANCEL);
@@ -87,7 +87,7 @@ TEST(SpinButton, ArrowKeysOfTheBuddyStepFromWhatItShows)
 TEST(SpinButton, SitsInsideTheRightEdgeOfItsBuddy)
 {
     tk::testing::DialogScript script;
-    tk::CDialog dialog(Res::IDD_TEXTURE_SIZE);
+    tk::CDialog dialog(res::IDD_TEXTURE_SIZE);
     QRect editBefore;
     script.then([&](tk::CDialog& open) {
         const QWidget* spinner = open.GetSpinButton(1074)->GetSafeHwnd();

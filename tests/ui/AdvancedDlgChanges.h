@@ -47,13 +47,13 @@ struct ControlsChange {
 // In the order given, from the stored defaults: derived flags, 256 x 256.
 inline std::vector<ControlsChange> advancedDialogChanges()
 {
-    using Res::IDC_ASSUME_256, Res::IDC_CUSTOM_FLAGS, Res::IDC_CUSTOM_SIZE, Res::IDC_DERIVE_FLAGS, Res::IDC_PROMPT_SIZE,
+    using res::IDC_ASSUME_256, res::IDC_CUSTOM_FLAGS, res::IDC_CUSTOM_SIZE, res::IDC_DERIVE_FLAGS, res::IDC_PROMPT_SIZE,
         tk::testing::Key;
     std::vector<int> flags{IDC_DERIVE_FLAGS, IDC_CUSTOM_FLAGS};
     for (std::size_t row = 0; row < POLY_FLAG_COUNT; ++row)
         flags.push_back(flagCheckboxId(row));
-    const std::vector<int> sizes{IDC_ASSUME_256, IDC_PROMPT_SIZE,          IDC_CUSTOM_SIZE,       Res::IDC_HEIGHT,
-                                 Res::IDC_WIDTH, Res::IDC_CUSTOM_SIZE_BOX, Res::IDC_HEIGHT_LABEL, Res::IDC_WIDTH_LABEL};
+    const std::vector<int> sizes{IDC_ASSUME_256, IDC_PROMPT_SIZE,          IDC_CUSTOM_SIZE,       res::IDC_HEIGHT,
+                                 res::IDC_WIDTH, res::IDC_CUSTOM_SIZE_BOX, res::IDC_HEIGHT_LABEL, res::IDC_WIDTH_LABEL};
     const int noOcclude = flagCheckboxId(ROW_NoOcclude);
     return {
         {"click Use Custom Flags", IDC_DERIVE_FLAGS, {}, IDC_CUSTOM_FLAGS, IDC_CUSTOM_FLAGS, flags},

@@ -29,9 +29,9 @@ namespace {
 
 using tk::testing::click;
 
-using Res::IDC_HEIGHT;
-using Res::IDC_RESET_FILES;
-using Res::IDC_WIDTH;
+using res::IDC_HEIGHT;
+using res::IDC_RESET_FILES;
+using res::IDC_WIDTH;
 
 using testing_support::customFlags;
 using testing_support::customSize;
@@ -373,7 +373,7 @@ TEST_F(AdvancedDlgTest, TheLenientAndMapBoxesAreTakenOnOkOnly)
         bool ConversionOptions::*option;
     };
     for (const Box box :
-         {Box{Res::IDC_LENIENT, &ConversionOptions::lenient}, Box{Res::IDC_MAP, &ConversionOptions::map}}) {
+         {Box{res::IDC_LENIENT, &ConversionOptions::lenient}, Box{res::IDC_MAP, &ConversionOptions::map}}) {
         SCOPED_TRACE(box.id);
         ConversionOptions stored = runAdvanced(ConversionOptions{}, [&](tk::CDialog& open) {
             EXPECT_FALSE(open.IsDlgButtonChecked(box.id));
@@ -484,7 +484,7 @@ TEST_F(AdvancedDlgTest, ToolTipsExplainTheFlagsAndOptions)
             EXPECT_EQ(open.ToolTipText(c.id), c.text) << c.id;
         // Flag checkbox 1009 + r shows string 109 + r.
         for (int id = 1009; id <= 1039; ++id)
-            EXPECT_EQ(open.ToolTipText(id), Res::loadString(id - 900)) << id;
+            EXPECT_EQ(open.ToolTipText(id), res::loadString(id - 900)) << id;
         for (const int id : {1, 2, 1045, 1051, 1052, 1063, 1064, 1065, 1074, 1076, 1086, 1088, 1089})
             EXPECT_EQ(open.ToolTipText(id), "") << id;
 

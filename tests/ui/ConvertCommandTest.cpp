@@ -38,8 +38,8 @@ namespace {
 using tk::testing::click;
 using tk::testing::type;
 
-using Res::IDC_HEIGHT;
-using Res::IDC_WIDTH;
+using res::IDC_HEIGHT;
+using res::IDC_WIDTH;
 
 // The fixture scene with one material per bitmap name and one object per
 // material, object i ("Box i") using material i, so that every entry of the
@@ -440,7 +440,7 @@ TEST_F(ConvertCommandTest, NamesBeyondAsciiPassTheFileDialogsThePcxBrowseAndTheC
     });
     script.then([&](tk::CDialog& prompt) {
         prompts.answerNextFile(pcxPath);
-        click(prompt, Res::IDC_BROWSE_TEXTURE);
+        click(prompt, res::IDC_BROWSE_TEXTURE);
         promptAfterBrowse =
             prompt.GetWindowText() + " " + prompt.GetDlgItemText(IDC_WIDTH) + " x " + prompt.GetDlgItemText(IDC_HEIGHT);
         click(prompt, tk::IDOK);

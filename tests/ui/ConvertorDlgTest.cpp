@@ -303,9 +303,9 @@ TEST_F(ConvertorDlgTest, OpensWithTheDefaultsWhereTheStoreHoldsFifosOrALink)
             click(main, tk::IDCANCEL);
         });
         script.then([](tk::CDialog& advanced) {
-            EXPECT_TRUE(advanced.IsDlgButtonChecked(Res::IDC_ASSUME_256));
-            EXPECT_EQ(advanced.GetDlgItemText(Res::IDC_WIDTH), "256");
-            EXPECT_EQ(advanced.GetDlgItemText(Res::IDC_HEIGHT), "256");
+            EXPECT_TRUE(advanced.IsDlgButtonChecked(res::IDC_ASSUME_256));
+            EXPECT_EQ(advanced.GetDlgItemText(res::IDC_WIDTH), "256");
+            EXPECT_EQ(advanced.GetDlgItemText(res::IDC_HEIGHT), "256");
             click(advanced, tk::IDOK);
         });
         runMainDialog();

@@ -11,12 +11,12 @@
 // dialogs that open inside it in their order, and calls runMainDialog.
 class MainDialogTest : public DialogTestFolder {
 protected:
-    static constexpr int IDC_T3D_NAME = Res::IDC_T3D_NAME;
-    static constexpr int IDC_ASE_NAME = Res::IDC_ASE_NAME;
-    static constexpr int IDC_BROWSE_ASE = Res::IDC_BROWSE_ASE;
-    static constexpr int IDC_ADVANCED = Res::IDC_ADVANCED;
-    static constexpr int IDC_CONVERT = Res::IDC_CONVERT;
-    static constexpr int IDC_BROWSE_T3D = Res::IDC_BROWSE_T3D;
+    static constexpr int IDC_T3D_NAME = res::IDC_T3D_NAME;
+    static constexpr int IDC_ASE_NAME = res::IDC_ASE_NAME;
+    static constexpr int IDC_BROWSE_ASE = res::IDC_BROWSE_ASE;
+    static constexpr int IDC_ADVANCED = res::IDC_ADVANCED;
+    static constexpr int IDC_CONVERT = res::IDC_CONVERT;
+    static constexpr int IDC_BROWSE_T3D = res::IDC_BROWSE_T3D;
 
     // Runs the main dialog until a step closes it; returns its result.
     int runMainDialog()

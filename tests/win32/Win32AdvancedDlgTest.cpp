@@ -205,14 +205,14 @@ TEST_F(Win32AdvancedDlgTest, SwitchingTheFlagModeRepaintsOnlyTheFlagControlsWith
 {
     script.then([](tk::CDialog& open) {
         HWND dialog = open.GetSafeHwnd();
-        RECT flagArea = boundsInDialog(dialog, open.GetDlgItem(Res::IDC_DERIVE_FLAGS));
-        const RECT custom = boundsInDialog(dialog, open.GetDlgItem(Res::IDC_CUSTOM_FLAGS));
+        RECT flagArea = boundsInDialog(dialog, open.GetDlgItem(res::IDC_DERIVE_FLAGS));
+        const RECT custom = boundsInDialog(dialog, open.GetDlgItem(res::IDC_CUSTOM_FLAGS));
         UnionRect(&flagArea, &flagArea, &custom);
         for (std::size_t row = 0; row < POLY_FLAG_COUNT; ++row) {
             const RECT box = boundsInDialog(dialog, open.GetDlgItem(flagCheckboxId(row)));
             UnionRect(&flagArea, &flagArea, &box);
         }
-        for (const int mode : {Res::IDC_CUSTOM_FLAGS, Res::IDC_DERIVE_FLAGS}) {
+        for (const int mode : {res::IDC_CUSTOM_FLAGS, res::IDC_DERIVE_FLAGS}) {
             // The focus there first: the default button's frame, which a
             // focus move redraws, is no part of the change.
             open.GotoDlgCtrl(mode);
@@ -223,7 +223,7 @@ TEST_F(Win32AdvancedDlgTest, SwitchingTheFlagModeRepaintsOnlyTheFlagControlsWith
             EXPECT_EQ(paints.erasesOfDialog(), 0) << mode;
             for (std::size_t row = 0; row < POLY_FLAG_COUNT; ++row)
                 EXPECT_TRUE(paints.painted(flagCheckboxId(row))) << mode << " row " << row;
-            for (const int option : {Res::IDC_LENIENT, Res::IDC_MAP})
+            for (const int option : {res::IDC_LENIENT, res::IDC_MAP})
                 EXPECT_FALSE(paints.painted(option)) << mode << " " << option;
             for (const int id : paints.paintedControls())
                 EXPECT_TRUE(overlap(boundsInDialog(dialog, GetDlgItem(dialog, id)), flagArea)) << mode << " " << id;
@@ -243,10 +243,10 @@ TEST_F(Win32AdvancedDlgTest, ARepaintThatWasDueBeforeTheModeSwitchStillComes)
         HWND dialog = open.GetSafeHwnd();
         const PaintsSeen paints(dialog);
         RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-        tk::testing::click(open, Res::IDC_CUSTOM_FLAGS);
+        tk::testing::click(open, res::IDC_CUSTOM_FLAGS);
         runUntilIdle(dialog);
         EXPECT_GT(paints.erasesOfDialog(), 0);
-        EXPECT_TRUE(paints.painted(Res::IDC_LENIENT));
+        EXPECT_TRUE(paints.painted(res::IDC_LENIENT));
         open.EndDialog(tk::IDCANCEL);
     });
     CAdvancedDlg dialog;

@@ -80,7 +80,7 @@ TEST_F(Win32PreviewTest, AfterEscapeClosedTheSystemMenuEscapeClosesThePreview)
         });
         // The ticks go on inside the menu's loop.
         const UINT_PTR timer = SetTimer(nullptr, 0, 300, &nextEscape);
-        click(open, Res::IDC_PREVIEW);
+        click(open, res::IDC_PREVIEW);
         KillTimer(nullptr, timer);
         g_preview = nullptr;
         tk::testing::setCanvasWindowShownHook(nullptr);

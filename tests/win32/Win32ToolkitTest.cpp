@@ -65,7 +65,7 @@ POINT centreOf(HWND control)
 
 TEST(Win32Dialogs, EveryTemplateOpensWithItsCaptionFrameControlsAndPictures)
 {
-    for (const tk::DialogTemplate* dialog : Res::allDialogTemplates()) {
+    for (const tk::DialogTemplate* dialog : res::allDialogTemplates()) {
         SCOPED_TRACE(dialog->caption);
         runInside(dialog->id, [dialog](tk::CDialog& open) {
             HWND window = open.GetSafeHwnd();
@@ -108,7 +108,7 @@ TEST(Win32Dialogs, EveryTemplateOpensWithItsCaptionFrameControlsAndPictures)
 
 TEST(Win32Dialogs, TheIconResourceHasALargeAndASmallImage)
 {
-    const tk::Icon icon = tk::LoadIcon(Res::IDI_MAINFRAME);
+    const tk::Icon icon = tk::LoadIcon(res::IDI_MAINFRAME);
     EXPECT_NE(icon.large, nullptr);
     EXPECT_NE(icon.small, nullptr);
     const tk::Icon none = tk::LoadIcon(5);
@@ -122,37 +122,37 @@ TEST(Win32Dialogs, SpinnersKeepTheLow16BitsInsideTheirRangeAndStepWithArrowKeys)
         const char* shown;
     };
     const Case cases[] = {{512, "512"}, {4096, "2048"}, {20, "32"}, {0x10000 + 300, "300"}, {-5, "32"}};
-    runInside(Res::IDD_TEXTURE_SIZE, [&](tk::CDialog& open) {
-        tk::CSpinButtonCtrl* spinner = open.GetSpinButton(Res::IDC_WIDTH_SPIN);
+    runInside(res::IDD_TEXTURE_SIZE, [&](tk::CDialog& open) {
+        tk::CSpinButtonCtrl* spinner = open.GetSpinButton(res::IDC_WIDTH_SPIN);
         ASSERT_NE(spinner, nullptr);
         spinner->SetRange(32, 2048);
         for (const Case& c : cases) {
             spinner->SetPos(c.position);
-            EXPECT_EQ(open.GetDlgItemText(Res::IDC_WIDTH), c.shown) << c.position;
+            EXPECT_EQ(open.GetDlgItemText(res::IDC_WIDTH), c.shown) << c.position;
         }
         spinner->SetPos(2000);
-        tk::testing::pressKey(open, Res::IDC_WIDTH, tk::testing::Key::Up);
-        EXPECT_EQ(open.GetDlgItemText(Res::IDC_WIDTH), "2001");
+        tk::testing::pressKey(open, res::IDC_WIDTH, tk::testing::Key::Up);
+        EXPECT_EQ(open.GetDlgItemText(res::IDC_WIDTH), "2001");
         EXPECT_EQ(spinner->GetPos(), 2001);
-        tk::testing::type(open, Res::IDC_WIDTH, "1234");
+        tk::testing::type(open, res::IDC_WIDTH, "1234");
         EXPECT_EQ(spinner->GetPos(), 1234);  // the buddy's number counts
     });
 }
 
 TEST(Win32Dialogs, NumberEditsTakeOnlyDigitsWhenTyped)
 {
-    runInside(Res::IDD_TEXTURE_SIZE, [](tk::CDialog& open) {
-        tk::testing::type(open, Res::IDC_WIDTH, "12a3");
-        EXPECT_EQ(open.GetDlgItemText(Res::IDC_WIDTH), "123");
-        tk::testing::type(open, Res::IDC_HEIGHT, "12a");  // the height edit takes anything
-        EXPECT_EQ(open.GetDlgItemText(Res::IDC_HEIGHT), "12a");
+    runInside(res::IDD_TEXTURE_SIZE, [](tk::CDialog& open) {
+        tk::testing::type(open, res::IDC_WIDTH, "12a3");
+        EXPECT_EQ(open.GetDlgItemText(res::IDC_WIDTH), "123");
+        tk::testing::type(open, res::IDC_HEIGHT, "12a");  // the height edit takes anything
+        EXPECT_EQ(open.GetDlgItemText(res::IDC_HEIGHT), "12a");
     });
 }
 
 // Records the system commands that reach the dialog.
 class MenuDialog final : public tk::CDialog {
 public:
-    MenuDialog() : CDialog(Res::IDD_CONVERTOR) {}
+    MenuDialog() : CDialog(res::IDD_CONVERTOR) {}
     std::vector<int> commands;
 
 protected:
@@ -200,7 +200,7 @@ TEST(Win32Dialogs, TheCloseBoxCancelsOnlyWhereThereIsASystemMenu)
         int templateId;
         bool closes;
     };
-    for (const Case c : {Case{Res::IDD_ADVANCED, true}, Case{Res::IDD_RESULTS, false}}) {
+    for (const Case c : {Case{res::IDD_ADVANCED, true}, Case{res::IDD_RESULTS, false}}) {
         tk::CDialog dialog(c.templateId);
         tk::testing::DialogScript script;
         script.then([](tk::CDialog& open) { SendMessageW(open.GetSafeHwnd(), WM_CLOSE, 0, 0); });
@@ -211,15 +211,15 @@ TEST(Win32Dialogs, TheCloseBoxCancelsOnlyWhereThereIsASystemMenu)
 
 TEST(Win32Dialogs, TheToolTipFindsDisabledControlsAndNotTheGroupBoxAroundThem)
 {
-    runInside(Res::IDD_ADVANCED, [](tk::CDialog& open) {
+    runInside(res::IDD_ADVANCED, [](tk::CDialog& open) {
         HWND dialog = open.GetSafeHwnd();
-        open.EnableWindow(Res::IDC_HEIGHT, false);
+        open.EnableWindow(res::IDC_HEIGHT, false);
         open.EnableWindow(1009, false);
-        EXPECT_EQ(tk::win32::controlAt(dialog, centreOf(open.GetDlgItem(Res::IDC_HEIGHT))),
-                  open.GetDlgItem(Res::IDC_HEIGHT));
+        EXPECT_EQ(tk::win32::controlAt(dialog, centreOf(open.GetDlgItem(res::IDC_HEIGHT))),
+                  open.GetDlgItem(res::IDC_HEIGHT));
         EXPECT_EQ(tk::win32::controlAt(dialog, centreOf(open.GetDlgItem(1009))), open.GetDlgItem(1009));
-        EXPECT_EQ(tk::win32::controlAt(dialog, centreOf(open.GetDlgItem(Res::IDC_DERIVE_FLAGS))),
-                  open.GetDlgItem(Res::IDC_DERIVE_FLAGS));
+        EXPECT_EQ(tk::win32::controlAt(dialog, centreOf(open.GetDlgItem(res::IDC_DERIVE_FLAGS))),
+                  open.GetDlgItem(res::IDC_DERIVE_FLAGS));
         // The frame's own edge, clear of every control inside it.
         RECT frame{};
         GetWindowRect(open.GetDlgItem(1052), &frame);
@@ -234,7 +234,7 @@ TEST(Win32Dialogs, TheToolTipFindsDisabledControlsAndNotTheGroupBoxAroundThem)
 // "Accept files from other exporters" box.
 class LongToolTipDialog final : public tk::CDialog {
 public:
-    LongToolTipDialog() : CDialog(Res::IDD_ADVANCED) {}
+    LongToolTipDialog() : CDialog(res::IDD_ADVANCED) {}
 
 protected:
     bool OnInitDialog() override
@@ -285,8 +285,8 @@ TEST(Win32Dialogs, AToolTipShowsOverADisabledControlWrappedToItsWidth)
     LongToolTipDialog dialog;
     runInside(dialog, [](tk::CDialog& open) {
         HWND window = open.GetSafeHwnd();
-        open.EnableWindow(Res::IDC_LENIENT, false);
-        HWND lenient = open.GetDlgItem(Res::IDC_LENIENT);
+        open.EnableWindow(res::IDC_LENIENT, false);
+        HWND lenient = open.GetDlgItem(res::IDC_LENIENT);
         // A large dialog font can lay the box out past the screen, where the
         // pointer cannot go: the dialog is moved until the box's centre is
         // inside the work area.
@@ -353,7 +353,7 @@ VOID CALLBACK restOnTheDialogUnderTheBox(HWND, UINT, UINT_PTR timer, DWORD)
 {
     KillTimer(nullptr, timer);
     const tk::CDialog* open = tk::innermostOpenDialog();
-    g_toolTipOverTheBox = open != nullptr && toolTipShowsOver(open->GetSafeHwnd(), open->GetDlgItem(Res::IDC_LENIENT));
+    g_toolTipOverTheBox = open != nullptr && toolTipShowsOver(open->GetSafeHwnd(), open->GetDlgItem(res::IDC_LENIENT));
     if (HWND box = FindWindowW(L"#32770", L"Over the dialog"))
         PostMessageW(box, WM_COMMAND, tk::IDOK, 0);
 }
@@ -366,7 +366,7 @@ TEST(Win32Dialogs, NoToolTipOfADialogShowsWhileAModalWindowCoversIt)
     LongToolTipDialog dialog;
     runInside(dialog, [](tk::CDialog& open) {
         HWND window = open.GetSafeHwnd();
-        HWND lenient = open.GetDlgItem(Res::IDC_LENIENT);
+        HWND lenient = open.GetDlgItem(res::IDC_LENIENT);
         EXPECT_TRUE(toolTipShowsOver(window, lenient));
         ::EnableWindow(window, FALSE);
         EXPECT_FALSE(toolTipShowsOver(window, lenient));
@@ -391,7 +391,7 @@ TEST(Win32Dialogs, TheResultsLabelsShowTheirWholeTextBesideTheirValues)
         int id;
         int value;
     };
-    runInside(Res::IDD_RESULTS, [](tk::CDialog& open) {
+    runInside(res::IDD_RESULTS, [](tk::CDialog& open) {
         for (const Label label : {Label{1041, 1040}, Label{1042, 1044}, Label{1043, 1045}, Label{1047, 1048}}) {
             SCOPED_TRACE(open.GetDlgItemText(label.id));
             HWND control = open.GetDlgItem(label.id);
@@ -473,11 +473,11 @@ void expectDrawnForDisplayAndFrame(SIZE drawn, SIZE at96Dpi, int dots, SIZE fram
 
 TEST(Win32Dialogs, ThePicturesAreDrawnAtTheDisplaysDotsPerInchInsideTheirFrames)
 {
-    for (const int imageId : {Res::IDB_ABOUT, Res::IDB_BANNER}) {
+    for (const int imageId : {res::IDB_ABOUT, res::IDB_BANNER}) {
         SCOPED_TRACE(imageId);
         const SIZE at96Dpi = resourceBitmapSize(imageId);
         ASSERT_GT(at96Dpi.cx, 0);
-        runInside(imageId == Res::IDB_ABOUT ? Res::IDD_ABOUTBOX : Res::IDD_CONVERTOR, [&](tk::CDialog& open) {
+        runInside(imageId == res::IDB_ABOUT ? res::IDD_ABOUTBOX : res::IDD_CONVERTOR, [&](tk::CDialog& open) {
             const int dots = tk::win32::dotsPerInch(open.GetSafeHwnd());
             if (dotsPerInchOfTheRun() != 0) {
                 EXPECT_EQ(dots, dotsPerInchOfTheRun());
@@ -508,9 +508,9 @@ TEST(Win32Dialogs, AChildDialogOpensCentredOnItsOwnerInsideTheWorkArea)
     // The owner where the system placed it, then half past the work area's
     // lower right corner, where a child centred on it would be cut.
     for (const bool pushedPastTheCorner : {false, true}) {
-        for (const int child : {Res::IDD_ABOUTBOX, Res::IDD_ADVANCED, Res::IDD_RESULTS, Res::IDD_TEXTURE_SIZE}) {
+        for (const int child : {res::IDD_ABOUTBOX, res::IDD_ADVANCED, res::IDD_RESULTS, res::IDD_TEXTURE_SIZE}) {
             SCOPED_TRACE(testing::Message() << "child " << child << (pushedPastTheCorner ? ", owner pushed" : ""));
-            tk::CDialog owner(Res::IDD_CONVERTOR);
+            tk::CDialog owner(res::IDD_CONVERTOR);
             tk::CDialog inner(child, &owner);
             RECT ownerBounds{};
             RECT innerBounds{};
@@ -574,7 +574,7 @@ TEST(Win32Dialogs, ALongNameInTheResultsEndsInDotsAndShowsWholeAsItsToolTip)
     for (const Case& c : {Case{"room", false}, Case{"SubtractiveCathedralNaveWithSideAislesAndCrypt", true}}) {
         SCOPED_TRACE(c.brush);
         const std::string file = c.brush + ".t3d";
-        runInside(Res::IDD_RESULTS, [&](tk::CDialog& open) {
+        runInside(res::IDD_RESULTS, [&](tk::CDialog& open) {
             open.SetDlgItemText(1046, file);
             open.SetDlgItemText(1040, c.brush);
             EXPECT_EQ(open.GetDlgItemText(1046), file);
@@ -614,7 +614,7 @@ TEST(Win32Dialogs, ALongNameInTheResultsEndsInDotsAndShowsWholeAsItsToolTip)
 
 TEST(Win32Dialogs, AnAmpersandInANameIsShownAsItIsAndReadBackUnchanged)
 {
-    runInside(Res::IDD_RESULTS, [](tk::CDialog& open) {
+    runInside(res::IDD_RESULTS, [](tk::CDialog& open) {
         open.SetDlgItemText(1040, "R&D");
         open.SetDlgItemText(1046, "R&D.t3d");
         EXPECT_EQ(open.GetDlgItemText(1040), "R&D");
@@ -644,7 +644,7 @@ TEST(Win32Dialogs, AChosenWindowsPathGivesItsNameAndMakesItsFolderCurrent)
 
 TEST(Win32Dialogs, ADialogKeepsTheWaitCursorItsCommandChoseAsThePointerMoves)
 {
-    runInside(Res::IDD_RESULTS, [](tk::CDialog& open) {
+    runInside(res::IDD_RESULTS, [](tk::CDialog& open) {
         HWND window = open.GetSafeHwnd();
         tk::SetCursor(tk::StandardCursor::IDC_WAIT);
         ::SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));  // the arrow, as a move over a control sets it

@@ -23,11 +23,11 @@
 
 namespace {
 
-const QColor kNight(18, 32, 58);
-const QColor kDusk(44, 92, 128);
-const QColor kEmber(236, 132, 38);
-const QColor kSand(250, 214, 150);
-const QColor kWire(206, 226, 240);
+const QColor NIGHT(18, 32, 58);
+const QColor DUSK(44, 92, 128);
+const QColor EMBER(236, 132, 38);
+const QColor SAND(250, 214, 150);
+const QColor WIRE(206, 226, 240);
 
 // A wireframe box seen from above and to the side: the brush a conversion
 // makes, with each face split into the two triangles it is written as.
@@ -43,14 +43,14 @@ void drawBrush(QPainter& p, QPointF centre, double size, double penWidth)
     const QPointF bottom = centre + QPointF(0, h);
 
     p.setPen(Qt::NoPen);
-    p.setBrush(kSand);
+    p.setBrush(SAND);
     p.drawPolygon(QPolygonF({top, right, middle, left}));
-    p.setBrush(kEmber);
+    p.setBrush(EMBER);
     p.drawPolygon(QPolygonF({left, middle, bottom, lowLeft}));
-    p.setBrush(kEmber.darker(140));
+    p.setBrush(EMBER.darker(140));
     p.drawPolygon(QPolygonF({middle, right, lowRight, bottom}));
 
-    QPen pen(kNight, penWidth);
+    QPen pen(NIGHT, penWidth);
     pen.setJoinStyle(Qt::RoundJoin);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
@@ -78,15 +78,15 @@ void drawKestrel(QPainter& p, QPointF centre, double span)
     path.lineTo(centre + QPointF(-s * 0.06, s * 0.12));
     path.quadTo(centre + QPointF(-s * 0.45, -s * 0.2), centre + QPointF(-s, -s * 0.15));
     p.setPen(Qt::NoPen);
-    p.setBrush(kWire);
+    p.setBrush(WIRE);
     p.drawPath(path);
 }
 
 void fillSky(QPainter& p, const QRectF& area)
 {
     QLinearGradient sky(area.topLeft(), area.bottomLeft());
-    sky.setColorAt(0, kNight);
-    sky.setColorAt(1, kDusk);
+    sky.setColorAt(0, NIGHT);
+    sky.setColorAt(1, DUSK);
     p.fillRect(area, sky);
     QRadialGradient glow(area.center() + QPointF(0, area.height() * 0.2), area.width() * 0.6);
     glow.setColorAt(0, QColor(236, 132, 38, 90));

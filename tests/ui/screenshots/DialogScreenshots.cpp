@@ -112,7 +112,7 @@ void shootSamplePreview()
                 window.close();
             });
         });
-        tk::testing::click(open, Res::IDC_PREVIEW);
+        tk::testing::click(open, res::IDC_PREVIEW);
         tk::testing::setCanvasWindowShownHook(nullptr);
     });
     std::filesystem::remove(t3dPath);
@@ -132,7 +132,7 @@ void shootConversionBox(const std::string& name, const std::string& asePath, con
             if (box)
                 box->close();
         });
-        tk::testing::click(open, Res::IDC_CONVERT);
+        tk::testing::click(open, res::IDC_CONVERT);
     });
 }
 
@@ -167,7 +167,7 @@ int main(int argc, char** argv)
         return 2;
     // The file dialogs of the main window move the current directory.
     shots::folder() = std::filesystem::absolute(shots::folder()).string();
-    tk::WindowSystem app(argc, argv, Res::programResources());
+    tk::WindowSystem app(argc, argv, res::programResources());
 
     CConvertorDlg main;
     shoot(main, "102-main");

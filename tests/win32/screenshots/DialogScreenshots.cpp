@@ -97,7 +97,7 @@ void shootSamplePreview()
         shots::save(preview.GetSafeHwnd(), "preview-room");
         preview.close();
     });
-    shoot(results, "137-results-sample", [](tk::CDialog& open) { tk::testing::click(open, Res::IDC_PREVIEW); });
+    shoot(results, "137-results-sample", [](tk::CDialog& open) { tk::testing::click(open, res::IDC_PREVIEW); });
     tk::testing::setCanvasWindowShownHook(nullptr);
     DeleteFileW(tk::win32::widen(t3dPath).c_str());
 }
@@ -135,7 +135,7 @@ void shootWriteFailure()
         shots::chooseFiles(open, KESTRANE_SOURCE_DIR "/examples/room.ase",
                            shots::folder() + "\\no-such-folder\\room.t3d");
         SetTimer(nullptr, 0, 800, &saveConversionErrorBox);
-        tk::testing::click(open, Res::IDC_CONVERT);
+        tk::testing::click(open, res::IDC_CONVERT);
     });
 }
 
@@ -145,7 +145,7 @@ int main(int argc, char** argv)
 {
     if (!shots::start(argc, argv))
         return 2;
-    tk::WindowSystem app(argc, argv, Res::programResources());
+    tk::WindowSystem app(argc, argv, res::programResources());
 
     CConvertorDlg main;
     shoot(main, "102-main");
@@ -154,18 +154,18 @@ int main(int argc, char** argv)
         prompts.answerNextFile("C:\\maps\\room.ase");
         prompts.answerNextFile("C:\\maps\\room.t3d");
         shoot(main, "102-main-files-chosen", [](tk::CDialog& open) {
-            tk::testing::click(open, Res::IDC_BROWSE_ASE);
-            tk::testing::click(open, Res::IDC_BROWSE_T3D);
+            tk::testing::click(open, res::IDC_BROWSE_ASE);
+            tk::testing::click(open, res::IDC_BROWSE_T3D);
         });
     }
     CAdvancedDlg advanced;
     shoot(advanced, "136-advanced", [](tk::CDialog& open) {
-        tk::testing::click(open, Res::IDC_CUSTOM_FLAGS);
-        tk::testing::click(open, Res::IDC_CUSTOM_SIZE);
+        tk::testing::click(open, res::IDC_CUSTOM_FLAGS);
+        tk::testing::click(open, res::IDC_CUSTOM_SIZE);
     });
     shoot(advanced, "136-advanced-derived", [](tk::CDialog& open) {
-        tk::testing::click(open, Res::IDC_DERIVE_FLAGS);
-        tk::testing::click(open, Res::IDC_ASSUME_256);
+        tk::testing::click(open, res::IDC_DERIVE_FLAGS);
+        tk::testing::click(open, res::IDC_ASSUME_256);
     });
     CAboutDlg about;
     shoot(about, "100-about");
