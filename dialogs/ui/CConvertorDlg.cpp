@@ -164,7 +164,7 @@ void CConvertorDlg::OnConvert()
     }
     if (result.status == ConversionStatus::Converted) {
         ShowResults(result);
-        ShowWarnings(result.warnings);
+        ShowWarnings(result);
     } else if (result.status == ConversionStatus::SameFile) {
         const ConvertMessage message = sameFileMessage();
         tk::MessageBox(GetSafeHwnd(), message.text, message.caption, tk::MB_OKCANCEL);
@@ -201,19 +201,9 @@ void CConvertorDlg::ShowResults(const ConversionResult& result)
     m_dlgResults.DoModal();
 }
 
-void CConvertorDlg::ShowWarnings(const std::vector<ASE::LoadWarning>& warnings)
+void CConvertorDlg::ShowWarnings(const ConversionResult& result)
 {
-    if (warnings.empty())
-        return;
-    const ConvertMessage message = warningsMessage(warnings);
-    // A blank line before each entry: a long one wraps, and must still be
-    // told from the next.
-    std::string text = message.text;
-    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a
-    // literal plus a temporary string in an optimised build.
-    for (const ASE::LoadWarning& warning : warnings) {
-        text += text == message.text ? "\n" : "\n\n";
-        text += warningText(m_strAseName, warning);
-    }
-    tk::MessageBox(GetSafeHwnd(), text, message.caption, tk::MB_OK | tk::MB_ICONINFORMATION);
+    const WarningsBox box = warningsBox(m_strAseName, result.warnings, result.fileWarnings);
+    if (!box.text.empty())
+        tk::MessageBox(GetSafeHwnd(), box.text, box.caption, tk::MB_OK | tk::MB_ICONINFORMATION);
 }

@@ -38,9 +38,10 @@ private:
     void OnAdvanced();
     TextureSize PromptForTextureSize(const std::string& caption);
     void ShowResults(const ConversionResult& result);
-    // One box listing the objects left out and every kind of substitution
-    // of a lenient load; none when there was none.
-    void ShowWarnings(const std::vector<ASE::LoadWarning>& warnings);
+    // One box listing the objects left out, every kind of substitution of
+    // a lenient load and what the T3D file lacks of the old one; none when
+    // there was none.
+    void ShowWarnings(const ConversionResult& result);
 
     tk::Icon m_hIcon;
     CTextureSizeDlg m_dlgTextureSize;

@@ -58,13 +58,31 @@ std::string writeFailureBoxText(const std::string& reason, bool lenientWouldConv
     return text;
 }
 
-ConvertMessage warningsMessage(const std::vector<ASE::LoadWarning>& warnings)
+ConvertMessage warningsMessage(const std::vector<ASE::LoadWarning>& warnings, bool hasFileWarnings)
 {
     const bool leftOut = std::any_of(warnings.begin(), warnings.end(),
                                      [](const ASE::LoadWarning& warning) { return warning.leftObjectsOut(); });
-    if (leftOut)
+    if (leftOut || hasFileWarnings)
         return {"The ASE file was converted with these warnings:\n", "Conversion Warnings"};
     return {"The ASE file was accepted with these substitutions:\n", "Files of Other Exporters"};
+}
+
+WarningsBox warningsBox(const std::string& aseName, const std::vector<ASE::LoadWarning>& warnings,
+                        const std::vector<std::string>& fileWarnings)
+{
+    if (warnings.empty() && fileWarnings.empty())
+        return {};
+    const ConvertMessage message = warningsMessage(warnings, !fileWarnings.empty());
+    WarningsBox box{message.text, message.caption};
+    const auto add = [&](const std::string& entry) {
+        box.text += box.text == message.text ? "\n" : "\n\n";
+        box.text += entry;
+    };
+    for (const ASE::LoadWarning& warning : warnings)
+        add(warningText(aseName, warning));
+    for (const std::string& warning : fileWarnings)
+        add(warning);
+    return box;
 }
 
 ConvertMessage sameFileMessage()

@@ -4,6 +4,7 @@
 
 #include "core/ase/LoadWarning.h"
 #include "core/ase/ResultCodes.h"
+#include "core/convert/Conversion.h"
 #include "core/convert/TextureSizeList.h"
 #include "core/settings/ConversionOptions.h"
 
@@ -36,8 +37,21 @@ std::string writeFailureBoxText(const std::string& reason, bool lenientWouldConv
 
 // The start of the message after a conversion with warnings, one line per
 // warning following it: about substitutions alone after a lenient one, or
-// about what was converted when objects were left out.
-ConvertMessage warningsMessage(const std::vector<ASE::LoadWarning>& warnings);
+// about what was converted when objects were left out or the T3D file lacks
+// something of the old one (hasFileWarnings).
+ConvertMessage warningsMessage(const std::vector<ASE::LoadWarning>& warnings, bool hasFileWarnings = false);
+
+// The box after a conversion: the message above, then each warning of the
+// reading of the ASE file named aseName and each of the T3D file's
+// (fileWarnings, escaped already), a blank line before each but the first,
+// since a long one wraps and must still be told from the next. Empty text
+// when there is no warning.
+struct WarningsBox {
+    std::string text;
+    const char* caption = nullptr;
+};
+WarningsBox warningsBox(const std::string& aseName, const std::vector<ASE::LoadWarning>& warnings,
+                        const std::vector<std::string>& fileWarnings);
 
 // The message for a T3D file that is the ASE file itself.
 ConvertMessage sameFileMessage();

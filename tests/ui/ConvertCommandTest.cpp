@@ -208,6 +208,49 @@ TEST_F(ConvertCommandTest, ResultsNameTheT3dFileAndTheBrushAndCountWhatWasLeftOu
                             ": object \"Box 1\": warning: no faces, left out");
 }
 
+// The box after a conversion names what the reading substituted or left
+// out and what the new T3D file lacks of the old one, as the command line's
+// warning lines do; a warning of the T3D file alone is no substitution.
+TEST(WarningsBox, ListsTheReadingsWarningsThenTheT3dFilesUnderOneMessage)
+{
+    ASE::LoadWarning substituted;
+    substituted.line = 7;
+    substituted.objectName = "Box01";
+    substituted.text = "no *TM_POS line, taken as 0 0 0";
+    ASE::LoadWarning leftOut = substituted;
+    leftOut.kind = ASE::LoadWarning::Kind::NoFacesLeftOut;
+    leftOut.text = "no faces, left out";
+    const std::string fileWarning = "/maps/room.t3d: warning: cannot set the permission bits: Operation not permitted";
+    const std::string converted = "The ASE file was converted with these warnings:\n";
+    const std::string accepted = "The ASE file was accepted with these substitutions:\n";
+    const std::string substitutedLine = "room.ase:7: object \"Box01\": warning: no *TM_POS line, taken as 0 0 0";
+    const std::string leftOutLine = "room.ase:7: object \"Box01\": warning: no faces, left out";
+    struct Case {
+        const char* what;
+        std::vector<ASE::LoadWarning> warnings;
+        std::vector<std::string> fileWarnings;
+        std::string text;
+        std::string caption;
+    };
+    const Case cases[] = {
+        {"none", {}, {}, "", ""},
+        {"a substitution", {substituted}, {}, accepted + "\n" + substitutedLine, "Files of Other Exporters"},
+        {"an object left out", {leftOut}, {}, converted + "\n" + leftOutLine, "Conversion Warnings"},
+        {"the T3D file's alone", {}, {fileWarning}, converted + "\n" + fileWarning, "Conversion Warnings"},
+        {"a substitution and the T3D file's",
+         {substituted},
+         {fileWarning},
+         converted + "\n" + substitutedLine + "\n\n" + fileWarning,
+         "Conversion Warnings"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WarningsBox box = warningsBox("room.ase", c.warnings, c.fileWarnings);
+        EXPECT_EQ(box.text, c.text);
+        EXPECT_EQ(box.caption ? std::string(box.caption) : std::string(), c.caption);
+    }
+}
+
 TEST_F(ConvertCommandTest, ASceneWithoutMaterialsIsWrittenWithAnEmptySizeList)
 {
     // Without materials the object has neither texture coordinates nor a
