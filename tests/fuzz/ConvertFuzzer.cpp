@@ -97,7 +97,7 @@ Brushes convert(std::string_view text, ASE::Reading reading)
     // A loaded scene is named after its file; here the input names it, so
     // that the brush name holds whatever bytes an input can put in a name.
     if (!scene.objects.empty())
-        scene.name = scene.objects.front().name;
+        scene.name = scene.objects[0].name;
     brushes.derived = writeInMemory(scene, 0, true);
     brushes.custom = writeInMemory(scene, 0x12345678u, false);
     return brushes;
