@@ -30,13 +30,13 @@ std::filesystem::path makeValueFile()
         std::abort();
     RegCloseKey(key);
     std::filesystem::path folder = Fuzz::scratchFolder();
-    for (const char* name : RegistryPaths::TREE_FOLDERS)
+    for (const char* name : registry_paths::TREE_FOLDERS)
         folder /= name;
-    folder /= RegistryPaths::LOCAL_MACHINE_FOLDER;
-    const std::vector<std::string> names = *RegistryPaths::keyFolderNames(PRODUCT_KEY);
+    folder /= registry_paths::LOCAL_MACHINE_FOLDER;
+    const std::vector<std::string> names = *registry_paths::keyFolderNames(PRODUCT_KEY);
     for (const std::string& name : names)
         folder /= name;
-    return folder / *RegistryPaths::valueFileName(VALUE_NAME);
+    return folder / *registry_paths::valueFileName(VALUE_NAME);
 }
 
 void queryThroughRegistry()
@@ -44,7 +44,7 @@ void queryThroughRegistry()
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, PRODUCT_KEY, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
         std::abort();
-    std::array<BYTE, ValueFile::MAX_DATA_BYTES + 16> buffer{};
+    std::array<BYTE, value_file::MAX_DATA_BYTES + 16> buffer{};
     for (DWORD capacity : {DWORD{0}, DWORD{4}, static_cast<DWORD>(buffer.size())}) {
         DWORD size = capacity;
         DWORD type = 0;
@@ -64,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::filesystem::path file = makeValueFile();
     static const FileDescriptor folder(::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     testing_support::writeBytes(file, std::string_view(reinterpret_cast<const char*>(data), size));
-    ValueFile::StoredValue value;
-    ValueFile::read(folder.get(), file.filename().string(), value);
+    value_file::StoredValue value;
+    value_file::read(folder.get(), file.filename().string(), value);
     queryThroughRegistry();
     return 0;
 }
