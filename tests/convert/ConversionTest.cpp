@@ -241,10 +241,11 @@ TEST_F(Conversion, ALargeSceneWrittenWhileItIsReadFailsAndSucceedsAsWrittenAfter
                            : T3D::writeFile(scene, afterTheLoad,
                                             std::vector<TextureSize>(scene.materials.size(), TextureSize{64, 64}),
                                             request.customFlags, request.deriveFlags, handling);
+        // Not printed when they differ: megabytes of scene and brush.
         if (c.status == ConversionStatus::Converted) {
-            EXPECT_EQ(readBytes(t3dPath), readBytes(afterTheLoad)) << c.what;
+            EXPECT_TRUE(readBytes(t3dPath) == readBytes(afterTheLoad)) << c.what;
         } else {
-            EXPECT_EQ(testing_support::folderContent(folder), before) << c.what << ": the old file, nothing beside";
+            EXPECT_TRUE(testing_support::folderContent(folder) == before) << c.what << ": the old file, nothing beside";
         }
         if (c.status == ConversionStatus::WriteFailed) {
             ASSERT_TRUE(written.failure) << c.what;
