@@ -114,7 +114,7 @@ in_test_home() {
 # Linux build's compile commands and are not checked by it.
 NAMING_FOLDERS=(core/base core/convert core/preview core/settings core/t3d core/texture
   platform/cmdline platform/module platform/registry platform/settings
-  dialogs/preview dialogs/resources dialogs/texture app)
+  platform/toolkit dialogs/preview dialogs/resources dialogs/texture dialogs/ui app)
 
 # check_naming DIR: clang-tidy's naming check over NAMING_FOLDERS with the
 # compile commands of the build in DIR, side by side; sources and headers

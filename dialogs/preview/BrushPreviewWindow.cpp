@@ -216,7 +216,7 @@ void BrushPreviewWindow::savePicture()
     // picture leaves it where it was.
     tk::CFileDialog dialog(false, "png", proposed.c_str(),
                            tk::OFN_HIDEREADONLY | tk::OFN_OVERWRITEPROMPT | tk::OFN_NOCHANGEDIR, PICTURE_FILTER);
-    dialog.SetOwnerWindow(GetSafeHwnd());
+    dialog.setOwnerWindow(GetSafeHwnd());
     if (dialog.DoModal() != tk::IDOK)
         return;
     const std::string path = dialog.GetPathName();

@@ -31,8 +31,8 @@ bool CTextureSizeDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     SetWindowText(escapeForMessage(caption));
-    GetSpinButton(IDC_WIDTH_SPIN)->SetRange(MIN_TEXTURE_SIDE, MAX_TEXTURE_SIDE);
-    GetSpinButton(IDC_HEIGHT_SPIN)->SetRange(MIN_TEXTURE_SIDE, MAX_TEXTURE_SIDE);
+    getSpinButton(IDC_WIDTH_SPIN)->SetRange(MIN_TEXTURE_SIDE, MAX_TEXTURE_SIDE);
+    getSpinButton(IDC_HEIGHT_SPIN)->SetRange(MIN_TEXTURE_SIDE, MAX_TEXTURE_SIDE);
     showSizeOnSpinners();
     return true;
 }
@@ -49,8 +49,8 @@ void CTextureSizeDlg::showSizeOnSpinners()
 {
     // Each spinner takes the low 16 bits and shows the value limited to its
     // range; the fields keep what they hold.
-    GetSpinButton(IDC_WIDTH_SPIN)->SetPos(static_cast<int>(width));
-    GetSpinButton(IDC_HEIGHT_SPIN)->SetPos(static_cast<int>(height));
+    getSpinButton(IDC_WIDTH_SPIN)->SetPos(static_cast<int>(width));
+    getSpinButton(IDC_HEIGHT_SPIN)->SetPos(static_cast<int>(height));
 }
 
 void CTextureSizeDlg::OnBrowseForTexture()

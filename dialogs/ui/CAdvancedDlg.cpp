@@ -35,16 +35,16 @@ using res::IDC_WIDTH_LABEL;
 using res::IDC_WIDTH_SPIN;
 
 // The controls of the custom size; the spinners stay enabled throughout.
-constexpr std::array<int, 5> kCustomSizeControls{IDC_HEIGHT, IDC_CUSTOM_SIZE_BOX, IDC_WIDTH, IDC_HEIGHT_LABEL,
-                                                 IDC_WIDTH_LABEL};
+constexpr std::array<int, 5> CUSTOM_SIZE_CONTROLS{IDC_HEIGHT, IDC_CUSTOM_SIZE_BOX, IDC_WIDTH, IDC_HEIGHT_LABEL,
+                                                  IDC_WIDTH_LABEL};
 
 // The boxes whose clicks tick or clear others: the members of a combination
 // and the two combinations.
-constexpr std::array<std::size_t, 9> kLinkedRows{ROW_Invisible,   ROW_Masked,    ROW_Translucent,
+constexpr std::array<std::size_t, 9> LINKED_ROWS{ROW_Invisible,   ROW_Masked,    ROW_Translucent,
                                                  ROW_Environment, ROW_Modulated, ROW_FakeBackdrop,
                                                  ROW_Unlit,       ROW_NoOcclude, ROW_NoShadows};
 
-constexpr std::array<ControlToolTip, 9> kOptionToolTips{{
+constexpr std::array<ControlToolTip, 9> OPTION_TOOL_TIPS{{
     {IDC_DERIVE_FLAGS, 140},
     {IDC_CUSTOM_FLAGS, 141},
     {IDC_ASSUME_256, 142},
@@ -78,12 +78,12 @@ CAdvancedDlg::CAdvancedDlg(tk::CDialog* parent) : CDialog(res::IDD_ADVANCED, par
     OnClicked(IDC_ASSUME_256, [this] { OnTextureModeClicked(TxAssume256); });
     OnClicked(IDC_PROMPT_SIZE, [this] { OnTextureModeClicked(TxPrompt); });
     OnClicked(IDC_CUSTOM_SIZE, [this] { OnTextureModeClicked(TxCustom); });
-    for (const std::size_t row : kLinkedRows)
+    for (const std::size_t row : LINKED_ROWS)
         OnClicked(flagCheckboxId(row), [this, row] { OnFlagBoxClicked(row); });
     EnableToolTips();
 }
 
-int CAdvancedDlg::RunModal()
+int CAdvancedDlg::runModal()
 {
     if (!SettingsStore::load(m_options))
         applyFailedLoadFallback(m_options);
@@ -100,27 +100,27 @@ int CAdvancedDlg::RunModal()
 bool CAdvancedDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    FillControls();
+    fillControls();
     return true;
 }
 
-void CAdvancedDlg::FillControls()
+void CAdvancedDlg::fillControls()
 {
     for (const int spin : {IDC_WIDTH_SPIN, IDC_HEIGHT_SPIN})
-        GetSpinButton(spin)->SetRange(MIN_TEXTURE_SIDE, MAX_TEXTURE_SIDE);
+        getSpinButton(spin)->SetRange(MIN_TEXTURE_SIDE, MAX_TEXTURE_SIDE);
     // Each spinner takes the low 16 bits and shows the size limited to its
     // range, also while the custom size is not in use.
-    GetSpinButton(IDC_WIDTH_SPIN)->SetPos(m_options.txWidth);
-    GetSpinButton(IDC_HEIGHT_SPIN)->SetPos(m_options.txHeight);
+    getSpinButton(IDC_WIDTH_SPIN)->SetPos(m_options.txWidth);
+    getSpinButton(IDC_HEIGHT_SPIN)->SetPos(m_options.txHeight);
 
     // A stored mode of no known value ticks nothing and leaves the enabling
     // as the template has it.
     if (const int radio = radioOfMode(m_options.txOpt); radio != 0) {
         CheckRadioButton(IDC_ASSUME_256, IDC_CUSTOM_SIZE, radio);
-        EnableCustomSize(m_options.txOpt == TxCustom);
+        enableCustomSize(m_options.txOpt == TxCustom);
     }
 
-    ShowFlagBoxes(showOnBoxes(m_options.polyFlags));
+    showFlagBoxes(showOnBoxes(m_options.polyFlags));
     for (std::size_t row = 0; row < POLY_FLAG_COUNT; ++row)
         EnableWindow(flagCheckboxId(row), m_options.useCustomFlags);
 
@@ -136,29 +136,29 @@ void CAdvancedDlg::OnFlagModeClicked(bool useCustomFlags)
     // The refill drops what was changed but not confirmed: boxes, sizes and
     // the after-conversion choice come back from the record.
     m_options.useCustomFlags = useCustomFlags;
-    ChangeControlsTogether([this] { FillControls(); });
+    changeControlsTogether([this] { fillControls(); });
 }
 
 void CAdvancedDlg::OnTextureModeClicked(TextureSizeMode mode)
 {
-    ChangeControlsTogether([&] { EnableCustomSize(mode == TxCustom); });
+    changeControlsTogether([&] { enableCustomSize(mode == TxCustom); });
     m_options.txOpt = mode;
 }
 
 void CAdvancedDlg::OnFlagBoxClicked(std::size_t row)
 {
-    PolyFlagBoxes boxes = ReadFlagBoxes();
+    PolyFlagBoxes boxes = readFlagBoxes();
     applyClickRules(boxes, row);
-    ChangeControlsTogether([&] { ShowFlagBoxes(boxes); });
+    changeControlsTogether([&] { showFlagBoxes(boxes); });
 }
 
-void CAdvancedDlg::EnableCustomSize(bool enable)
+void CAdvancedDlg::enableCustomSize(bool enable)
 {
-    for (const int id : kCustomSizeControls)
+    for (const int id : CUSTOM_SIZE_CONTROLS)
         EnableWindow(id, enable);
 }
 
-PolyFlagBoxes CAdvancedDlg::ReadFlagBoxes() const
+PolyFlagBoxes CAdvancedDlg::readFlagBoxes() const
 {
     PolyFlagBoxes boxes{};
     for (std::size_t row = 0; row < POLY_FLAG_COUNT; ++row)
@@ -166,7 +166,7 @@ PolyFlagBoxes CAdvancedDlg::ReadFlagBoxes() const
     return boxes;
 }
 
-void CAdvancedDlg::ShowFlagBoxes(const PolyFlagBoxes& boxes)
+void CAdvancedDlg::showFlagBoxes(const PolyFlagBoxes& boxes)
 {
     for (std::size_t row = 0; row < POLY_FLAG_COUNT; ++row)
         CheckDlgButton(flagCheckboxId(row), boxes[row]);
@@ -180,7 +180,7 @@ void CAdvancedDlg::OnOK()
         m_options.txHeight = readDecimalFlags(GetDlgItemText(IDC_HEIGHT).c_str());
         m_options.txWidth = readDecimalFlags(GetDlgItemText(IDC_WIDTH).c_str());
     }
-    m_options.polyFlags = rebuildFromBoxes(ReadFlagBoxes());
+    m_options.polyFlags = rebuildFromBoxes(readFlagBoxes());
     m_options.resetFiles = IsDlgButtonChecked(IDC_RESET_FILES);
     m_options.lenient = IsDlgButtonChecked(IDC_LENIENT);
     m_options.map = IsDlgButtonChecked(IDC_MAP);
@@ -191,5 +191,5 @@ int CAdvancedDlg::OnToolTipNeedText(int id)
 {
     if (const std::optional<std::size_t> row = flagRowOfControl(id))
         return flagToolTipStringId(*row);
-    return toolTipStringOf(kOptionToolTips, id);
+    return toolTipStringOf(OPTION_TOOL_TIPS, id);
 }

@@ -21,10 +21,10 @@ public:
     // the size when that fails), runs the dialog and saves the options,
     // whether it ended with OK or not. Returns the dialog's result.
     // Precondition: the Qt application exists.
-    int RunModal();
+    int runModal();
 
-    ConversionOptions& Options() { return m_options; }
-    const ConversionOptions& Options() const { return m_options; }
+    ConversionOptions& options() { return m_options; }
+    const ConversionOptions& options() const { return m_options; }
 
 protected:
     bool OnInitDialog() override;
@@ -32,13 +32,13 @@ protected:
     int OnToolTipNeedText(int id) override;
 
 private:
-    void FillControls();
+    void fillControls();
     void OnFlagModeClicked(bool useCustomFlags);
     void OnTextureModeClicked(TextureSizeMode mode);
     void OnFlagBoxClicked(std::size_t row);
-    void EnableCustomSize(bool enable);
-    PolyFlagBoxes ReadFlagBoxes() const;
-    void ShowFlagBoxes(const PolyFlagBoxes& boxes);
+    void enableCustomSize(bool enable);
+    PolyFlagBoxes readFlagBoxes() const;
+    void showFlagBoxes(const PolyFlagBoxes& boxes);
 
     ConversionOptions m_options;
 };

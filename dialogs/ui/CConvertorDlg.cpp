@@ -31,13 +31,13 @@ using res::IDC_T3D_NAME;
 
 constexpr int IDM_ABOUTBOX = 16;
 // The low four bits of a system command are the system's own.
-constexpr int kSystemCommandMask = ~0xF;
+constexpr int SYSTEM_COMMAND_MASK = ~0xF;
 
-constexpr std::string_view kNoFileChosen = "empty";
-constexpr const char* kAseFilter = "3ds ASE Files (*.ase)|*.ase|All Files (*.*)|*.*||";
-constexpr const char* kT3dFilter = "Unreal T3D Files (*.t3d)|*.t3d|All Files (*.*)|*.*||";
+constexpr std::string_view NO_FILE_CHOSEN = "empty";
+constexpr const char* ASE_FILTER = "3ds ASE Files (*.ase)|*.ase|All Files (*.*)|*.*||";
+constexpr const char* T3D_FILTER = "Unreal T3D Files (*.t3d)|*.t3d|All Files (*.*)|*.*||";
 
-constexpr std::array<ControlToolTip, 7> kToolTips{{
+constexpr std::array<ControlToolTip, 7> TOOL_TIPS{{
     {tk::IDCANCEL, 107},
     {IDC_T3D_NAME, 103},
     {IDC_ASE_NAME, 102},
@@ -62,26 +62,26 @@ CConvertorDlg::CConvertorDlg()
 bool CConvertorDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    if (HasSystemMenu()) {
+    if (hasSystemMenu()) {
         const std::string_view about = res::loadString(res::IDS_ABOUTBOX);
         if (!about.empty()) {
-            AppendSystemMenuSeparator();
-            AppendSystemMenuItem(IDM_ABOUTBOX, about);
+            appendSystemMenuSeparator();
+            appendSystemMenuItem(IDM_ABOUTBOX, about);
         }
     }
     SetIcon(m_hIcon, true);
     SetIcon(m_hIcon, false);
-    SetDlgItemText(IDC_T3D_NAME, kNoFileChosen);
-    SetDlgItemText(IDC_ASE_NAME, kNoFileChosen);
+    SetDlgItemText(IDC_T3D_NAME, NO_FILE_CHOSEN);
+    SetDlgItemText(IDC_ASE_NAME, NO_FILE_CHOSEN);
     GotoDlgCtrl(IDC_BROWSE_ASE);
-    SettingsStore::load(m_dlgAdvanced.Options());
+    SettingsStore::load(m_dlgAdvanced.options());
     EnableToolTips();
     return false;
 }
 
 void CConvertorDlg::OnSysCommand(int command, long param)
 {
-    if ((command & kSystemCommandMask) == IDM_ABOUTBOX) {
+    if ((command & SYSTEM_COMMAND_MASK) == IDM_ABOUTBOX) {
         CAboutDlg about(this);
         about.DoModal();
     } else {
@@ -91,12 +91,12 @@ void CConvertorDlg::OnSysCommand(int command, long param)
 
 int CConvertorDlg::OnToolTipNeedText(int id)
 {
-    return toolTipStringOf(kToolTips, id);
+    return toolTipStringOf(TOOL_TIPS, id);
 }
 
 void CConvertorDlg::OnBrowseAse()
 {
-    tk::CFileDialog dialog(true, "ase", nullptr, tk::OFN_FILEMUSTEXIST, kAseFilter, this);
+    tk::CFileDialog dialog(true, "ase", nullptr, tk::OFN_FILEMUSTEXIST, ASE_FILTER, this);
     if (dialog.DoModal() != tk::IDOK)
         return;
     m_strAsePath = dialog.GetPathName();
@@ -109,7 +109,7 @@ void CConvertorDlg::OnBrowseAse()
 
 void CConvertorDlg::OnBrowseT3d()
 {
-    tk::CFileDialog dialog(false, "t3d", nullptr, tk::OFN_HIDEREADONLY | tk::OFN_OVERWRITEPROMPT, kT3dFilter, this);
+    tk::CFileDialog dialog(false, "t3d", nullptr, tk::OFN_HIDEREADONLY | tk::OFN_OVERWRITEPROMPT, T3D_FILTER, this);
     if (dialog.DoModal() != tk::IDOK)
         return;
     m_strT3dPath = dialog.GetPathName();
@@ -122,14 +122,14 @@ void CConvertorDlg::OnBrowseT3d()
 
 void CConvertorDlg::OnAdvanced()
 {
-    m_dlgAdvanced.RunModal();
+    m_dlgAdvanced.runModal();
 }
 
 void CConvertorDlg::ResetFiles()
 {
     // Edit 1001 is read-only by its template already.
-    SetDlgItemText(IDC_T3D_NAME, kNoFileChosen);
-    SetDlgItemText(IDC_ASE_NAME, kNoFileChosen);
+    SetDlgItemText(IDC_T3D_NAME, NO_FILE_CHOSEN);
+    SetDlgItemText(IDC_ASE_NAME, NO_FILE_CHOSEN);
     EnableWindow(IDC_CONVERT, false);
     EnableWindow(IDC_BROWSE_T3D, false);
     GotoDlgCtrl(IDC_BROWSE_ASE);
@@ -140,12 +140,12 @@ void CConvertorDlg::OnConvert()
 {
     const tk::CWaitCursor wait;
     // The options are read now, so the last Advanced run applies.
-    const ConversionOptions& options = m_dlgAdvanced.Options();
+    const ConversionOptions& options = m_dlgAdvanced.options();
     ConversionRequest request;
     request.asePath = m_strAsePath;
     request.t3dPath = m_strT3dPath;
     request.textureSizes =
-        textureSizePolicy(options, [this](const std::string& caption) { return PromptForTextureSize(caption); });
+        textureSizePolicy(options, [this](const std::string& caption) { return promptForTextureSize(caption); });
     request.customFlags = options.polyFlags;
     request.deriveFlags = !options.useCustomFlags;
     request.lenient = options.lenient;
@@ -163,8 +163,8 @@ void CConvertorDlg::OnConvert()
         return;
     }
     if (result.status == ConversionStatus::Converted) {
-        ShowResults(result);
-        ShowWarnings(result);
+        showResults(result);
+        showWarnings(result);
     } else if (result.status == ConversionStatus::SameFile) {
         const ConvertMessage message = sameFileMessage();
         tk::MessageBox(GetSafeHwnd(), message.text, message.caption, tk::MB_OKCANCEL);
@@ -176,7 +176,7 @@ void CConvertorDlg::OnConvert()
         ResetFiles();
 }
 
-TextureSize CConvertorDlg::PromptForTextureSize(const std::string& caption)
+TextureSize CConvertorDlg::promptForTextureSize(const std::string& caption)
 {
     // The dialog's values count however it was closed: after Escape they are
     // what it held at that moment.
@@ -186,7 +186,7 @@ TextureSize CConvertorDlg::PromptForTextureSize(const std::string& caption)
     return {static_cast<std::int32_t>(m_dlgTextureSize.width), static_cast<std::int32_t>(m_dlgTextureSize.height)};
 }
 
-void CConvertorDlg::ShowResults(const ConversionResult& result)
+void CConvertorDlg::showResults(const ConversionResult& result)
 {
     m_dlgResults.fileName = m_strT3dName;
     m_dlgResults.t3dPath = m_strT3dPath;
@@ -201,7 +201,7 @@ void CConvertorDlg::ShowResults(const ConversionResult& result)
     m_dlgResults.DoModal();
 }
 
-void CConvertorDlg::ShowWarnings(const ConversionResult& result)
+void CConvertorDlg::showWarnings(const ConversionResult& result)
 {
     const WarningsBox box = warningsBox(m_strAseName, result.warnings, result.fileWarnings);
     if (!box.text.empty())

@@ -36,12 +36,12 @@ private:
     void OnBrowseT3d();
     void OnConvert();
     void OnAdvanced();
-    TextureSize PromptForTextureSize(const std::string& caption);
-    void ShowResults(const ConversionResult& result);
+    TextureSize promptForTextureSize(const std::string& caption);
+    void showResults(const ConversionResult& result);
     // One box listing the objects left out, every kind of substitution of
     // a lenient load and what the T3D file lacks of the old one; none when
     // there was none.
-    void ShowWarnings(const ConversionResult& result);
+    void showWarnings(const ConversionResult& result);
 
     tk::Icon m_hIcon;
     CTextureSizeDlg m_dlgTextureSize;

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr const char* kInvalidAseCaption = "Invalid ASE file";
-constexpr const char* kConversionErrorCaption = "Conversion Error";
+constexpr const char* INVALID_ASE_CAPTION = "Invalid ASE file";
+constexpr const char* CONVERSION_ERROR_CAPTION = "Conversion Error";
 
 }  // namespace
 
@@ -18,16 +18,16 @@ ConvertMessage loadFailureMessage(ASE::LoadCode loadResult)
     switch (loadResult) {
     case ASE::LoadCode::NO_TEXTURE_VERTICES:
         return {"The ASE file contains at least one object that does not have\ntexture vertices. Aborting conversion.",
-                kInvalidAseCaption};
+                INVALID_ASE_CAPTION};
     case ASE::LoadCode::NO_TEXTURE_FACES:
         return {"The ASE file contains at least one object that does not have\ntexture faces. Aborting conversion.",
-                kInvalidAseCaption};
+                INVALID_ASE_CAPTION};
     case ASE::LoadCode::INVALID_NORMALS:
         return {"The ASE file contains at least one object that does not have\nvalid mesh normals. Aborting "
                 "conversion.",
-                kInvalidAseCaption};
+                INVALID_ASE_CAPTION};
     case ASE::LoadCode::NOT_ASE_FILE:
-        return {"The file does not appear to be a valid ASE file.\nAborting conversion.", kInvalidAseCaption};
+        return {"The file does not appear to be a valid ASE file.\nAborting conversion.", INVALID_ASE_CAPTION};
     default:
         return {"Anonynous error.", "ASE Read Error"};
     }
@@ -40,7 +40,7 @@ const char* lenientReadingHint()
 
 ConvertMessage writeFailureMessage()
 {
-    return {"Unable to perform conversion. The ASE file may not contain the required data.", kConversionErrorCaption};
+    return {"Unable to perform conversion. The ASE file may not contain the required data.", CONVERSION_ERROR_CAPTION};
 }
 
 std::string writeFailureBoxText(const std::string& reason, bool lenientWouldConvert)
@@ -89,7 +89,7 @@ ConvertMessage sameFileMessage()
 {
     return {"The T3D file is the ASE file itself; converting would destroy the scene.\nPlease choose another T3D "
             "file.",
-            kConversionErrorCaption};
+            CONVERSION_ERROR_CAPTION};
 }
 
 TextureSizePolicy textureSizePolicy(const ConversionOptions& options, TextureSizePrompt prompt)

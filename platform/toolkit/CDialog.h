@@ -41,13 +41,13 @@ public:
     // Closes the open dialog with this result. Precondition: it is open.
     void EndDialog(int result);
     // True from window creation until EndDialog.
-    bool IsOpen() const;
+    bool isOpen() const;
     // The window while the dialog is open, otherwise nullptr.
     WindowHandle GetSafeHwnd() const;
 
     // --- controls by number
     WindowHandle GetDlgItem(int id) const;
-    CSpinButtonCtrl* GetSpinButton(int id) const;
+    CSpinButtonCtrl* getSpinButton(int id) const;
     void SetDlgItemText(int id, std::string_view text);
     std::string GetDlgItemText(int id) const;
     void EnableWindow(int id, bool enable = true);
@@ -55,9 +55,9 @@ public:
     // Moves the keyboard focus to the control.
     void GotoDlgCtrl(int id);
     // The number of the control that has (or will get) the focus; 0 for none.
-    int GetFocusId() const;
+    int getFocusId() const;
     // Focuses an edit and selects all of its text.
-    void SelectAllAndFocus(int id);
+    void selectAllAndFocus(int id);
     void CheckDlgButton(int id, bool checked);
     bool IsDlgButtonChecked(int id) const;
     // Ticks checkId and clears the other radio buttons firstId to lastId.
@@ -76,13 +76,13 @@ public:
     // whose state or text it changed in one go, before it returns and
     // without erasing the dialog under them: many controls changed together
     // never show a blank dialog, nor some of them changed and others not.
-    void ChangeControlsTogether(const std::function<void()>& change);
-    bool HasSystemMenu() const;
+    void changeControlsTogether(const std::function<void()>& change);
+    bool hasSystemMenu() const;
     // Adds to the dialog's system menu (opened with Alt+Space or a right
     // click on the dialog); a chosen item calls OnSysCommand(command).
-    void AppendSystemMenuSeparator();
-    void AppendSystemMenuItem(int command, std::string_view text);
-    void SysCommand(int command, long param = 0) { OnSysCommand(command, param); }
+    void appendSystemMenuSeparator();
+    void appendSystemMenuItem(int command, std::string_view text);
+    void sysCommand(int command, long param = 0) { OnSysCommand(command, param); }
 
     // --- data exchange
     // Runs DoDataExchange; towards the fields when save is true. Returns
@@ -95,7 +95,7 @@ public:
     // The tooltip text of a control: the whole text of a static or group box
     // title shown shortened with "...", tooltips on or off; else "" when
     // tooltips are off or it has none.
-    std::string ToolTipText(int id);
+    std::string toolTipText(int id);
 
     // Thrown by CDataExchange::Fail and caught by UpdateData.
     struct DataExchangeFailed : InnerFailure {};
@@ -129,7 +129,7 @@ private:
     void onCommand(int id);
     // The whole text of control id where it shows it shortened, else "";
     // each platform's CDialog source defines it.
-    std::string WholeTextWhereShortened(int id) const;
+    std::string wholeTextWhereShortened(int id) const;
 
     const DialogTemplate* m_template;
     CDialog* m_pParentWnd;

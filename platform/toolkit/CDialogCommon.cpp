@@ -14,7 +14,7 @@
 namespace tk {
 namespace {
 
-std::vector<CDialog*> g_openDialogs;
+std::vector<CDialog*> openDialogs;
 
 }  // namespace
 
@@ -34,12 +34,12 @@ void CDialog::CheckRadioButton(int firstId, int lastId, int checkId)
         CheckDlgButton(id, id == checkId);
 }
 
-bool CDialog::IsOpen() const
+bool CDialog::isOpen() const
 {
     return GetSafeHwnd() != nullptr && !m_bEnded;
 }
 
-bool CDialog::HasSystemMenu() const
+bool CDialog::hasSystemMenu() const
 {
     return m_template != nullptr && (m_template->style & DialogSystemMenu) != 0;
 }
@@ -57,9 +57,9 @@ bool CDialog::UpdateData(bool save)
     return true;
 }
 
-std::string CDialog::ToolTipText(int id)
+std::string CDialog::toolTipText(int id)
 {
-    if (std::string whole = WholeTextWhereShortened(id); !whole.empty())
+    if (std::string whole = wholeTextWhereShortened(id); !whole.empty())
         return whole;
     if (!m_bToolTips)
         return {};
@@ -98,17 +98,17 @@ void CDialog::OnClicked(int id, std::function<void()> handler)
 
 void pushOpenDialog(CDialog& dialog)
 {
-    g_openDialogs.push_back(&dialog);
+    openDialogs.push_back(&dialog);
 }
 
 void removeOpenDialog(CDialog& dialog)
 {
-    std::erase(g_openDialogs, &dialog);
+    std::erase(openDialogs, &dialog);
 }
 
 CDialog* innermostOpenDialog()
 {
-    return g_openDialogs.empty() ? nullptr : g_openDialogs.back();
+    return openDialogs.empty() ? nullptr : openDialogs.back();
 }
 
 }  // namespace tk

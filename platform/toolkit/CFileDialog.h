@@ -36,7 +36,7 @@ public:
     int DoModal();
     // Makes a window that is no dialog of ours the owner, in place of
     // parent. Precondition: it is open while DoModal runs.
-    void SetOwnerWindow(WindowHandle owner) { m_ownerWindow = owner; }
+    void setOwnerWindow(WindowHandle owner) { m_ownerWindow = owner; }
 
     std::string GetPathName() const { return m_strPathName; }  // full path
     std::string GetFileName() const;                           // name with extension, no folder

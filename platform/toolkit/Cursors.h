@@ -9,7 +9,7 @@ enum class StandardCursor { IDC_ARROW, IDC_WAIT };
 void SetCursor(StandardCursor cursor);
 
 // The cursor last chosen with SetCursor (IDC_ARROW at start).
-StandardCursor CurrentCursor();
+StandardCursor currentCursor();
 
 // The wait cursor for the life of the object, the arrow again on every way
 // out. The toolkit shows the arrow over the prompts and message boxes opened

@@ -4,41 +4,41 @@
 namespace tk {
 namespace {
 
-StandardCursor g_cursor = StandardCursor::IDC_ARROW;
-int g_modalDepth = 0;
+StandardCursor shownCursor = StandardCursor::IDC_ARROW;
+int modalDepth = 0;
 // The number of modal windows open when the wait was chosen: it shows over
 // the innermost of them, the one whose command is busy, and not over the
 // prompts that command opens.
-int g_waitDepth = 0;
+int waitDepth = 0;
 
 }  // namespace
 
 bool waitCursorWanted()
 {
-    return g_cursor == StandardCursor::IDC_WAIT && g_modalDepth == g_waitDepth;
+    return shownCursor == StandardCursor::IDC_WAIT && modalDepth == waitDepth;
 }
 
 void SetCursor(StandardCursor cursor)
 {
-    g_cursor = cursor;
-    g_waitDepth = g_modalDepth;
+    shownCursor = cursor;
+    waitDepth = modalDepth;
     showCursor(waitCursorWanted());
 }
 
-StandardCursor CurrentCursor()
+StandardCursor currentCursor()
 {
-    return g_cursor;
+    return shownCursor;
 }
 
 ModalCursorScope::ModalCursorScope()
 {
-    ++g_modalDepth;
+    ++modalDepth;
     showCursor(waitCursorWanted());
 }
 
 ModalCursorScope::~ModalCursorScope()
 {
-    --g_modalDepth;
+    --modalDepth;
     showCursor(waitCursorWanted());
 }
 

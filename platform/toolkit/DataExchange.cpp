@@ -39,7 +39,7 @@ std::optional<unsigned> parseUnsignedField(std::string_view text)
 
 std::string rangeWarning(unsigned min, unsigned max)
 {
-    std::string text(kIntegerRangeWarning);
+    std::string text(INTEGER_RANGE_WARNING);
     text.replace(text.find("%1"), 2, std::to_string(min));
     text.replace(text.find("%2"), 2, std::to_string(max));
     return text;
@@ -48,7 +48,7 @@ std::string rangeWarning(unsigned min, unsigned max)
 void CDataExchange::Fail()
 {
     if (m_idLastControl != 0)
-        m_pDlg->SelectAllAndFocus(m_idLastControl);
+        m_pDlg->selectAllAndFocus(m_idLastControl);
     throw CDialog::DataExchangeFailed{};
 }
 
@@ -61,7 +61,7 @@ void DDX_Text(CDataExchange& dx, int controlId, unsigned& value)
     }
     const auto parsed = parseUnsignedField(dx.m_pDlg->GetDlgItemText(controlId));
     if (!parsed) {
-        AfxMessageBox(kPositiveIntegerWarning, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(POSITIVE_INTEGER_WARNING, MB_OK | MB_ICONEXCLAMATION);
         dx.Fail();
     }
     value = *parsed;

@@ -12,8 +12,8 @@ namespace tk {
 
 class CDialog;
 
-inline constexpr std::string_view kPositiveIntegerWarning = "Please enter a positive integer.";
-inline constexpr std::string_view kIntegerRangeWarning = "Please enter an integer between %1 and %2.";
+inline constexpr std::string_view POSITIVE_INTEGER_WARNING = "Please enter a positive integer.";
+inline constexpr std::string_view INTEGER_RANGE_WARNING = "Please enter an integer between %1 and %2.";
 
 // An unsigned decimal number, optionally surrounded by blanks or tabs; nothing
 // for any other text, also for a number too large for 32 bits.

@@ -4,6 +4,6 @@ namespace tk {
 
 // Long tooltips wrap at this width, in pixels at 96 dots per inch, on every
 // platform: one line of a long text would run off the screen.
-inline constexpr int kToolTipWidthAt96Dpi = 320;
+inline constexpr int TOOL_TIP_WIDTH_AT_96_DPI = 320;
 
 }  // namespace tk

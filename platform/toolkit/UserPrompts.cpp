@@ -3,18 +3,18 @@
 namespace tk {
 namespace {
 
-UserPrompts* g_installed = nullptr;
+UserPrompts* installed = nullptr;
 
 }  // namespace
 
 UserPrompts& userPrompts()
 {
-    return g_installed ? *g_installed : platformUserPrompts();
+    return installed ? *installed : platformUserPrompts();
 }
 
 void setUserPrompts(UserPrompts* prompts)
 {
-    g_installed = prompts;
+    installed = prompts;
 }
 
 }  // namespace tk

@@ -3,25 +3,25 @@
 namespace tk {
 namespace {
 
-WindowWatch* g_watch = nullptr;
+WindowWatch* installedWatch = nullptr;
 
 }  // namespace
 
 void setWindowWatch(WindowWatch* watch)
 {
-    g_watch = watch;
+    installedWatch = watch;
 }
 
 void tellDialogShown(CDialog& dialog)
 {
-    if (g_watch)
-        g_watch->dialogShown(dialog);
+    if (installedWatch)
+        installedWatch->dialogShown(dialog);
 }
 
 void tellCanvasWindowShown(CanvasWindow& window)
 {
-    if (g_watch)
-        g_watch->canvasWindowShown(window);
+    if (installedWatch)
+        installedWatch->canvasWindowShown(window);
 }
 
 }  // namespace tk

@@ -113,7 +113,7 @@ TEST_F(PreviewWindowTest, PreviewShowsTheCoresPictureOfTheBrushReadBackFittedInt
         EXPECT_TRUE(tk::testing::canvasHasFocus(window));
         EXPECT_TRUE(tk::testing::showsIcon(window, tk::LoadIcon(res::IDI_MAINFRAME)));
         // The wait while the brush was read is over.
-        EXPECT_EQ(tk::CurrentCursor(), tk::StandardCursor::IDC_ARROW);
+        EXPECT_EQ(tk::currentCursor(), tk::StandardCursor::IDC_ARROW);
         EXPECT_EQ(tk::testing::cursorOverCanvas(window), tk::StandardCursor::IDC_ARROW);
 
         const tk::CanvasSize size = window.canvasSize();

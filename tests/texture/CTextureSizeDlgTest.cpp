@@ -83,7 +83,7 @@ TEST_F(TextureSizeDialog, OpensWithTheLastConfirmedSizeUnderTheCallersCaption)
         EXPECT_EQ(d.GetWindowText(), "wall.pcx");
         EXPECT_EQ(d.GetDlgItemText(kWidthEdit), "256");
         EXPECT_EQ(d.GetDlgItemText(kHeightEdit), "256");
-        EXPECT_EQ(d.GetFocusId(), tk::IDOK);
+        EXPECT_EQ(d.getFocusId(), tk::IDOK);
         type(d, kWidthEdit, "512");
         type(d, kHeightEdit, "128");
         click(d, tk::IDOK);
@@ -154,8 +154,8 @@ TEST_F(TextureSizeDialog, OkRefusesSizesOutsideTheRangeHeightFirst)
             type(d, kWidthEdit, c.width);
             type(d, kHeightEdit, c.height);
             click(d, tk::IDOK);
-            if (d.IsOpen()) {
-                EXPECT_EQ(d.GetFocusId(), c.refusedEdit) << c.width << " x " << c.height;
+            if (d.isOpen()) {
+                EXPECT_EQ(d.getFocusId(), c.refusedEdit) << c.width << " x " << c.height;
                 d.EndDialog(tk::IDCANCEL);
             }
         });
@@ -192,7 +192,7 @@ TEST_F(TextureSizeDialog, BrowsingReadsTheSizeRetitlesAndFocusesOk)
         EXPECT_EQ(d.GetWindowText(), "wall.pcx");
         EXPECT_EQ(d.GetDlgItemText(kWidthEdit), "1024");
         EXPECT_EQ(d.GetDlgItemText(kHeightEdit), "512");
-        EXPECT_EQ(d.GetFocusId(), tk::IDOK);
+        EXPECT_EQ(d.getFocusId(), tk::IDOK);
         click(d, tk::IDOK);
     });
     EXPECT_EQ(m_dialog.width, 1024u);

@@ -25,10 +25,10 @@ TEST(Cursors, WaitShowsOnceAndArrowRemovesIt)
     tk::SetCursor(StandardCursor::IDC_WAIT);
     tk::SetCursor(StandardCursor::IDC_WAIT);  // a second wait does not stack
     EXPECT_TRUE(waitShown());
-    EXPECT_EQ(tk::CurrentCursor(), StandardCursor::IDC_WAIT);
+    EXPECT_EQ(tk::currentCursor(), StandardCursor::IDC_WAIT);
     tk::SetCursor(StandardCursor::IDC_ARROW);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(tk::CurrentCursor(), StandardCursor::IDC_ARROW);
+    EXPECT_EQ(tk::currentCursor(), StandardCursor::IDC_ARROW);
 }
 
 TEST(Cursors, ADialogOpenedDuringAWaitShowsTheArrow)

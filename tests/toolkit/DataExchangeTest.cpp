@@ -79,22 +79,22 @@ TEST(DataExchange, RefusedFieldWarnsFocusesItsEditAndKeepsTheDialogOpen)
 
         type(open, 1060, "12x");
         click(open, tk::IDOK);
-        EXPECT_TRUE(open.IsOpen());
-        EXPECT_EQ(open.GetFocusId(), 1060);
+        EXPECT_TRUE(open.isOpen());
+        EXPECT_EQ(open.getFocusId(), 1060);
         EXPECT_EQ(selectedText(open, 1060), "12x");
 
         // A number is stored before its range is tested.
         type(open, 1060, "20");
         click(open, tk::IDOK);
-        EXPECT_TRUE(open.IsOpen());
+        EXPECT_TRUE(open.isOpen());
         EXPECT_EQ(dialog.height, 20u);
 
         // Height passes; width is reached and refused.
         type(open, 1060, "2048");
         type(open, 1061, "2049");
         click(open, tk::IDOK);
-        EXPECT_TRUE(open.IsOpen());
-        EXPECT_EQ(open.GetFocusId(), 1061);
+        EXPECT_TRUE(open.isOpen());
+        EXPECT_EQ(open.getFocusId(), 1061);
         EXPECT_EQ(selectedText(open, 1061), "2049");
         EXPECT_EQ(dialog.height, 2048u);
         EXPECT_EQ(dialog.width, 2049u);
@@ -127,7 +127,7 @@ TEST(DataExchange, EscapeAndTheCloseBoxOfTheWindowManagerTakeNothingFromTheContr
     const std::function<void(tk::CDialog&)> closers[] = {
         [](tk::CDialog& open) { tk::testing::pressKey(open, 1060, Qt::Key_Escape); },
         [](tk::CDialog& open) {
-            EXPECT_FALSE(open.HasSystemMenu());
+            EXPECT_FALSE(open.hasSystemMenu());
             tk::testing::pressCloseBox(open);
         },
     };
@@ -139,7 +139,7 @@ TEST(DataExchange, EscapeAndTheCloseBoxOfTheWindowManagerTakeNothingFromTheContr
             type(open, 1060, "512");
             type(open, 1061, "128");
             close(open);
-            EXPECT_FALSE(open.IsOpen());
+            EXPECT_FALSE(open.isOpen());
         });
         EXPECT_EQ(dialog.DoModal(), tk::IDCANCEL);
         EXPECT_EQ(dialog.height, 256u);

@@ -76,11 +76,11 @@ TEST(Dialog, ControlsAreAddressedByNumberAndTabInTemplateOrder)
         EXPECT_EQ(open.GetDlgItemText(1002), "room.ase");
         open.EnableWindow(1008);
         open.GotoDlgCtrl(1008);
-        EXPECT_EQ(open.GetFocusId(), 1008);
+        EXPECT_EQ(open.getFocusId(), 1008);
         open.EndDialog(77);
     });
     EXPECT_EQ(dialog.DoModal(), 77);
-    EXPECT_FALSE(dialog.IsOpen());
+    EXPECT_FALSE(dialog.isOpen());
     EXPECT_EQ(dialog.GetDlgItem(1002), nullptr);
 }
 
@@ -192,7 +192,7 @@ TEST(Dialog, TabEntersARadioGroupAtItsTickedButton)
             open.CheckRadioButton(first, last, c.ticked);
             open.GotoDlgCtrl(c.from);
             pressOnFocus(open, c.key, c.modifiers);
-            EXPECT_EQ(open.GetFocusId(), c.expected) << "from " << c.from << " with " << c.ticked << " ticked";
+            EXPECT_EQ(open.getFocusId(), c.expected) << "from " << c.from << " with " << c.ticked << " ticked";
             open.EndDialog(tk::IDCANCEL);
         });
         dialog.DoModal();
@@ -219,7 +219,7 @@ TEST(Dialog, ArrowsMoveTheTickWithinARadioGroupAndWrap)
             click(open, c.from);
             open.GotoDlgCtrl(c.from);
             pressOnFocus(open, c.key);
-            EXPECT_EQ(open.GetFocusId(), c.expected) << c.from;
+            EXPECT_EQ(open.getFocusId(), c.expected) << c.from;
             EXPECT_TRUE(open.IsDlgButtonChecked(c.expected)) << c.from;
             EXPECT_FALSE(open.IsDlgButtonChecked(c.from)) << c.from;
             open.EndDialog(tk::IDCANCEL);
@@ -239,7 +239,7 @@ TEST(Dialog, ArrowsSkipADisabledButtonOfTheGroup)
         open.GotoDlgCtrl(1057);
         open.EnableWindow(1058, false);
         pressOnFocus(open, Qt::Key_Down);
-        EXPECT_EQ(open.GetFocusId(), 1059);
+        EXPECT_EQ(open.getFocusId(), 1059);
         EXPECT_TRUE(open.IsDlgButtonChecked(1059));
         open.EndDialog(tk::IDCANCEL);
     });
@@ -260,8 +260,8 @@ TEST(Dialog, ShiftF10OpensTheMenuTheMenuKeyOpens)
     private:
         std::vector<int>& m_commands;
     } dialog(commands);
-    dialog.AppendSystemMenuSeparator();
-    dialog.AppendSystemMenuItem(16, "About");
+    dialog.appendSystemMenuSeparator();
+    dialog.appendSystemMenuItem(16, "About");
     std::vector<std::string> entries;
     script.then([&](tk::CDialog& open) {
         QTimer::singleShot(0, [&] {
@@ -286,10 +286,10 @@ TEST(Dialog, TooltipsAskTheDialogAlsoForDisabledControls)
     tk::testing::DialogScript script;
     AdvancedLike dialog;
     script.then([&](tk::CDialog& open) {
-        EXPECT_EQ(open.ToolTipText(1038), "Combination of these flags : PF_Masked | PF_Translucent | "
+        EXPECT_EQ(open.toolTipText(1038), "Combination of these flags : PF_Masked | PF_Translucent | "
                                           "PF_Invisible | PF_Modulated");
-        EXPECT_EQ(open.ToolTipText(1089), "");
-        EXPECT_EQ(open.ToolTipText(1), "");
+        EXPECT_EQ(open.toolTipText(1089), "");
+        EXPECT_EQ(open.toolTipText(1), "");
 
         // A help event over a control without text shows nothing; one that
         // reaches a disabled control is answered with that control's text.
@@ -332,8 +332,8 @@ TEST(Dialog, ALongTooltipWrapsAtTheToolTipWidthAndAShortOneStaysAsItIs)
         ASSERT_NE(label, nullptr);
         // Qt's own wrapping, where the screen is too narrow for one line,
         // gives another width.
-        EXPECT_GE(label->width(), tk::kToolTipWidthAt96Dpi);
-        EXPECT_LE(label->width(), tk::kToolTipWidthAt96Dpi + 16);
+        EXPECT_GE(label->width(), tk::TOOL_TIP_WIDTH_AT_96_DPI);
+        EXPECT_LE(label->width(), tk::TOOL_TIP_WIDTH_AT_96_DPI + 16);
         EXPECT_GT(label->height(), 2 * label->fontMetrics().height());
         EXPECT_EQ(tk::wrappedToolTip("Height of texture in pixels"), "Height of texture in pixels");
         open.EndDialog(tk::IDCANCEL);
@@ -345,9 +345,9 @@ TEST(Dialog, TooltipsAreOffUntilSwitchedOn)
 {
     AdvancedLike dialog;
     dialog.EnableToolTips(false);
-    EXPECT_EQ(dialog.ToolTipText(1009), "");
+    EXPECT_EQ(dialog.toolTipText(1009), "");
     dialog.EnableToolTips();
-    EXPECT_EQ(dialog.ToolTipText(1009), "Polygon is invisible");
+    EXPECT_EQ(dialog.toolTipText(1009), "Polygon is invisible");
 }
 
 TEST(Dialog, OkCancelEscapeAndCloseBoxEndTheDialog)
@@ -368,7 +368,7 @@ TEST(Dialog, OkCancelEscapeAndCloseBoxEndTheDialog)
         AdvancedLike dialog;
         script.then([&](tk::CDialog& open) {
             c.act(open);
-            if (open.IsOpen())
+            if (open.isOpen())
                 open.EndDialog(-5);
         });
         EXPECT_EQ(dialog.DoModal(), c.result) << c.how;
@@ -383,7 +383,7 @@ TEST(Dialog, DefaultButtonFollowsTheTemplate)
         EXPECT_TRUE(qobject_cast<QPushButton*>(open.GetDlgItem(tk::IDOK))->isDefault());
         EXPECT_TRUE(open.GetSafeHwnd()->windowFlags() & Qt::WindowStaysOnTopHint);
         EXPECT_FALSE(open.GetSafeHwnd()->windowFlags() & Qt::WindowCloseButtonHint);
-        EXPECT_FALSE(open.HasSystemMenu());
+        EXPECT_FALSE(open.hasSystemMenu());
         open.EndDialog(tk::IDOK);
     });
     dialog.DoModal();
@@ -460,11 +460,11 @@ TEST(Dialog, SystemMenuItemsSendTheirCommand)
 {
     tk::testing::DialogScript script;
     WithMenu dialog;
-    dialog.AppendSystemMenuSeparator();
-    dialog.AppendSystemMenuItem(16, "About");
+    dialog.appendSystemMenuSeparator();
+    dialog.appendSystemMenuItem(16, "About");
     script.then([&](tk::CDialog& open) {
-        EXPECT_TRUE(open.HasSystemMenu());
-        open.SysCommand(16);
+        EXPECT_TRUE(open.hasSystemMenu());
+        open.sysCommand(16);
         open.EndDialog(tk::IDOK);
     });
     dialog.DoModal();

@@ -30,7 +30,7 @@ void withTextureSizeDialog(const std::function<void(tk::CDialog&)>& body)
 TEST(SpinButton, PositionTakesTheLow16BitsAndIsLimitedToTheRange)
 {
     withTextureSizeDialog([](tk::CDialog& open) {
-        tk::CSpinButtonCtrl* spinner = open.GetSpinButton(1074);
+        tk::CSpinButtonCtrl* spinner = open.getSpinButton(1074);
         ASSERT_NE(spinner, nullptr);
         spinner->SetRange(32, 2048);
         struct Case {
@@ -58,7 +58,7 @@ TEST(SpinButton, PositionTakesTheLow16BitsAndIsLimitedToTheRange)
 TEST(SpinButton, ArrowKeysOfTheBuddyStepFromWhatItShows)
 {
     withTextureSizeDialog([](tk::CDialog& open) {
-        tk::CSpinButtonCtrl* spinner = open.GetSpinButton(1076);
+        tk::CSpinButtonCtrl* spinner = open.getSpinButton(1076);
         spinner->SetRange(32, 2048);
         spinner->SetPos(2047);
         pressKey(open, 1060, Qt::Key_Up);
@@ -90,9 +90,9 @@ TEST(SpinButton, SitsInsideTheRightEdgeOfItsBuddy)
     tk::CDialog dialog(res::IDD_TEXTURE_SIZE);
     QRect editBefore;
     script.then([&](tk::CDialog& open) {
-        const QWidget* spinner = open.GetSpinButton(1074)->GetSafeHwnd();
+        const QWidget* spinner = open.getSpinButton(1074)->GetSafeHwnd();
         const QWidget* edit = open.GetDlgItem(1061);
-        EXPECT_EQ(open.GetSpinButton(1074)->GetBuddy(), edit);
+        EXPECT_EQ(open.getSpinButton(1074)->GetBuddy(), edit);
         EXPECT_EQ(spinner->geometry().top(), edit->geometry().top());
         EXPECT_EQ(spinner->height(), edit->height());
         EXPECT_EQ(spinner->geometry().left(), edit->geometry().right() + 1);

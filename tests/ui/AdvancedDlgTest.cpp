@@ -65,10 +65,10 @@ protected:
         SettingsStore::save(before);
         script.then(std::move(step));
         CAdvancedDlg dialog;
-        dialog.RunModal();
+        dialog.runModal();
         expectScriptPlayed();
         const ConversionOptions stored = storedOptions();
-        EXPECT_EQ(dialog.Options(), stored);
+        EXPECT_EQ(dialog.options(), stored);
         return stored;
     }
 
@@ -207,7 +207,7 @@ TEST_F(AdvancedDlgTest, ConfirmedSetsShowAgainWithBothNamesAndTheirCombinations)
         click(open, tk::IDCANCEL);
     });
     CAdvancedDlg reopened;
-    reopened.RunModal();
+    reopened.runModal();
     expectScriptPlayed();
 }
 
@@ -419,7 +419,7 @@ TEST_F(AdvancedDlgTest, AFailedLoadFallsBackForFlagsAndSizeButKeepsTheTwoChoices
         click(open, tk::IDCANCEL);
     });
     CAdvancedDlg dialog;
-    dialog.RunModal();
+    dialog.runModal();
     expectScriptPlayed();
     ConversionOptions expected;
     expected.useCustomFlags = true;
@@ -442,7 +442,7 @@ TEST_F(AdvancedDlgTest, ASaveWithoutTheLockIsToldInABox)
         click(open, tk::IDOK);
     });
     CAdvancedDlg dialog;
-    dialog.RunModal();
+    dialog.runModal();
     ::close(held);
     expectScriptPlayed();
     ASSERT_EQ(prompts.boxes().size(), 1u);
@@ -481,12 +481,12 @@ TEST_F(AdvancedDlgTest, ToolTipsExplainTheFlagsAndOptions)
     };
     runAdvanced(ConversionOptions{}, [&](tk::CDialog& open) {
         for (const Case& c : cases)
-            EXPECT_EQ(open.ToolTipText(c.id), c.text) << c.id;
+            EXPECT_EQ(open.toolTipText(c.id), c.text) << c.id;
         // Flag checkbox 1009 + r shows string 109 + r.
         for (int id = 1009; id <= 1039; ++id)
-            EXPECT_EQ(open.ToolTipText(id), res::loadString(id - 900)) << id;
+            EXPECT_EQ(open.toolTipText(id), res::loadString(id - 900)) << id;
         for (const int id : {1, 2, 1045, 1051, 1052, 1063, 1064, 1065, 1074, 1076, 1086, 1088, 1089})
-            EXPECT_EQ(open.ToolTipText(id), "") << id;
+            EXPECT_EQ(open.toolTipText(id), "") << id;
 
         // Flags are derived and the size is assumed, so these are disabled,
         // and they still explain themselves under the mouse.

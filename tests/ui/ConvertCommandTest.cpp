@@ -127,7 +127,7 @@ protected:
             chooseFiles(main, asePath, t3dPath);
             for (int i = 0; i < conversions; ++i)
                 click(main, IDC_CONVERT);
-            m_cursorAfter = tk::CurrentCursor();
+            m_cursorAfter = tk::currentCursor();
             click(main, tk::IDCANCEL);
         });
     }
@@ -319,7 +319,7 @@ TEST_F(ConvertCommandTest, EveryLoadFailureHasItsMessageAndResetsTheWindow)
             }
             click(main, IDC_CONVERT);
             expectInitialFileControls(main);
-            EXPECT_EQ(tk::CurrentCursor(), tk::StandardCursor::IDC_ARROW);
+            EXPECT_EQ(tk::currentCursor(), tk::StandardCursor::IDC_ARROW);
             click(main, tk::IDCANCEL);
         });
         const std::size_t boxesBefore = prompts.boxes().size();
@@ -762,7 +762,7 @@ TEST_F(ConvertCommandTest, AT3dFileThatIsTheAseFileIsRefusedAndTheSceneKept)
             click(main, IDC_CONVERT);
             // "Re-Use files": the choice stays, so another T3D file can be picked.
             EXPECT_TRUE(main.IsWindowEnabled(IDC_CONVERT));
-            EXPECT_EQ(tk::CurrentCursor(), tk::StandardCursor::IDC_ARROW);
+            EXPECT_EQ(tk::currentCursor(), tk::StandardCursor::IDC_ARROW);
             click(main, tk::IDCANCEL);
         });
         const std::size_t boxesBefore = prompts.boxes().size();

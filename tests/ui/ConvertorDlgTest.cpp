@@ -76,14 +76,14 @@ TEST_F(ConvertorDlgTest, ChoosingTheFilesEnablesTheNextStep)
         click(main, IDC_BROWSE_ASE);
         EXPECT_EQ(main.GetDlgItemText(IDC_ASE_NAME), "room.ase");
         EXPECT_TRUE(main.IsWindowEnabled(IDC_BROWSE_T3D));
-        EXPECT_EQ(main.GetFocusId(), IDC_BROWSE_T3D);
+        EXPECT_EQ(main.getFocusId(), IDC_BROWSE_T3D);
         EXPECT_FALSE(main.IsWindowEnabled(IDC_CONVERT));
 
         prompts.answerNextFile(pathOf("out"));  // typed without an extension
         click(main, IDC_BROWSE_T3D);
         EXPECT_EQ(main.GetDlgItemText(IDC_T3D_NAME), "out.t3d");
         EXPECT_TRUE(main.IsWindowEnabled(IDC_CONVERT));
-        EXPECT_EQ(main.GetFocusId(), IDC_CONVERT);
+        EXPECT_EQ(main.getFocusId(), IDC_CONVERT);
 
         // Another ASE file keeps the T3D file and Convert.
         prompts.answerNextFile(writeFile("hall.ase", ""));
@@ -155,17 +155,17 @@ TEST_F(ConvertorDlgTest, CancellingAFileDialogChangesNothing)
 TEST_F(ConvertorDlgTest, ToolTipsNameWhatEachControlDoes)
 {
     script.then([](tk::CDialog& main) {
-        EXPECT_EQ(main.ToolTipText(2), "Exit application");
-        EXPECT_EQ(main.ToolTipText(IDC_T3D_NAME), "Name of T3D file to create");
-        EXPECT_EQ(main.ToolTipText(IDC_ASE_NAME), "Name of ASE file to convert");
-        EXPECT_EQ(main.ToolTipText(IDC_BROWSE_ASE), "Open ASE file");
-        EXPECT_EQ(main.ToolTipText(IDC_ADVANCED), "Advanced options");
-        EXPECT_EQ(main.ToolTipText(IDC_CONVERT), "Convert ASE file to T3D file");
-        EXPECT_EQ(main.ToolTipText(IDC_BROWSE_T3D), "Choose location of T3D file");
+        EXPECT_EQ(main.toolTipText(2), "Exit application");
+        EXPECT_EQ(main.toolTipText(IDC_T3D_NAME), "Name of T3D file to create");
+        EXPECT_EQ(main.toolTipText(IDC_ASE_NAME), "Name of ASE file to convert");
+        EXPECT_EQ(main.toolTipText(IDC_BROWSE_ASE), "Open ASE file");
+        EXPECT_EQ(main.toolTipText(IDC_ADVANCED), "Advanced options");
+        EXPECT_EQ(main.toolTipText(IDC_CONVERT), "Convert ASE file to T3D file");
+        EXPECT_EQ(main.toolTipText(IDC_BROWSE_T3D), "Choose location of T3D file");
 
         // The statics have no number and no text; the disabled T3D button
         // explains itself under the mouse.
-        EXPECT_EQ(main.ToolTipText(-1), "");
+        EXPECT_EQ(main.toolTipText(-1), "");
         QWidget* browseT3d = main.GetDlgItem(IDC_BROWSE_T3D);
         QHelpEvent overButton(QEvent::ToolTip, QPoint(2, 2), browseT3d->mapToGlobal(QPoint(2, 2)));
         QApplication::sendEvent(browseT3d, &overButton);
@@ -181,10 +181,10 @@ TEST_F(ConvertorDlgTest, SystemCommandSixteenOpensTheAboutBox)
     // The low four bits of a system command do not count; other commands
     // open nothing.
     script.then([](tk::CDialog& main) {
-        main.SysCommand(16);
-        main.SysCommand(16 | 0xF);
-        main.SysCommand(32);
-        main.SysCommand(0xF060);
+        main.sysCommand(16);
+        main.sysCommand(16 | 0xF);
+        main.sysCommand(32);
+        main.sysCommand(0xF060);
         click(main, tk::IDCANCEL);
     });
     for (int opening = 0; opening < 2; ++opening) {

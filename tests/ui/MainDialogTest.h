@@ -44,6 +44,6 @@ protected:
         EXPECT_TRUE(main.IsWindowEnabled(IDC_BROWSE_ASE));
         EXPECT_FALSE(main.IsWindowEnabled(IDC_BROWSE_T3D));
         EXPECT_FALSE(main.IsWindowEnabled(IDC_CONVERT));
-        EXPECT_EQ(main.GetFocusId(), IDC_BROWSE_ASE);
+        EXPECT_EQ(main.getFocusId(), IDC_BROWSE_ASE);
     }
 };

@@ -102,7 +102,7 @@ TEST_F(QtAdvancedDlgTest, AModeSwitchOrACombinationIsShownAsOneChange)
         open.EndDialog(tk::IDCANCEL);
     });
     CAdvancedDlg dialog;
-    dialog.RunModal();
+    dialog.runModal();
     expectScriptPlayed();
 }
 

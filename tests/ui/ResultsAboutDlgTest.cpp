@@ -185,9 +185,9 @@ TEST(ResultsDialog, EscapeAndACloseBoxOfTheWindowManagerCloseIt)
         CResultsDlg dialog;
         tk::testing::DialogScript script;
         script.then([&](tk::CDialog& d) {
-            EXPECT_FALSE(d.HasSystemMenu());
+            EXPECT_FALSE(d.hasSystemMenu());
             close(d);
-            EXPECT_FALSE(d.IsOpen());
+            EXPECT_FALSE(d.isOpen());
         });
         EXPECT_EQ(dialog.DoModal(), tk::IDCANCEL);
     }
@@ -205,7 +205,7 @@ TEST(AboutDialog, ShowsThePictureEachTimeAndClosesOnOkEscapeOrCloseBox)
         CAboutDlg dialog;
         script.then([&](tk::CDialog& d) {
             EXPECT_EQ(d.GetWindowText(), "About Kestrane");
-            EXPECT_TRUE(d.HasSystemMenu());
+            EXPECT_TRUE(d.hasSystemMenu());
             int pictures = 0;
             std::string lines;
             for (const QLabel* label : d.GetSafeHwnd()->findChildren<QLabel*>()) {
@@ -221,7 +221,7 @@ TEST(AboutDialog, ShowsThePictureEachTimeAndClosesOnOkEscapeOrCloseBox)
         });
         dialog.DoModal();
         EXPECT_EQ(script.stepsLeft(), 0);
-        EXPECT_FALSE(dialog.IsOpen());
+        EXPECT_FALSE(dialog.isOpen());
     }
 }
 

@@ -231,7 +231,7 @@ TEST_F(Win32AdvancedDlgTest, SwitchingTheFlagModeRepaintsOnlyTheFlagControlsWith
         open.EndDialog(tk::IDCANCEL);
     });
     CAdvancedDlg dialog;
-    dialog.RunModal();
+    dialog.runModal();
     expectScriptPlayed();
 }
 
@@ -250,7 +250,7 @@ TEST_F(Win32AdvancedDlgTest, ARepaintThatWasDueBeforeTheModeSwitchStillComes)
         open.EndDialog(tk::IDCANCEL);
     });
     CAdvancedDlg dialog;
-    dialog.RunModal();
+    dialog.runModal();
     expectScriptPlayed();
 }
 
@@ -281,7 +281,7 @@ TEST_F(Win32AdvancedDlgTest, AModeSwitchOrACombinationIsShownAsOneChange)
         open.EndDialog(tk::IDCANCEL);
     });
     CAdvancedDlg dialog;
-    dialog.RunModal();
+    dialog.runModal();
     expectScriptPlayed();
 }
 

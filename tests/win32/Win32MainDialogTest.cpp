@@ -42,7 +42,7 @@ TEST(Win32MainDialog, TheSystemMenuOpensTheAboutBoxAndTheWindowHasBothIcons)
         EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_SMALL, 0), 0);
         // As the system sends the chosen item.
         SendMessageW(window, WM_SYSCOMMAND, 16, 0);
-        EXPECT_TRUE(main.IsOpen());
+        EXPECT_TRUE(main.isOpen());
         tk::testing::click(main, tk::IDCANCEL);
     });
     script.then([&](tk::CDialog& about) {

@@ -123,7 +123,7 @@ TEST(Win32Dialogs, SpinnersKeepTheLow16BitsInsideTheirRangeAndStepWithArrowKeys)
     };
     const Case cases[] = {{512, "512"}, {4096, "2048"}, {20, "32"}, {0x10000 + 300, "300"}, {-5, "32"}};
     runInside(res::IDD_TEXTURE_SIZE, [&](tk::CDialog& open) {
-        tk::CSpinButtonCtrl* spinner = open.GetSpinButton(res::IDC_WIDTH_SPIN);
+        tk::CSpinButtonCtrl* spinner = open.getSpinButton(res::IDC_WIDTH_SPIN);
         ASSERT_NE(spinner, nullptr);
         spinner->SetRange(32, 2048);
         for (const Case& c : cases) {
@@ -159,8 +159,8 @@ protected:
     bool OnInitDialog() override
     {
         CDialog::OnInitDialog();
-        AppendSystemMenuSeparator();
-        AppendSystemMenuItem(16, "About Kestrane Convertor");
+        appendSystemMenuSeparator();
+        appendSystemMenuItem(16, "About Kestrane Convertor");
         return true;
     }
     void OnSysCommand(int command, long param) override
@@ -189,7 +189,7 @@ TEST(Win32Dialogs, TheRealSystemMenuEndsWithASeparatorAndTheAddedItem)
         // window's own and is left to its default handling.
         SendMessageW(open.GetSafeHwnd(), WM_SYSCOMMAND, 16, 0);
         SendMessageW(open.GetSafeHwnd(), WM_SYSCOMMAND, SC_RESTORE, 0);
-        EXPECT_TRUE(open.IsOpen());
+        EXPECT_TRUE(open.isOpen());
     });
     EXPECT_EQ(dialog.commands, (std::vector<int>{16, SC_RESTORE}));
 }
@@ -315,7 +315,7 @@ TEST(Win32Dialogs, AToolTipShowsOverADisabledControlWrappedToItsWidth)
         // Wrapped: no wider than the wrapping width and its margins, several lines high.
         RECT bounds{};
         GetWindowRect(toolTip, &bounds);
-        EXPECT_LE(bounds.right - bounds.left, tk::win32::scaledToDisplay(tk::kToolTipWidthAt96Dpi, window) + 16);
+        EXPECT_LE(bounds.right - bounds.left, tk::win32::scaledToDisplay(tk::TOOL_TIP_WIDTH_AT_96_DPI, window) + 16);
         EXPECT_GT(bounds.bottom - bounds.top, 2 * GetSystemMetrics(SM_CYMENU));
     });
 }

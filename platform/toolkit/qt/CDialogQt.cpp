@@ -223,7 +223,7 @@ private:
         while (control != nullptr && control->parentWidget() != surface)
             control = control->parentWidget();
         const int id = control ? control->property("controlId").toInt() : 0;
-        const std::string text = id > 0 ? m_owner.ToolTipText(id) : std::string();
+        const std::string text = id > 0 ? m_owner.toolTipText(id) : std::string();
         if (text.empty())
             QToolTip::hideText();
         else
@@ -252,7 +252,7 @@ int CDialog::DoModal()
 {
     if (m_template == nullptr || m_impl->window)
         return -1;
-    QWidget* owner = m_pParentWnd && m_pParentWnd->IsOpen() ? m_pParentWnd->GetSafeHwnd()
+    QWidget* owner = m_pParentWnd && m_pParentWnd->isOpen() ? m_pParentWnd->GetSafeHwnd()
                      : innermostOpenDialog()                ? innermostOpenDialog()->GetSafeHwnd()
                                                             : nullptr;
     m_impl->build(*this, owner);
@@ -380,7 +380,7 @@ void CDialog::Impl::buildRadioGroups(const DialogTemplate& layout)
 
 void CDialog::Impl::showSystemMenu(CDialog& dialog, const QPoint& globalPos)
 {
-    if (!dialog.HasSystemMenu() || !window)
+    if (!dialog.hasSystemMenu() || !window)
         return;
     QMenu menu(window.get());
     menu.addAction(QStringLiteral("Close"), window.get(), [&dialog] { dialog.OnCancel(); });
@@ -389,7 +389,7 @@ void CDialog::Impl::showSystemMenu(CDialog& dialog, const QPoint& globalPos)
             menu.addSeparator();
         else
             menu.addAction(toQt(item.text), window.get(),
-                           [&dialog, command = item.command] { dialog.SysCommand(command); });
+                           [&dialog, command = item.command] { dialog.sysCommand(command); });
     }
     menu.exec(globalPos);
 }
@@ -433,7 +433,7 @@ QWidget* CDialog::GetDlgItem(int id) const
     return m_impl->control(id);
 }
 
-CSpinButtonCtrl* CDialog::GetSpinButton(int id) const
+CSpinButtonCtrl* CDialog::getSpinButton(int id) const
 {
     const auto found = m_impl->spinners.find(id);
     return found == m_impl->spinners.end() ? nullptr : found->second.get();
@@ -491,14 +491,14 @@ void CDialog::GotoDlgCtrl(int id)
         m_impl->scroller->ensureWidgetVisible(widget);
 }
 
-int CDialog::GetFocusId() const
+int CDialog::getFocusId() const
 {
     if (!m_impl->window || m_impl->window->focusWidget() == nullptr)
         return 0;
     return m_impl->window->focusWidget()->property("controlId").toInt();
 }
 
-void CDialog::SelectAllAndFocus(int id)
+void CDialog::selectAllAndFocus(int id)
 {
     GotoDlgCtrl(id);
     if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id)))
@@ -554,24 +554,24 @@ void CDialog::Invalidate()
 
 // Qt paints a window from its own buffer after all the changes of an event,
 // which shows no step between them.
-void CDialog::ChangeControlsTogether(const std::function<void()>& change)
+void CDialog::changeControlsTogether(const std::function<void()>& change)
 {
     change();
 }
 
-void CDialog::AppendSystemMenuSeparator()
+void CDialog::appendSystemMenuSeparator()
 {
     m_impl->systemMenu.push_back({0, {}});
 }
 
-void CDialog::AppendSystemMenuItem(int command, std::string_view text)
+void CDialog::appendSystemMenuItem(int command, std::string_view text)
 {
     m_impl->systemMenu.push_back({command, std::string(text)});
 }
 
 void CDialog::OnSysCommand(int, long) {}
 
-std::string CDialog::WholeTextWhereShortened(int id) const
+std::string CDialog::wholeTextWhereShortened(int id) const
 {
     QWidget* widget = GetDlgItem(id);
     if (const auto* label = dynamic_cast<EllipsisLabel*>(widget); label && label->shownText() != label->text())

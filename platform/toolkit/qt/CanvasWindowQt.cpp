@@ -55,10 +55,10 @@ unsigned pointerButtonsOf(Qt::MouseButtons buttons)
 }
 
 // The window's layout at 96 dots per inch.
-constexpr int kWidth = 640;
-constexpr int kHeight = 520;
-constexpr int kLeastCanvasWidth = 160;
-constexpr int kLeastCanvasHeight = 120;
+constexpr int WIDTH = 640;
+constexpr int HEIGHT = 520;
+constexpr int LEAST_CANVAS_WIDTH = 160;
+constexpr int LEAST_CANVAS_HEIGHT = 120;
 
 }  // namespace
 
@@ -81,7 +81,7 @@ class CanvasWindow::Impl::Canvas final : public QWidget {
 public:
     Canvas(CanvasWindow& owner, QWidget* parent) : QWidget(parent), m_owner(owner)
     {
-        setMinimumSize(kLeastCanvasWidth, kLeastCanvasHeight);
+        setMinimumSize(LEAST_CANVAS_WIDTH, LEAST_CANVAS_HEIGHT);
         setAttribute(Qt::WA_OpaquePaintEvent);
         setFocusPolicy(Qt::StrongFocus);
     }
@@ -190,7 +190,7 @@ CanvasWindow::CanvasWindow(WindowHandle owner, std::vector<std::string> buttons)
     auto* layout = new QVBoxLayout(&window);
     layout->addWidget(m_impl->canvas, 1);
     layout->addLayout(row);
-    window.resize(kWidth, kHeight);
+    window.resize(WIDTH, HEIGHT);
     m_impl->canvas->setFocus();
 }
 

@@ -110,8 +110,8 @@ QWidget* createWidget(const ControlTemplate& control, QWidget* parent)
         return createEdit(control, parent);
     case ControlKind::UpDown: {
         auto* spinner = new SpinButtonWidget(parent);
-        spinner->SetArrowKeys(has(control, StyleArrowKeys));
-        spinner->SetBuddyInt(has(control, StyleSetBuddyInt));
+        spinner->setArrowKeys(has(control, StyleArrowKeys));
+        spinner->setBuddyInt(has(control, StyleSetBuddyInt));
         return spinner;
     }
     case ControlKind::StaticText:

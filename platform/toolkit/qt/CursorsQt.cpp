@@ -6,20 +6,20 @@
 namespace tk {
 namespace {
 
-bool g_waitShown = false;
+bool waitShown = false;
 
 }  // namespace
 
 void showCursor(bool wait)
 {
     // Qt's override cursors stack; at most one of ours is on it.
-    if (QGuiApplication::instance() == nullptr || wait == g_waitShown)
+    if (QGuiApplication::instance() == nullptr || wait == waitShown)
         return;
     if (wait)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QGuiApplication::restoreOverrideCursor();
-    g_waitShown = wait;
+    waitShown = wait;
 }
 
 }  // namespace tk

@@ -51,8 +51,8 @@ SpinButtonWidget::SpinButtonWidget(QWidget* parent)
     : QWidget(parent), m_up(new ArrowButton(this, true)), m_down(new ArrowButton(this, false))
 {
     setFocusPolicy(Qt::NoFocus);
-    connect(m_up, &QAbstractButton::clicked, this, [this] { Step(+1); });
-    connect(m_down, &QAbstractButton::clicked, this, [this] { Step(-1); });
+    connect(m_up, &QAbstractButton::clicked, this, [this] { step(+1); });
+    connect(m_down, &QAbstractButton::clicked, this, [this] { step(-1); });
 }
 
 void SpinButtonWidget::SetBuddy(QLineEdit* buddy)
@@ -99,7 +99,7 @@ int SpinButtonWidget::GetPos()
     return m_pos;
 }
 
-void SpinButtonWidget::Step(int direction)
+void SpinButtonWidget::step(int direction)
 {
     const int towardsUpper = m_upper >= m_lower ? direction : -direction;
     m_pos = limited(GetPos() + towardsUpper);
@@ -127,7 +127,7 @@ bool SpinButtonWidget::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_buddy && m_arrowKeys && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            Step(key == Qt::Key_Up ? +1 : -1);
+            step(key == Qt::Key_Up ? +1 : -1);
             return true;
         }
     }

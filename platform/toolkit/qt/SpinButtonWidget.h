@@ -32,11 +32,11 @@ public:
 
     // Whether the buddy's Up and Down keys step it and whether it writes its
     // position into the buddy; both are on unless turned off.
-    void SetArrowKeys(bool on) { m_arrowKeys = on; }
-    void SetBuddyInt(bool on) { m_setsBuddyInt = on; }
+    void setArrowKeys(bool on) { m_arrowKeys = on; }
+    void setBuddyInt(bool on) { m_setsBuddyInt = on; }
 
     // One step towards the upper bound (+1) or the lower bound (-1).
-    void Step(int direction);
+    void step(int direction);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

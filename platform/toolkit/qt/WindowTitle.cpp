@@ -7,20 +7,20 @@ namespace tk {
 
 namespace {
 
-constexpr int kTitleBarSquares = 4;  // the window icon and three buttons
+constexpr int TITLE_BAR_SQUARES = 4;  // the window icon and three buttons
 
 }  // namespace
 
 int titleBarFurniture(const QFontMetrics& titleMetrics)
 {
-    return kTitleBarSquares * 2 * titleMetrics.height();
+    return TITLE_BAR_SQUARES * 2 * titleMetrics.height();
 }
 
 int titleRoom(int width, const QMargins& frame, const QFontMetrics& titleMetrics)
 {
     if (frame.top() < titleMetrics.height())
         return width - titleBarFurniture(titleMetrics);
-    return width + frame.left() + frame.right() - kTitleBarSquares * frame.top();
+    return width + frame.left() + frame.right() - TITLE_BAR_SQUARES * frame.top();
 }
 
 QFont titleFontOf(const QWidget& window)

@@ -5,7 +5,7 @@
 namespace tk {
 
 // The text as QToolTip is to show it: as it is while it fits on one line of
-// kToolTipWidthAt96Dpi, otherwise wrapped at that width (Qt's pixels are
+// TOOL_TIP_WIDTH_AT_96_DPI, otherwise wrapped at that width (Qt's pixels are
 // already scaled to the display).
 QString wrappedToolTip(const QString& text);
 

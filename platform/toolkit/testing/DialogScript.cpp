@@ -26,7 +26,7 @@ void DialogScript::play(CDialog& dialog)
     auto step = std::move(m_steps.front());
     m_steps.pop_front();
     step(dialog);
-    if (dialog.IsOpen()) {
+    if (dialog.isOpen()) {
         ++m_leftOpen;
         dialog.EndDialog(IDCANCEL);
     }

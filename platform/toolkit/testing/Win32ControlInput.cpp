@@ -51,7 +51,7 @@ void pressKey(CDialog& dialog, int controlId, int key)
     if (control == nullptr)
         return;
     deliver(dialog, control, WM_KEYDOWN, static_cast<WPARAM>(key));
-    if (dialog.IsOpen())
+    if (dialog.isOpen())
         deliver(dialog, control, WM_KEYUP, static_cast<WPARAM>(key));
 }
 
@@ -91,7 +91,7 @@ std::string hoverToolTip(CDialog& dialog, int controlId)
                          ? POINT{bounds.left + 2 * lineHeight, bounds.top + lineHeight / 2}
                          : POINT{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
     HWND found = win32::controlAt(dialog.GetSafeHwnd(), at);
-    return found ? dialog.ToolTipText(GetDlgCtrlID(found)) : std::string();
+    return found ? dialog.toolTipText(GetDlgCtrlID(found)) : std::string();
 }
 
 }  // namespace tk::testing

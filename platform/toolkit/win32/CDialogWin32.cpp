@@ -169,7 +169,7 @@ HWND createToolTip(HWND dialog)
     if (toolTip == nullptr)
         return nullptr;
     SetWindowSubclass(toolTip, &toolTipProcedure, 0, reinterpret_cast<DWORD_PTR>(dialog));
-    SendMessageW(toolTip, TTM_SETMAXTIPWIDTH, 0, win32::scaledToDisplay(kToolTipWidthAt96Dpi, dialog));
+    SendMessageW(toolTip, TTM_SETMAXTIPWIDTH, 0, win32::scaledToDisplay(TOOL_TIP_WIDTH_AT_96_DPI, dialog));
     for (HWND control = GetWindow(dialog, GW_CHILD); control != nullptr; control = GetWindow(control, GW_HWNDNEXT)) {
         TTTOOLINFOW tool = toolFor(dialog, control);
         SendMessageW(toolTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
@@ -233,7 +233,7 @@ INT_PTR CALLBACK CDialog::Impl::procedure(HWND window, UINT message, WPARAM wPar
         return TRUE;
     case WM_CLOSE:
         // Only a window with a system menu has a close box.
-        if (dialog->HasSystemMenu())
+        if (dialog->hasSystemMenu())
             dialog->OnCancel();
         return TRUE;
     case WM_SYSCOMMAND:
@@ -299,7 +299,7 @@ INT_PTR CDialog::Impl::notify(CDialog& dialog, NMHDR& header)
     if (header.hwndFrom != impl.toolTip || header.code != TTN_GETDISPINFOW)
         return FALSE;
     auto& info = reinterpret_cast<NMTTDISPINFOW&>(header);
-    impl.toolTipText = win32::widen(dialog.ToolTipText(GetDlgCtrlID(reinterpret_cast<HWND>(header.idFrom))));
+    impl.toolTipText = win32::widen(dialog.toolTipText(GetDlgCtrlID(reinterpret_cast<HWND>(header.idFrom))));
     info.lpszText = impl.toolTipText.data();
     return TRUE;
 }
@@ -325,7 +325,7 @@ int CDialog::DoModal()
 {
     if (m_template == nullptr || m_impl->window)
         return -1;
-    HWND owner = m_pParentWnd && m_pParentWnd->IsOpen() ? m_pParentWnd->GetSafeHwnd()
+    HWND owner = m_pParentWnd && m_pParentWnd->isOpen() ? m_pParentWnd->GetSafeHwnd()
                  : innermostOpenDialog()                ? innermostOpenDialog()->GetSafeHwnd()
                                                         : nullptr;
     const std::vector<std::uint16_t> layout = win32::buildDialogTemplate(*m_template);
@@ -426,7 +426,7 @@ WindowHandle CDialog::GetDlgItem(int id) const
     return m_impl->window ? ::GetDlgItem(m_impl->window, id) : nullptr;
 }
 
-CSpinButtonCtrl* CDialog::GetSpinButton(int id) const
+CSpinButtonCtrl* CDialog::getSpinButton(int id) const
 {
     const auto found = m_impl->spinners.find(id);
     return found == m_impl->spinners.end() ? nullptr : found->second.get();
@@ -456,7 +456,7 @@ std::string CDialog::GetDlgItemText(int id) const
     return control && win32::marksMnemonics(control) ? win32::withoutDoubledAmpersands(shown) : shown;
 }
 
-std::string CDialog::WholeTextWhereShortened(int id) const
+std::string CDialog::wholeTextWhereShortened(int id) const
 {
     HWND control = GetDlgItem(id);
     if (control == nullptr)
@@ -487,7 +487,7 @@ void CDialog::GotoDlgCtrl(int id)
         SendMessageW(m_impl->window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
 }
 
-int CDialog::GetFocusId() const
+int CDialog::getFocusId() const
 {
     HWND focus = GetFocus();
     if (!m_impl->window || focus == nullptr || !IsChild(m_impl->window, focus))
@@ -495,7 +495,7 @@ int CDialog::GetFocusId() const
     return GetDlgCtrlID(focus);
 }
 
-void CDialog::SelectAllAndFocus(int id)
+void CDialog::selectAllAndFocus(int id)
 {
     GotoDlgCtrl(id);
     if (HWND control = GetDlgItem(id))
@@ -538,7 +538,7 @@ void CDialog::Invalidate()
         InvalidateRect(m_impl->window, nullptr, TRUE);
 }
 
-void CDialog::ChangeControlsTogether(const std::function<void()>& change)
+void CDialog::changeControlsTogether(const std::function<void()>& change)
 {
     if (!m_impl->window) {
         change();
@@ -565,13 +565,13 @@ void CDialog::ChangeControlsTogether(const std::function<void()>& change)
     RedrawWindow(m_impl->window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
-void CDialog::AppendSystemMenuSeparator()
+void CDialog::appendSystemMenuSeparator()
 {
     if (HMENU menu = m_impl->window ? GetSystemMenu(m_impl->window, FALSE) : nullptr)
         AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
 }
 
-void CDialog::AppendSystemMenuItem(int command, std::string_view text)
+void CDialog::appendSystemMenuItem(int command, std::string_view text)
 {
     if (HMENU menu = m_impl->window ? GetSystemMenu(m_impl->window, FALSE) : nullptr)
         AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(command), win32::widen(text).c_str());
