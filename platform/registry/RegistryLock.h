@@ -60,7 +60,7 @@ private:
     bool m_held = false;
     std::string m_reason;
 #if defined(_WIN32)
-    void* mutex_ = nullptr;  // the named mutex while it is held
+    void* m_mutex = nullptr;  // the named mutex while it is held
 #else
     FileDescriptor m_tree{-1};  // the registry's folder
     FileDescriptor m_file{-1};  // the locked lock file or folder; closing it unlocks

@@ -15,7 +15,7 @@ RegistryLock::RegistryLock(Folders) noexcept
         // waiting longer would change nothing.
         const DWORD waited = ::WaitForSingleObject(mutex, WAIT_MILLISECONDS);
         if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
-            mutex_ = mutex;
+            m_mutex = mutex;
             m_held = true;
             return;
         }
@@ -30,8 +30,8 @@ void RegistryLock::removeProgramFolders() noexcept {}
 
 RegistryLock::~RegistryLock()
 {
-    if (mutex_ != nullptr) {
-        ::ReleaseMutex(mutex_);
-        ::CloseHandle(mutex_);
+    if (m_mutex != nullptr) {
+        ::ReleaseMutex(m_mutex);
+        ::CloseHandle(m_mutex);
     }
 }

@@ -23,7 +23,7 @@ namespace {
 
 // Posted when the dialog has been shown, so that the shown hook runs inside
 // the modal loop.
-constexpr UINT kShownMessage = WM_APP + 1;
+constexpr UINT SHOWN_MESSAGE = WM_APP + 1;
 
 // A mouse message of the dialog's procedure as the message loop had it.
 MSG mouseMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -259,7 +259,7 @@ INT_PTR CALLBACK CDialog::Impl::procedure(HWND window, UINT message, WPARAM wPar
             return FALSE;
         ::SetCursor(win32::waitCursor());
         return messageResult(window, TRUE);
-    case kShownMessage:
+    case SHOWN_MESSAGE:
         if (!dialog->m_bEnded)
             tellDialogShown(*dialog);
         return TRUE;
@@ -360,7 +360,7 @@ int CDialog::DoModal()
 void CDialog::Impl::runModalLoop(const CDialog& dialog)
 {
     ShowWindow(window, SW_SHOWNORMAL);
-    PostMessageW(window, kShownMessage, 0, 0);
+    PostMessageW(window, SHOWN_MESSAGE, 0, 0);
     MSG message{};
     while (!dialog.m_bEnded && win32::nextMessage(message)) {
         if (!IsDialogMessageW(window, &message)) {

@@ -16,24 +16,24 @@
 namespace tk {
 namespace {
 
-constexpr const wchar_t* kWindowClass = L"KestraneCanvasWindow";
-constexpr const wchar_t* kCanvasClass = L"KestraneCanvas";
+constexpr const wchar_t* WINDOW_CLASS = L"KestraneCanvasWindow";
+constexpr const wchar_t* CANVAS_CLASS = L"KestraneCanvas";
 // The first button's control number; the last button is IDOK.
-constexpr int kFirstButtonId = 100;
+constexpr int FIRST_BUTTON_ID = 100;
 // Posted when the window has been shown, so that the watch is told inside
 // its loop, and when tasks were posted.
-constexpr UINT kShownMessage = WM_APP + 1;
-constexpr UINT kTasksMessage = WM_APP + 2;
+constexpr UINT SHOWN_MESSAGE = WM_APP + 1;
+constexpr UINT TASKS_MESSAGE = WM_APP + 2;
 
 // The layout at 96 dots per inch, as the Qt window has it.
-constexpr int kWidthAt96Dpi = 640;
-constexpr int kHeightAt96Dpi = 520;
-constexpr int kMarginAt96Dpi = 11;
-constexpr int kSpacingAt96Dpi = 6;
-constexpr int kButtonHeightAt96Dpi = 23;
-constexpr int kButtonWidthAt96Dpi = 88;
-constexpr int kLeastCanvasWidthAt96Dpi = 160;
-constexpr int kLeastCanvasHeightAt96Dpi = 120;
+constexpr int WIDTH_AT_96_DPI = 640;
+constexpr int HEIGHT_AT_96_DPI = 520;
+constexpr int MARGIN_AT_96_DPI = 11;
+constexpr int SPACING_AT_96_DPI = 6;
+constexpr int BUTTON_HEIGHT_AT_96_DPI = 23;
+constexpr int BUTTON_WIDTH_AT_96_DPI = 88;
+constexpr int LEAST_CANVAS_WIDTH_AT_96_DPI = 160;
+constexpr int LEAST_CANVAS_HEIGHT_AT_96_DPI = 120;
 
 COLORREF colourRefOf(std::uint32_t argb)
 {
@@ -195,11 +195,11 @@ void CanvasWindow::Impl::registerClasses()
         windowClass.hInstance = win32::resourceModule();
         windowClass.hCursor = win32::arrowCursor();
         windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        windowClass.lpszClassName = kWindowClass;
+        windowClass.lpszClassName = WINDOW_CLASS;
         RegisterClassExW(&windowClass);
         windowClass.lpfnWndProc = &Impl::canvasProcedure;
         windowClass.hbrBackground = nullptr;  // the picture covers it all
-        windowClass.lpszClassName = kCanvasClass;
+        windowClass.lpszClassName = CANVAS_CLASS;
         RegisterClassExW(&windowClass);
         return true;
     }();
@@ -215,13 +215,13 @@ void CanvasWindow::Impl::createControls(const std::vector<std::string>& labels)
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         return control;
     };
-    canvas = child(kCanvasClass, L"", WS_TABSTOP, 0);
+    canvas = child(CANVAS_CLASS, L"", WS_TABSTOP, 0);
     text = child(L"STATIC", L"", SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE, 0);
     for (std::size_t index = 0; index < labels.size(); ++index) {
         const bool last = index + 1 == labels.size();
         const std::wstring label = win32::widen(win32::withLiteralAmpersands(labels[index]));
         buttons.push_back(child(L"BUTTON", label, WS_TABSTOP | (last ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
-                                last ? IDOK : kFirstButtonId + static_cast<int>(index)));
+                                last ? IDOK : FIRST_BUTTON_ID + static_cast<int>(index)));
     }
 }
 
@@ -230,8 +230,8 @@ void CanvasWindow::Impl::layOut()
     RECT client{};
     GetClientRect(window, &client);
     const auto scaled = [&](int pixels) { return win32::scaledToDisplay(pixels, window); };
-    const int margin = scaled(kMarginAt96Dpi), spacing = scaled(kSpacingAt96Dpi);
-    const int buttonHeight = scaled(kButtonHeightAt96Dpi), buttonWidth = scaled(kButtonWidthAt96Dpi);
+    const int margin = scaled(MARGIN_AT_96_DPI), spacing = scaled(SPACING_AT_96_DPI);
+    const int buttonHeight = scaled(BUTTON_HEIGHT_AT_96_DPI), buttonWidth = scaled(BUTTON_WIDTH_AT_96_DPI);
     const int width = client.right, height = client.bottom;
     const int buttonTop = height - margin - buttonHeight;
     int left = width - margin - static_cast<int>(buttons.size()) * (buttonWidth + spacing) + spacing;
@@ -247,11 +247,11 @@ void CanvasWindow::Impl::layOut()
 LRESULT CanvasWindow::Impl::onWindowMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case kShownMessage:
+    case SHOWN_MESSAGE:
         if (running)
             tellCanvasWindowShown(*owner);
         return 0;
-    case kTasksMessage:
+    case TASKS_MESSAGE:
         runTasks();
         return 0;
     case WM_SIZE:
@@ -261,8 +261,9 @@ LRESULT CanvasWindow::Impl::onWindowMessage(UINT message, WPARAM wParam, LPARAM 
     case WM_GETMINMAXINFO: {
         auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
         const auto scaled = [&](int pixels) { return win32::scaledToDisplay(pixels, window); };
-        limits->ptMinTrackSize.x = scaled(kLeastCanvasWidthAt96Dpi + 2 * kMarginAt96Dpi);
-        limits->ptMinTrackSize.y = scaled(kLeastCanvasHeightAt96Dpi + 3 * kMarginAt96Dpi + kButtonHeightAt96Dpi);
+        limits->ptMinTrackSize.x = scaled(LEAST_CANVAS_WIDTH_AT_96_DPI + 2 * MARGIN_AT_96_DPI);
+        limits->ptMinTrackSize.y =
+            scaled(LEAST_CANVAS_HEIGHT_AT_96_DPI + 3 * MARGIN_AT_96_DPI + BUTTON_HEIGHT_AT_96_DPI);
         return 0;
     }
     case WM_MOUSEWHEEL:
@@ -272,8 +273,8 @@ LRESULT CanvasWindow::Impl::onWindowMessage(UINT message, WPARAM wParam, LPARAM 
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)
             owner->close();
-        else if (LOWORD(wParam) >= kFirstButtonId && LOWORD(wParam) < kFirstButtonId + buttons.size())
-            owner->onButton(LOWORD(wParam) - kFirstButtonId);
+        else if (LOWORD(wParam) >= FIRST_BUTTON_ID && LOWORD(wParam) < FIRST_BUTTON_ID + buttons.size())
+            owner->onButton(LOWORD(wParam) - FIRST_BUTTON_ID);
         return 0;
     case WM_CLOSE:
         owner->close();
@@ -457,9 +458,9 @@ CanvasWindow::CanvasWindow(WindowHandle owner, std::vector<std::string> buttons)
     m_impl->ownerWindow = owner;
     m_impl->font = fontOf(owner);
     Impl::registerClasses();
-    const int width = win32::scaledToDisplay(kWidthAt96Dpi, owner);
-    const int height = win32::scaledToDisplay(kHeightAt96Dpi, owner);
-    CreateWindowExW(0, kWindowClass, L"", (WS_OVERLAPPEDWINDOW & ~WS_MINIMIZEBOX) | WS_CLIPCHILDREN, CW_USEDEFAULT,
+    const int width = win32::scaledToDisplay(WIDTH_AT_96_DPI, owner);
+    const int height = win32::scaledToDisplay(HEIGHT_AT_96_DPI, owner);
+    CreateWindowExW(0, WINDOW_CLASS, L"", (WS_OVERLAPPEDWINDOW & ~WS_MINIMIZEBOX) | WS_CLIPCHILDREN, CW_USEDEFAULT,
                     CW_USEDEFAULT, width, height, owner, nullptr, win32::resourceModule(), m_impl.get());
     if (!m_impl->window)
         return;
@@ -488,7 +489,7 @@ void CanvasWindow::runModal()
     ShowWindow(window, SW_SHOW);
     SetFocus(m_impl->canvas);
     onShown();
-    PostMessageW(window, kShownMessage, 0, 0);
+    PostMessageW(window, SHOWN_MESSAGE, 0, 0);
     MSG message{};
     while (m_impl->running && win32::nextMessage(message)) {
         if (!IsDialogMessageW(window, &message)) {
@@ -593,7 +594,7 @@ void CanvasWindow::post(std::function<void()> task)
         const std::lock_guard lock(m_impl->tasksMutex);
         m_impl->tasks.push_back(std::move(task));
     }
-    PostMessageW(m_impl->window, kTasksMessage, 0, 0);
+    PostMessageW(m_impl->window, TASKS_MESSAGE, 0, 0);
 }
 
 }  // namespace tk

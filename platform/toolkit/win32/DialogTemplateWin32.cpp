@@ -8,10 +8,10 @@ namespace tk::win32 {
 namespace {
 
 // Predefined window classes of the dialog manager, named by atom.
-constexpr std::uint16_t kButtonClass = 0x0080;
-constexpr std::uint16_t kEditClass = 0x0081;
-constexpr std::uint16_t kStaticClass = 0x0082;
-constexpr std::uint16_t kOrdinalMarker = 0xFFFF;
+constexpr std::uint16_t BUTTON_CLASS = 0x0080;
+constexpr std::uint16_t EDIT_CLASS = 0x0081;
+constexpr std::uint16_t STATIC_CLASS = 0x0082;
+constexpr std::uint16_t ORDINAL_MARKER = 0xFFFF;
 
 bool has(const ControlTemplate& control, std::uint32_t bit)
 {
@@ -34,7 +34,7 @@ public:
     }
     void ordinal(std::uint16_t value)
     {
-        word(kOrdinalMarker);
+        word(ORDINAL_MARKER);
         word(value);
     }
     // Items start on a four-byte boundary.
@@ -115,17 +115,17 @@ void writeClass(TemplateWriter& out, ControlKind kind)
 {
     switch (kind) {
     case ControlKind::Edit:
-        out.ordinal(kEditClass);
+        out.ordinal(EDIT_CLASS);
         return;
     case ControlKind::StaticText:
     case ControlKind::Picture:
-        out.ordinal(kStaticClass);
+        out.ordinal(STATIC_CLASS);
         return;
     case ControlKind::UpDown:
         out.text("msctls_updown32");
         return;
     default:
-        out.ordinal(kButtonClass);
+        out.ordinal(BUTTON_CLASS);
         return;
     }
 }

@@ -6,7 +6,7 @@
 namespace tk::win32 {
 namespace {
 
-constexpr UINT_PTR kScaledPictureSubclass = 1;
+constexpr UINT_PTR SCALED_PICTURE_SUBCLASS = 1;
 
 bool isPicture(HWND control)
 {
@@ -24,7 +24,7 @@ LRESULT CALLBACK scaledPictureProcedure(HWND picture, UINT message, WPARAM wPara
 {
     const LRESULT result = DefSubclassProc(picture, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(picture, &scaledPictureProcedure, kScaledPictureSubclass);
+        RemoveWindowSubclass(picture, &scaledPictureProcedure, SCALED_PICTURE_SUBCLASS);
         DeleteObject(reinterpret_cast<HBITMAP>(bitmap));
     }
     return result;
@@ -85,7 +85,7 @@ void scalePicture(HWND picture)
     const HBITMAP scaled = stretched(source, from, to);
     if (scaled == nullptr)
         return;
-    if (!SetWindowSubclass(picture, &scaledPictureProcedure, kScaledPictureSubclass,
+    if (!SetWindowSubclass(picture, &scaledPictureProcedure, SCALED_PICTURE_SUBCLASS,
                            reinterpret_cast<DWORD_PTR>(scaled))) {
         DeleteObject(scaled);
         return;

@@ -64,7 +64,7 @@ private:
 };
 
 // A path of up to the wide API's limit fits the answer buffer.
-constexpr std::size_t kPathBufferLength = 32768;
+constexpr std::size_t PATH_BUFFER_LENGTH = 32768;
 
 class Win32UserPrompts final : public UserPrompts {
 public:
@@ -83,7 +83,7 @@ public:
         const std::wstring extension = win32::widen(request.defaultExtension);
         std::wstring file = win32::widen(request.initialFileName);
         const std::wstring startFolder = win32::widen(request.initialFolder);
-        file.resize(kPathBufferLength, L'\0');
+        file.resize(PATH_BUFFER_LENGTH, L'\0');
 
         OPENFILENAMEW dialog{};
         dialog.lStructSize = sizeof(dialog);
