@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/CConvertorCommandLineInfo.h"
-#include "core/ase/ResultCodes.h"
+#include "core/ase/LoadCodes.h"
 #include "core/t3d/WriteCodes.h"
 
 // What one unattended conversion tells its command line: the results of the

@@ -112,7 +112,7 @@ in_test_home() {
 # The folders whose names the naming check (.clang-tidy) holds. The sources
 # of the other platform (*Windows.cpp, platform/toolkit/win32/) are not in a
 # Linux build's compile commands and are not checked by it.
-NAMING_FOLDERS=(core/base core/convert core/preview core/settings core/t3d core/texture
+NAMING_FOLDERS=(core/ase core/base core/convert core/preview core/settings core/t3d core/texture
   platform/cmdline platform/module platform/registry platform/settings
   platform/toolkit dialogs/preview dialogs/resources dialogs/texture dialogs/ui app)
 

@@ -57,59 +57,59 @@ bool overflowed(std::string_view number)
 
 }  // namespace
 
-Cursor::Cursor(std::string_view text) : text_(text) {}
+Cursor::Cursor(std::string_view text) : m_text(text) {}
 
-Cursor::Cursor(Cursor& other, Position at) : text_(other.text_), pos_(at), lenient_(other.lenient_)
+Cursor::Cursor(Cursor& other, Position at) : m_text(other.m_text), m_pos(at), m_lenient(other.m_lenient)
 {
-    index_ = other.index_ ? other.index_ : (other.index_ = std::make_shared<KeywordIndex>(text_));
+    m_index = other.m_index ? other.m_index : (other.m_index = std::make_shared<KeywordIndex>(m_text));
 }
 
 KeywordIndex& Cursor::index()
 {
-    if (!index_)
-        index_ = std::make_shared<KeywordIndex>(text_);
-    return *index_;
+    if (!m_index)
+        m_index = std::make_shared<KeywordIndex>(m_text);
+    return *m_index;
 }
 
 void Cursor::skipSpace()
 {
-    while (pos_ < text_.size() && isSpace(text_[pos_]))
-        ++pos_;
+    while (m_pos < m_text.size() && isSpace(m_text[m_pos]))
+        ++m_pos;
 }
 
 std::string_view Cursor::readToken()
 {
-    if (failed_)
+    if (m_failed)
         return {};
     skipSpace();
-    const Position start = pos_;
-    pos_ = eight_bytes::endOfToken(text_, pos_);
-    if (pos_ == start)
-        failed_ = true;
-    return text_.substr(start, pos_ - start);
+    const Position start = m_pos;
+    m_pos = eight_bytes::endOfToken(m_text, m_pos);
+    if (m_pos == start)
+        m_failed = true;
+    return m_text.substr(start, m_pos - start);
 }
 
 char Cursor::readChar()
 {
-    if (failed_)
+    if (m_failed)
         return '\0';
     skipSpace();
-    if (pos_ == text_.size()) {
-        failed_ = true;
+    if (m_pos == m_text.size()) {
+        m_failed = true;
         return '\0';
     }
-    return text_[pos_++];
+    return m_text[m_pos++];
 }
 
 int Cursor::readInt()
 {
-    if (failed_)
+    if (m_failed)
         return 0;
     skipSpace();
-    const IntegerScan scan = scanInteger(text_.substr(pos_));
-    pos_ += scan.length;
+    const IntegerScan scan = scanInteger(m_text.substr(m_pos));
+    m_pos += scan.length;
     if (!scan.valid) {
-        failed_ = true;
+        m_failed = true;
         return 0;
     }
     return scan.value;
@@ -117,12 +117,12 @@ int Cursor::readInt()
 
 double Cursor::readDouble()
 {
-    if (failed_)
+    if (m_failed)
         return 0.0;
     skipSpace();
-    const RealScan scan = scanReal(text_.substr(pos_));
-    const std::string_view number = text_.substr(pos_, scan.length);
-    pos_ += scan.length;
+    const RealScan scan = scanReal(m_text.substr(m_pos));
+    const std::string_view number = m_text.substr(m_pos, scan.length);
+    m_pos += scan.length;
     if (FAST_PATHS && scan.exact)
         return scan.value;
     return convertReal(withoutPlus(number));
@@ -134,18 +134,18 @@ double Cursor::convertReal(std::string_view number)
     const char* end = number.data() + number.size();
     const auto [stop, ec] = std::from_chars(number.data(), end, value, std::chars_format::general);
     if (number.empty() || stop != end) {
-        failed_ = true;
+        m_failed = true;
         return 0.0;
     }
     if (ec == std::errc::result_out_of_range) {
         if (overflowed(number)) {
-            failed_ = true;
+            m_failed = true;
             return 0.0;
         }
         return number.front() == '-' ? -0.0 : 0.0;
     }
     if (ec != std::errc()) {
-        failed_ = true;
+        m_failed = true;
         return 0.0;
     }
     return value;
@@ -153,47 +153,47 @@ double Cursor::convertReal(std::string_view number)
 
 bool Cursor::skipPast(char c)
 {
-    if (failed_)
+    if (m_failed)
         return false;
-    const Position at = text_.find(c, pos_);
+    const Position at = m_text.find(c, m_pos);
     if (at == std::string_view::npos) {
-        pos_ = text_.size();
-        failed_ = true;
+        m_pos = m_text.size();
+        m_failed = true;
         return false;
     }
-    pos_ = at + 1;
+    m_pos = at + 1;
     return true;
 }
 
 std::string_view Cursor::readUntil(char c)
 {
-    if (failed_)
+    if (m_failed)
         return {};
-    if (pos_ == text_.size()) {
-        failed_ = true;
+    if (m_pos == m_text.size()) {
+        m_failed = true;
         return {};
     }
-    const Position start = pos_;
-    const Position at = text_.find(c, pos_);
+    const Position start = m_pos;
+    const Position at = m_text.find(c, m_pos);
     if (at == std::string_view::npos) {
-        pos_ = text_.size();
-        return text_.substr(start);
+        m_pos = m_text.size();
+        return m_text.substr(start);
     }
-    pos_ = at + 1;
-    return text_.substr(start, at - start);
+    m_pos = at + 1;
+    return m_text.substr(start, at - start);
 }
 
 Cursor::Position Cursor::nextTokenStart(Position at) const
 {
-    while (at < text_.size() && isSpace(text_[at]))
+    while (at < m_text.size() && isSpace(m_text[at]))
         ++at;
-    return std::min(at, text_.size());
+    return std::min(at, m_text.size());
 }
 
 std::int64_t Cursor::lineOf(Position at) const
 {
-    const Position end = std::min(at, text_.size());
-    return 1 + std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(end), '\n');
+    const Position end = std::min(at, m_text.size());
+    return 1 + std::count(m_text.begin(), m_text.begin() + static_cast<std::ptrdiff_t>(end), '\n');
 }
 
 }  // namespace ASE

@@ -30,18 +30,18 @@ public:
     // Precondition: at is a position of other's text.
     Cursor(Cursor& other, Position at);
 
-    std::string_view text() const { return text_; }
-    Position position() const { return pos_; }
-    bool failed() const { return failed_; }
-    void clear() { failed_ = false; }
+    std::string_view text() const { return m_text; }
+    Position position() const { return m_pos; }
+    bool failed() const { return m_failed; }
+    void clear() { m_failed = false; }
 
     // A position to come back to; take it with the state cleared.
-    Position save() const { return pos_; }
+    Position save() const { return m_pos; }
     // Precondition: at is a position of this text (at most its size).
     void restore(Position at)
     {
-        pos_ = at;
-        failed_ = false;
+        m_pos = at;
+        m_failed = false;
     }
 
     // Where the cursor stands and whether it has failed: what a run of reads
@@ -50,12 +50,12 @@ public:
         Position at = 0;
         bool failed = false;
     };
-    State state() const { return {pos_, failed_}; }
+    State state() const { return {m_pos, m_failed}; }
     // Precondition: state.at is a position of this text.
     void resume(State state)
     {
-        pos_ = state.at;
-        failed_ = state.failed;
+        m_pos = state.at;
+        m_failed = state.failed;
     }
 
     // The next run of non-white-space characters, whole; empty (and failed)
@@ -85,10 +85,10 @@ public:
 
     // The rules of a lenient read, or nullptr under the strict ones.
     // Precondition: rules outlive the cursor and every cursor made from it.
-    void readLeniently(const LenientRules* rules) { lenient_ = rules; }
-    const LenientRules* lenient() const { return lenient_; }
+    void readLeniently(const LenientRules* rules) { m_lenient = rules; }
+    const LenientRules* lenient() const { return m_lenient; }
     // What a lenient read substituted since the list was last emptied.
-    std::vector<Substitution>& substitutions() { return substitutions_; }
+    std::vector<Substitution>& substitutions() { return m_substitutions; }
 
 private:
     void skipSpace();
@@ -97,12 +97,12 @@ private:
     // The long way for a numeral the exact path does not take.
     double convertReal(std::string_view number);
 
-    std::string_view text_;
-    Position pos_ = 0;
-    bool failed_ = false;
-    std::shared_ptr<KeywordIndex> index_;  // may be shared with other cursors
-    const LenientRules* lenient_ = nullptr;
-    std::vector<Substitution> substitutions_;
+    std::string_view m_text;
+    Position m_pos = 0;
+    bool m_failed = false;
+    std::shared_ptr<KeywordIndex> m_index;  // may be shared with other cursors
+    const LenientRules* m_lenient = nullptr;
+    std::vector<Substitution> m_substitutions;
 };
 
 }  // namespace ASE

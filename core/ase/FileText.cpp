@@ -96,22 +96,22 @@ struct Block {
 
 void FileText::reserve(std::size_t capacity)
 {
-    if (capacity <= capacity_)
+    if (capacity <= m_capacity)
         return;
     std::unique_ptr<char[]> larger(new char[capacity]);
     if (capacity >= LARGE_PAGES_BYTES)
         preferLargePages(larger.get(), capacity);
-    if (size_ > 0)
-        std::memcpy(larger.get(), bytes_.get(), size_);
-    bytes_ = std::move(larger);
-    capacity_ = capacity;
+    if (m_size > 0)
+        std::memcpy(larger.get(), m_bytes.get(), m_size);
+    m_bytes = std::move(larger);
+    m_capacity = capacity;
 }
 
 bool FileText::readFirstBytes(int fd)
 {
     reserve(FIRST_BYTES);
-    const std::optional<std::size_t> got = fill(fd, bytes_.get(), FIRST_BYTES);
-    size_ = got.value_or(0);
+    const std::optional<std::size_t> got = fill(fd, m_bytes.get(), FIRST_BYTES);
+    m_size = got.value_or(0);
     return got.has_value();
 }
 
@@ -122,14 +122,14 @@ bool FileText::readFirstBytes(int fd)
 // hold the old and the new one at once, three times the text.
 bool FileText::readToEnd(int fd)
 {
-    const std::optional<std::size_t> got = fill(fd, bytes_.get() + size_, capacity_ - size_);
+    const std::optional<std::size_t> got = fill(fd, m_bytes.get() + m_size, m_capacity - m_size);
     if (!got)
         return false;
-    size_ += *got;
-    if (size_ < capacity_)
+    m_size += *got;
+    if (m_size < m_capacity)
         return true;
     std::vector<Block> blocks;
-    std::size_t total = size_;
+    std::size_t total = m_size;
     for (;;) {
         Block block;
         const std::size_t room = std::min(std::max(total, GROWTH_STEP), BLOCK_LIMIT);
@@ -146,21 +146,21 @@ bool FileText::readToEnd(int fd)
     std::unique_ptr<char[]> whole(new char[total + 1]);
     if (total + 1 >= LARGE_PAGES_BYTES)
         preferLargePages(whole.get(), total + 1);
-    std::memcpy(whole.get(), bytes_.get(), size_);
-    bytes_.reset();
+    std::memcpy(whole.get(), m_bytes.get(), m_size);
+    m_bytes.reset();
     for (Block& block : blocks) {
-        std::memcpy(whole.get() + size_, block.bytes.get(), block.size);
-        size_ += block.size;
+        std::memcpy(whole.get() + m_size, block.bytes.get(), block.size);
+        m_size += block.size;
         block.bytes.reset();
     }
-    bytes_ = std::move(whole);
-    capacity_ = total + 1;
+    m_bytes = std::move(whole);
+    m_capacity = total + 1;
     return true;
 }
 
 bool FileText::read(const std::string& path, const GoOn& goOn)
 {
-    size_ = 0;
+    m_size = 0;
     const FileDescriptor file(file_access::openForReading(path));
     file_access::Status status;
     if (file.get() < 0 || !file_access::describe(file.get(), status) || status.directory)
@@ -174,13 +174,13 @@ bool FileText::read(const std::string& path, const GoOn& goOn)
     }
     reserve(expected + 1);
     if (expected >= PIECE_THRESHOLD) {
-        const std::optional<std::size_t> whole = readPieces(file.get(), bytes_.get(), expected);
+        const std::optional<std::size_t> whole = readPieces(file.get(), m_bytes.get(), expected);
         if (!whole)
             return false;
-        size_ = *whole;
-        if (size_ < expected)
+        m_size = *whole;
+        if (m_size < expected)
             return true;
-        if (!file_access::seekTo(file.get(), size_))
+        if (!file_access::seekTo(file.get(), m_size))
             return false;
     }
     return readToEnd(file.get());

@@ -30,7 +30,7 @@ public:
     // not known (a pipe, a device) is held in at most twice its size.
     bool read(const std::string& path, const GoOn& goOn = {});
 
-    std::string_view text() const { return {bytes_.get(), size_}; }
+    std::string_view text() const { return {m_bytes.get(), m_size}; }
 
 private:
     // Room for at least capacity bytes, keeping those held.
@@ -38,9 +38,9 @@ private:
     bool readFirstBytes(int fd);
     bool readToEnd(int fd);
 
-    std::unique_ptr<char[]> bytes_;
-    std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
+    std::unique_ptr<char[]> m_bytes;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
 };
 
 }  // namespace ASE

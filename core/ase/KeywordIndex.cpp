@@ -56,7 +56,7 @@ constexpr std::size_t BLOCKS_PER_WORD = 64;
 KeywordIndex::Census::Buckets KeywordIndex::Census::bucketsOf(std::string_view token) const
 {
     const std::uint64_t spread = hashOf(token) * 0x9E3779B97F4A7C15ull;
-    const std::size_t mask = bounds_.size() - 1;
+    const std::size_t mask = m_bounds.size() - 1;
     return {static_cast<std::size_t>(spread >> 49) & mask, static_cast<std::size_t>(spread >> 34) & mask};
 }
 
@@ -69,50 +69,50 @@ void KeywordIndex::Census::take(std::string_view text, Position first, Position 
         }
         const Position tokenEnd = eight_bytes::endOfToken(text, at + 1);
         const Buckets buckets = bucketsOf(text.substr(at, tokenEnd - at));
-        bounds_[buckets.first] = at + 1;
-        bounds_[buckets.second] = at + 1;
+        m_bounds[buckets.first] = at + 1;
+        m_bounds[buckets.second] = at + 1;
         at = tokenEnd;
     }
 }
 
 void KeywordIndex::Census::add(const Census& later)
 {
-    for (std::size_t i = 0; i < bounds_.size(); ++i) {
-        if (later.bounds_[i] != 0)
-            bounds_[i] = later.bounds_[i];
+    for (std::size_t i = 0; i < m_bounds.size(); ++i) {
+        if (later.m_bounds[i] != 0)
+            m_bounds[i] = later.m_bounds[i];
     }
 }
 
 KeywordIndex::Position KeywordIndex::Census::bound(std::string_view token) const
 {
     const Buckets buckets = bucketsOf(token);
-    return std::min(bounds_[buckets.first], bounds_[buckets.second]);
+    return std::min(m_bounds[buckets.first], m_bounds[buckets.second]);
 }
 
 // The census is only kept once it is whole; running out of memory for the
 // stretches' buckets leaves the index as it was.
 void KeywordIndex::takeCensus()
 {
-    const unsigned threads = text_.size() < PARALLEL_CENSUS_BYTES ? 1 : workerCount();
-    const std::size_t length = (text_.size() + threads - 1) / threads;
-    const auto startOf = [&](std::size_t i) { return std::min(text_.size(), i * length); };
+    const unsigned threads = m_text.size() < PARALLEL_CENSUS_BYTES ? 1 : workerCount();
+    const std::size_t length = (m_text.size() + threads - 1) / threads;
+    const auto startOf = [&](std::size_t i) { return std::min(m_text.size(), i * length); };
     std::vector<Census> stretches;
     stretches.reserve(threads);
     for (unsigned i = 0; i < threads; ++i)
-        stretches.emplace_back(censusBuckets(text_.size()));
-    runSideBySide(threads, [&](std::size_t i) { stretches[i].take(text_, startOf(i), startOf(i + 1)); });
+        stretches.emplace_back(censusBuckets(m_text.size()));
+    runSideBySide(threads, [&](std::size_t i) { stretches[i].take(m_text, startOf(i), startOf(i + 1)); });
     for (unsigned i = 1; i < threads; ++i)
         stretches[0].add(stretches[i]);
-    census_ = std::move(stretches[0]);
+    m_census = std::move(stretches[0]);
 }
 
 void KeywordIndex::takeCensusOnce()
 {
-    const std::lock_guard lock(censusMutex_);
-    if (censusTaken_.load(std::memory_order_relaxed))
+    const std::lock_guard lock(m_censusMutex);
+    if (m_censusTaken.load(std::memory_order_relaxed))
         return;
     takeCensus();
-    censusTaken_.store(true, std::memory_order_release);
+    m_censusTaken.store(true, std::memory_order_release);
 }
 
 namespace {
@@ -175,19 +175,19 @@ const KeywordIndex::Occurrences& KeywordIndex::occurrencesOf(std::string_view ke
 {
     Occurrences* list = nullptr;
     {
-        const std::lock_guard lock(listsMutex_);
-        for (Occurrences& known : lists_) {
+        const std::lock_guard lock(m_listsMutex);
+        for (Occurrences& known : m_lists) {
             if (known.keyword == keyword)
                 list = &known;
         }
         if (list == nullptr)
-            list = &lists_.emplace_back(keyword);
+            list = &m_lists.emplace_back(keyword);
     }
     const std::lock_guard lock(list->mutex);
     if (!list->listed) {
-        const std::size_t blocks = (text_.size() + BLOCK_BYTES - 1) / BLOCK_BYTES;
+        const std::size_t blocks = (m_text.size() + BLOCK_BYTES - 1) / BLOCK_BYTES;
         list->blocks.assign((blocks + BLOCKS_PER_WORD - 1) / BLOCKS_PER_WORD, 0);
-        list->last = markOccurrences(text_, keyword, list->blocks);
+        list->last = markOccurrences(m_text, keyword, list->blocks);
         list->listed = true;
     }
     return *list;
@@ -196,9 +196,9 @@ const KeywordIndex::Occurrences& KeywordIndex::occurrencesOf(std::string_view ke
 KeywordIndex::Position KeywordIndex::next(std::string_view keyword, Position from)
 {
     if (keyword.front() == '*') {
-        if (!censusTaken_.load(std::memory_order_acquire))
+        if (!m_censusTaken.load(std::memory_order_acquire))
             takeCensusOnce();
-        if (census_.bound(keyword) <= from)
+        if (m_census.bound(keyword) <= from)
             return npos;
     }
     const Occurrences& list = occurrencesOf(keyword);
@@ -206,8 +206,8 @@ KeywordIndex::Position KeywordIndex::next(std::string_view keyword, Position fro
         return npos;
     for (std::size_t block = nextMarkedBlock(list.blocks, from / BLOCK_BYTES); block != npos;
          block = nextMarkedBlock(list.blocks, block + 1)) {
-        const Position found = firstStanding(text_, keyword, std::max(from, block * BLOCK_BYTES),
-                                             std::min(text_.size(), (block + 1) * BLOCK_BYTES));
+        const Position found = firstStanding(m_text, keyword, std::max(from, block * BLOCK_BYTES),
+                                             std::min(m_text.size(), (block + 1) * BLOCK_BYTES));
         if (found != npos)
             return found;
     }

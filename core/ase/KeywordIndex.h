@@ -31,7 +31,7 @@ public:
     static constexpr Position npos = static_cast<Position>(-1);
 
     // Precondition: text outlives the index.
-    explicit KeywordIndex(std::string_view text) : text_(text) {}
+    explicit KeywordIndex(std::string_view text) : m_text(text) {}
 
     KeywordIndex(const KeywordIndex&) = delete;
     KeywordIndex& operator=(const KeywordIndex&) = delete;
@@ -50,7 +50,7 @@ private:
     class Census {
     public:
         // Precondition: buckets is a power of two.
-        explicit Census(std::size_t buckets) : bounds_(buckets, 0) {}
+        explicit Census(std::size_t buckets) : m_bounds(buckets, 0) {}
         // Notes every keyword token that starts in [first, end) of text.
         void take(std::string_view text, Position first, Position end);
         // Notes all that later noted, as if its stretch followed this one's.
@@ -65,7 +65,7 @@ private:
         };
         Buckets bucketsOf(std::string_view token) const;
 
-        std::vector<Position> bounds_;
+        std::vector<Position> m_bounds;
     };
     struct Occurrences {
         explicit Occurrences(std::string_view word) : keyword(word) {}
@@ -88,12 +88,12 @@ private:
     // over the text; a keyword's blocks are marked once, under the lock of
     // that keyword alone, by whichever search needs them first, so only
     // searches for the same keyword wait for that pass.
-    std::string_view text_;
-    std::mutex censusMutex_;
-    std::atomic<bool> censusTaken_{false};
-    Census census_{1};  // read-only once taken
-    std::mutex listsMutex_;
-    std::deque<Occurrences> lists_;  // a deque: adding one moves no other
+    std::string_view m_text;
+    std::mutex m_censusMutex;
+    std::atomic<bool> m_censusTaken{false};
+    Census m_census{1};  // read-only once taken
+    std::mutex m_listsMutex;
+    std::deque<Occurrences> m_lists;  // a deque: adding one moves no other
 };
 
 }  // namespace ASE

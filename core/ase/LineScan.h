@@ -24,19 +24,19 @@ namespace ASE {
 class LineScan {
 public:
     // Precondition: at <= text.size().
-    LineScan(std::string_view text, std::size_t at) : text_(text), at_(at) {}
+    LineScan(std::string_view text, std::size_t at) : m_text(text), m_at(at) {}
 
-    std::size_t position() const { return at_; }
+    std::size_t position() const { return m_at; }
 
     // The next token is keyword, whole: the first token a keyword search
     // compares, found when keyword is not the search's stop.
     bool keyword(std::string_view keyword)
     {
         skipSpace();
-        const std::size_t after = at_ + keyword.size();
-        if (after >= text_.size() || !sameCharacters(text_.data() + at_, keyword) || !isSpace(text_[after]))
+        const std::size_t after = m_at + keyword.size();
+        if (after >= m_text.size() || !sameCharacters(m_text.data() + m_at, keyword) || !isSpace(m_text[after]))
             return false;
-        at_ = after;
+        m_at = after;
         return true;
     }
 
@@ -44,18 +44,18 @@ public:
     bool token()
     {
         skipSpace();
-        const std::size_t start = at_;
-        at_ = eight_bytes::endOfToken(text_, at_);
-        return at_ > start && at_ < text_.size();
+        const std::size_t start = m_at;
+        m_at = eight_bytes::endOfToken(m_text, m_at);
+        return m_at > start && m_at < m_text.size();
     }
 
     // Passes the next character that is not white space, as readChar does.
     bool character()
     {
         skipSpace();
-        if (at_ == text_.size())
+        if (m_at == m_text.size())
             return false;
-        ++at_;
+        ++m_at;
         return true;
     }
 
@@ -66,7 +66,7 @@ public:
         IntegerScan scan;
         if (!detail::scanShortInteger(rest(), scan) || !scan.valid)
             return false;
-        at_ += scan.length;
+        m_at += scan.length;
         value = scan.value;
         return true;
     }
@@ -78,7 +78,7 @@ public:
         RealScan scan;
         if (!detail::scanShortReal(rest(), scan))
             return false;
-        at_ += scan.length;
+        m_at += scan.length;
         value = scan.value;
         return true;
     }
@@ -90,22 +90,22 @@ public:
     enum class Search { Found, NotFound, Unknown };
     Search findOnLine(std::string_view keyword, std::string_view stop)
     {
-        const std::size_t start = at_;
+        const std::size_t start = m_at;
         for (int tokens = 0; tokens < MOST_TOKENS_SEARCHED; ++tokens) {
-            while (at_ < text_.size() && isSpace(text_[at_])) {
-                if (text_[at_] == '\n')
+            while (m_at < m_text.size() && isSpace(m_text[m_at])) {
+                if (m_text[m_at] == '\n')
                     return Search::Unknown;
-                ++at_;
+                ++m_at;
             }
-            const std::size_t first = at_;
+            const std::size_t first = m_at;
             if (!token())
                 return Search::Unknown;
-            const std::size_t length = at_ - first;
-            if (length == stop.size() && sameCharacters(text_.data() + first, stop)) {
-                at_ = start;
+            const std::size_t length = m_at - first;
+            if (length == stop.size() && sameCharacters(m_text.data() + first, stop)) {
+                m_at = start;
                 return Search::NotFound;
             }
-            if (length == keyword.size() && sameCharacters(text_.data() + first, keyword))
+            if (length == keyword.size() && sameCharacters(m_text.data() + first, keyword))
                 return Search::Found;
         }
         return Search::Unknown;
@@ -118,10 +118,10 @@ private:
 
     void skipSpace()
     {
-        while (at_ < text_.size() && isSpace(text_[at_]))
-            ++at_;
+        while (m_at < m_text.size() && isSpace(m_text[m_at]))
+            ++m_at;
     }
-    std::string_view rest() const { return {text_.data() + at_, text_.size() - at_}; }
+    std::string_view rest() const { return {m_text.data() + m_at, m_text.size() - m_at}; }
     // Precondition: word.size() characters stand at at.
     static bool sameCharacters(const char* at, std::string_view word)
     {
@@ -129,8 +129,8 @@ private:
                                 : std::string_view(at, word.size()) == word;
     }
 
-    std::string_view text_;
-    std::size_t at_;
+    std::string_view m_text;
+    std::size_t m_at;
 };
 
 }  // namespace ASE

@@ -3,7 +3,7 @@
 #include "core/ase/ReadChecks.h"
 #include "core/ase/ReadQuoted.h"
 #include "core/ase/Scene.h"
-#include "core/base/StripDirectory.h"
+#include "core/ase/StripDirectory.h"
 
 namespace ASE {
 

@@ -109,8 +109,8 @@ MaterialList::MaterialList(std::initializer_list<Material> materials)
 Material MaterialList::operator[](std::size_t index) const
 {
     static_assert(FIELDS + 1 <= FIELD_BITS);
-    const std::uint64_t entry = entries_[index];
-    auto at = values_.begin() + static_cast<std::ptrdiff_t>(entry >> FIELD_BITS);
+    const std::uint64_t entry = m_entries[index];
+    auto at = m_values.begin() + static_cast<std::ptrdiff_t>(entry >> FIELD_BITS);
     Material material;
     const std::uint32_t flagsBit = forEachField([&](std::uint32_t bit, auto member) {
         if ((entry & bit) != 0)
@@ -128,29 +128,29 @@ Material MaterialList::at(std::size_t index) const
     return (*this)[index];
 }
 
-// A failure leaves the list as it was, but for room taken in values_.
+// A failure leaves the list as it was, but for room taken in m_values.
 void MaterialList::push_back(const Material& material)
 {
-    const std::size_t start = values_.size();
+    const std::size_t start = m_values.size();
     const Material& fresh = freshMaterial();
     std::uint64_t entry = 0;
     const std::uint32_t flagsBit = forEachField([&](std::uint32_t bit, auto member) {
         if (differs(material.*member, fresh.*member)) {
             entry |= bit;
-            append(values_, material.*member);
+            append(m_values, material.*member);
         }
     });
     if (material.flags != 0) {
         entry |= flagsBit;
-        append(values_, material.flags);
+        append(m_values, material.flags);
     }
-    entries_.push_back(entry | static_cast<std::uint64_t>(start) << FIELD_BITS);
+    m_entries.push_back(entry | static_cast<std::uint64_t>(start) << FIELD_BITS);
 }
 
 void MaterialList::clear()
 {
-    entries_.clear();
-    values_.clear();
+    m_entries.clear();
+    m_values.clear();
 }
 
 bool operator==(const MaterialList& a, const MaterialList& b)

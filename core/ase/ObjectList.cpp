@@ -105,13 +105,13 @@ std::uint32_t packedBits(const GeomObject& object)
 // Counts the bytes put, or copies them where to when it is given.
 class Packing {
 public:
-    explicit Packing(char* to = nullptr) : to_(to) {}
+    explicit Packing(char* to = nullptr) : m_to(to) {}
 
     void bytes(const void* from, std::size_t count)
     {
-        if (to_ != nullptr && count != 0)
-            std::memcpy(to_ + size_, from, count);
-        size_ += count;
+        if (m_to != nullptr && count != 0)
+            std::memcpy(m_to + m_size, from, count);
+        m_size += count;
     }
     template <class T>
     void value(const T& v)
@@ -125,11 +125,11 @@ public:
         bytes(items.data(), items.size() * sizeof(T));
     }
 
-    std::size_t size() const { return size_; }
+    std::size_t size() const { return m_size; }
 
 private:
-    char* to_;
-    std::size_t size_ = 0;
+    char* m_to;
+    std::size_t m_size = 0;
 };
 
 // The layout: the bits, the face and vertex counts, the name, the fields
@@ -164,33 +164,33 @@ constexpr std::size_t FACES_AT = sizeof(std::uint32_t);
 // Each take reads one value packed at from and moves from past it.
 class Unpacking {
 public:
-    explicit Unpacking(const char* from) : from_(from) {}
+    explicit Unpacking(const char* from) : m_from(from) {}
 
     template <class T>
     T value()
     {
         T v;
-        std::memcpy(&v, from_, sizeof v);
-        from_ += sizeof v;
+        std::memcpy(&v, m_from, sizeof v);
+        m_from += sizeof v;
         return v;
     }
     void text(std::string& to)
     {
         const auto length = value<std::uint32_t>();
-        to.assign(from_, length);
-        from_ += length;
+        to.assign(m_from, length);
+        m_from += length;
     }
     template <class T>
     void list(std::vector<T>& to)
     {
         const auto count = value<std::uint32_t>();
         to.resize(count);
-        std::memcpy(to.data(), from_, count * sizeof(T));
-        from_ += count * sizeof(T);
+        std::memcpy(to.data(), m_from, count * sizeof(T));
+        m_from += count * sizeof(T);
     }
 
 private:
-    const char* from_;
+    const char* m_from;
 };
 
 }  // namespace
@@ -216,9 +216,9 @@ ObjectList& ObjectList::operator=(const ObjectList& other)
 
 const GeomObject ObjectList::operator[](std::size_t index) const
 {
-    const Entry entry = entries_[index];
+    const Entry entry = m_entries[index];
     if (entry.block == WHOLE)
-        return whole_[entry.at];
+        return m_whole[entry.at];
     GeomObject object;
     unpack(entry, object);
     return object;
@@ -245,10 +245,10 @@ void ObjectList::push_back(const GeomObject& object)
 
 void ObjectList::clear()
 {
-    entries_.clear();
-    whole_.clear();
-    blocks_.clear();
-    blockUsed_ = 0;
+    m_entries.clear();
+    m_whole.clear();
+    m_blocks.clear();
+    m_blockUsed = 0;
 }
 
 void ObjectList::forEachBatch(const Batch& batch) const
@@ -256,9 +256,9 @@ void ObjectList::forEachBatch(const Batch& batch) const
     std::vector<const GeomObject*> objects;
     std::deque<GeomObject> unpacked;  // reused from one batch to the next
     std::size_t used = 0;
-    for (const Entry entry : entries_) {
+    for (const Entry entry : m_entries) {
         if (entry.block == WHOLE) {
-            objects.push_back(&whole_[entry.at]);
+            objects.push_back(&m_whole[entry.at]);
             continue;
         }
         if (used == unpacked.size())
@@ -278,9 +278,9 @@ void ObjectList::forEachBatch(const Batch& batch) const
 long long ObjectList::totalFaceCount() const
 {
     long long total = 0;
-    for (const Entry entry : entries_) {
+    for (const Entry entry : m_entries) {
         if (entry.block == WHOLE) {
-            total += whole_[entry.at].mesh.numFaces;
+            total += m_whole[entry.at].mesh.numFaces;
         } else {
             int faces = 0;
             std::memcpy(&faces, packedAt(entry) + FACES_AT, sizeof faces);
@@ -303,31 +303,31 @@ bool ObjectList::packInto(const GeomObject& object)
     const std::size_t size = measure.size();
     if (size > MOST_PACKED)
         return false;
-    if (blocks_.empty() || blockUsed_ + size > BLOCK_BYTES) {
-        blocks_.push_back(std::make_unique_for_overwrite<char[]>(BLOCK_BYTES));
-        blockUsed_ = 0;
+    if (m_blocks.empty() || m_blockUsed + size > BLOCK_BYTES) {
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(BLOCK_BYTES));
+        m_blockUsed = 0;
     }
-    Packing out(blocks_.back().get() + blockUsed_);
+    Packing out(m_blocks.back().get() + m_blockUsed);
     pack(object, bits, out);
-    entries_.push_back({static_cast<std::uint32_t>(blocks_.size() - 1), static_cast<std::uint32_t>(blockUsed_)});
-    blockUsed_ += size;
+    m_entries.push_back({static_cast<std::uint32_t>(m_blocks.size() - 1), static_cast<std::uint32_t>(m_blockUsed)});
+    m_blockUsed += size;
     return true;
 }
 
 void ObjectList::keepWhole(GeomObject&& object)
 {
-    entries_.push_back({WHOLE, static_cast<std::uint32_t>(whole_.size())});
+    m_entries.push_back({WHOLE, static_cast<std::uint32_t>(m_whole.size())});
     try {
-        whole_.push_back(std::move(object));
+        m_whole.push_back(std::move(object));
     } catch (...) {
-        entries_.pop_back();
+        m_entries.pop_back();
         throw;
     }
 }
 
 const char* ObjectList::packedAt(Entry entry) const
 {
-    return blocks_[entry.block].get() + entry.at;
+    return m_blocks[entry.block].get() + entry.at;
 }
 
 void ObjectList::unpack(Entry entry, GeomObject& object) const

@@ -80,7 +80,7 @@ bool walkTakes(Cursor& probe, const ObjectReadAhead::Outcome& outcome)
 
 ObjectReadAhead::ObjectReadAhead(Cursor& walk, const MappedFile* mapped, const Scene& scene, unsigned workers,
                                  ObjectSink* sink) noexcept
-    : workers_(workers)
+    : m_workers(workers)
 {
     const std::size_t size = walk.text().size();
     if (walk.position() >= size || size - walk.position() < READ_AHEAD_BYTES || workers <= 1)
@@ -88,8 +88,8 @@ ObjectReadAhead::ObjectReadAhead(Cursor& walk, const MappedFile* mapped, const S
     try {
         readAll(walk, mapped, scene, sink);
     } catch (...) {
-        objects_.clear();
-        outcomes_.clear();
+        m_objects.clear();
+        m_outcomes.clear();
     }
 }
 
@@ -101,11 +101,11 @@ void ObjectReadAhead::readAll(Cursor& walk, const MappedFile* mapped, const Scen
     const std::string_view text = walk.text();
     const Cursor::Position from = walk.position();
     const Cursor sharing(walk, from);  // every cursor from here on shares walk's index
-    const std::size_t stretches = workers_ * STRETCHES_PER_THREAD;
+    const std::size_t stretches = m_workers * STRETCHES_PER_THREAD;
     const std::size_t length = (text.size() - from + stretches - 1) / stretches;
     std::vector<std::vector<Cursor::Position>> starts(stretches);
     std::vector<char> complete(stretches, 0);
-    runStretches(workers_, stretches, [&](std::size_t i) {
+    runStretches(m_workers, stretches, [&](std::size_t i) {
         const std::size_t first = std::min(text.size(), from + i * length);
         try {
             starts[i] = objectStarts(text, first, std::min(text.size(), first + length));
@@ -122,8 +122,8 @@ void ObjectReadAhead::readAll(Cursor& walk, const MappedFile* mapped, const Scen
     const std::size_t count = firstIndex[stretches];
     if (count == 0 || count * sizeof(GeomObject) > (text.size() - from) / TEXT_PER_RECORD)
         return;
-    objects_.resize(count);
-    outcomes_.resize(count);
+    m_objects.resize(count);
+    m_outcomes.resize(count);
     const std::function<void(std::size_t)> readStretch = [&](std::size_t i) {
         // An object not marked as read ahead is left to the walk, and so is
         // the rest of its stretch when anything at all goes wrong.
@@ -132,12 +132,12 @@ void ObjectReadAhead::readAll(Cursor& walk, const MappedFile* mapped, const Scen
             ReleaseBehind behind(mapped, text, starts[i].empty() ? 0 : starts[i].front());
             for (std::size_t j = 0; j < starts[i].size(); ++j) {
                 const std::size_t k = firstIndex[i] + j;
-                Outcome& outcome = outcomes_[k];
+                Outcome& outcome = m_outcomes[k];
                 outcome.start = starts[i][j];
                 in.restore(outcome.start);
                 in.substitutions().clear();
                 try {
-                    objects_[k].read(in);
+                    m_objects[k].read(in);
                 } catch (ReadFailure& failure) {
                     outcome.failure.emplace(std::move(failure));
                 }
@@ -154,7 +154,7 @@ void ObjectReadAhead::readAll(Cursor& walk, const MappedFile* mapped, const Scen
     if (sink)
         readHandingOver(stretches, readStretch, firstIndex, walk, scene, *sink);
     else
-        runStretches(workers_, stretches, readStretch);
+        runStretches(m_workers, stretches, readStretch);
 }
 
 void ObjectReadAhead::readHandingOver(std::size_t stretches, const std::function<void(std::size_t)>& readStretch,
@@ -175,7 +175,7 @@ void ObjectReadAhead::readHandingOver(std::size_t stretches, const std::function
             stretchRead.notify_all();
         }
     };
-    SideBySide readers(0, workers_, readStretches);
+    SideBySide readers(0, m_workers, readStretches);
     if (readers.started() == 0)
         readStretches(0);
     // Every stretch read by the time the one awaited is goes over with it,
@@ -191,9 +191,9 @@ void ObjectReadAhead::readHandingOver(std::size_t stretches, const std::function
         }
         taken.clear();
         std::size_t k = firstIndex[first];
-        for (; k < firstIndex[end] && walkTakes(probe, outcomes_[k]); ++k) {
-            if (!outcomes_[k].failure)
-                taken.push_back(&objects_[k]);
+        for (; k < firstIndex[end] && walkTakes(probe, m_outcomes[k]); ++k) {
+            if (!m_outcomes[k].failure)
+                taken.push_back(&m_objects[k]);
         }
         if (!taken.empty())
             sink.take(scene, taken);
@@ -204,11 +204,11 @@ void ObjectReadAhead::readHandingOver(std::size_t stretches, const std::function
 
 bool ObjectReadAhead::takeAll(const Cursor& in, ObjectList& objects, int& skipped, SubstitutionLog& log)
 {
-    if (outcomes_.empty())
+    if (m_outcomes.empty())
         return false;
     Cursor probe(in);
     int skips = 0;
-    for (const Outcome& outcome : outcomes_) {
+    for (const Outcome& outcome : m_outcomes) {
         if (!walkTakes(probe, outcome))
             return false;
         if (outcome.failure)
@@ -217,33 +217,34 @@ bool ObjectReadAhead::takeAll(const Cursor& in, ObjectList& objects, int& skippe
     if (findKeyword(probe, GEOMOBJECT))
         return false;
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < outcomes_.size(); ++i) {
-        if (outcomes_[i].failure) {
-            log.addLeftOut(*outcomes_[i].failure, objects_[i].name);
+    for (std::size_t i = 0; i < m_outcomes.size(); ++i) {
+        if (m_outcomes[i].failure) {
+            log.addLeftOut(*m_outcomes[i].failure, m_objects[i].name);
             continue;
         }
-        log.add(outcomes_[i].substitutions, objects_[i].name);
+        log.add(m_outcomes[i].substitutions, m_objects[i].name);
         if (kept != i)
-            objects_[kept] = std::move(objects_[i]);
+            m_objects[kept] = std::move(m_objects[i]);
         ++kept;
     }
-    objects_.resize(kept);
-    for (GeomObject& object : objects_)
+    m_objects.resize(kept);
+    for (GeomObject& object : m_objects)
         objects.push_back(std::move(object));
     skipped += skips;
-    objects_.clear();
-    outcomes_.clear();
+    m_objects.clear();
+    m_outcomes.clear();
     return true;
 }
 
 void ObjectReadAhead::read(Cursor& in, GeomObject& object)
 {
     const Cursor::Position start = in.position();
-    while (next_ < outcomes_.size() && outcomes_[next_].start < start)
-        ++next_;
-    if (next_ < outcomes_.size() && outcomes_[next_].start == start && outcomes_[next_].readAhead && !in.failed()) {
-        Outcome& outcome = outcomes_[next_];
-        object = std::move(objects_[next_++]);
+    while (m_next < m_outcomes.size() && m_outcomes[m_next].start < start)
+        ++m_next;
+    if (m_next < m_outcomes.size() && m_outcomes[m_next].start == start && m_outcomes[m_next].readAhead &&
+        !in.failed()) {
+        Outcome& outcome = m_outcomes[m_next];
+        object = std::move(m_objects[m_next++]);
         in.resume(outcome.end);
         in.substitutions() = std::move(outcome.substitutions);
         if (outcome.failure)

@@ -76,10 +76,10 @@ private:
 
     // Side by side, in the order of their starts: each object is read in
     // place, so that the whole list can become the scene's.
-    std::vector<GeomObject> objects_;
-    std::vector<Outcome> outcomes_;
-    std::size_t next_ = 0;
-    unsigned workers_ = 1;  // the threads that read ahead
+    std::vector<GeomObject> m_objects;
+    std::vector<Outcome> m_outcomes;
+    std::size_t m_next = 0;
+    unsigned m_workers = 1;  // the threads that read ahead
 };
 
 }  // namespace ASE

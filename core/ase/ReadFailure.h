@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "core/ase/ResultCodes.h"
+#include "core/ase/LoadCodes.h"
 #include "core/base/InnerFailure.h"
 
 namespace ASE {

@@ -16,25 +16,25 @@ class ReleaseBehind {
 public:
     // Precondition: text is a view of file's text, or file is nullptr.
     ReleaseBehind(const MappedFile* file, std::string_view text, std::size_t from = 0)
-        : file_(file), text_(text), released_(from)
+        : m_file(file), m_text(text), m_released(from)
     {}
 
     // The reader is done with the text before at, for now.
     void passed(std::size_t at) noexcept
     {
-        if (file_ == nullptr || at < released_ + STEP || at > text_.size())
+        if (m_file == nullptr || at < m_released + STEP || at > m_text.size())
             return;
-        file_->release(text_.data() + released_, text_.data() + at);
-        released_ = at;
+        m_file->release(m_text.data() + m_released, m_text.data() + at);
+        m_released = at;
     }
 
 private:
     // Few enough calls into the system even for a file of tiny objects.
     static constexpr std::size_t STEP = std::size_t{1} << 20;
 
-    const MappedFile* file_;
-    std::string_view text_;
-    std::size_t released_;
+    const MappedFile* m_file;
+    std::string_view m_text;
+    std::size_t m_released;
 };
 
 }  // namespace ASE

@@ -6,11 +6,11 @@
 #include "core/ase/ObjectReadAhead.h"
 #include "core/ase/ReadChecks.h"
 #include "core/ase/ReleaseBehind.h"
+#include "core/ase/StripDirectory.h"
 #include "core/ase/SubstitutionLog.h"
 #include "core/ase/TextEncoding.h"
 #include "core/base/FastPaths.h"
 #include "core/base/MappedFile.h"
-#include "core/base/StripDirectory.h"
 
 #include <algorithm>
 #include <optional>

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ase/LoadCodes.h"
 #include "core/ase/LoadWarning.h"
-#include "core/ase/ResultCodes.h"
 #include "core/ase/ValueList.h"
 #include "core/base/SideBySide.h"
 
@@ -106,8 +106,8 @@ public:
     MaterialList() = default;
     MaterialList(std::initializer_list<Material> materials);
 
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
+    std::size_t size() const { return m_entries.size(); }
+    bool empty() const { return m_entries.empty(); }
     // Precondition: index < size().
     Material operator[](std::size_t index) const;
     // Throws std::out_of_range when index >= size().
@@ -124,12 +124,12 @@ public:
     friend bool operator==(const MaterialList& a, const MaterialList& b);
 
 private:
-    // A material's entry: where its fields begin in values_, shifted left
+    // A material's entry: where its fields begin in m_values, shifted left
     // by FIELD_BITS, and a bit for each field kept there.
     static constexpr int FIELD_BITS = 20;
 
-    std::deque<std::uint64_t> entries_;
-    std::deque<char> values_;  // the kept fields, one material after the other
+    std::deque<std::uint64_t> m_entries;
+    std::deque<char> m_values;  // the kept fields, one material after the other
 };
 
 struct NodeTM {
@@ -217,8 +217,8 @@ public:
     ObjectList& operator=(ObjectList&&) noexcept = default;
     ~ObjectList() = default;
 
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
+    std::size_t size() const { return m_entries.size(); }
+    bool empty() const { return m_entries.empty(); }
     // Precondition: index < size().
     const GeomObject operator[](std::size_t index) const;
     // Throws std::out_of_range when index >= size().
@@ -259,10 +259,10 @@ private:
     const char* packedAt(Entry entry) const;
     void unpack(Entry entry, GeomObject& object) const;
 
-    std::deque<Entry> entries_;
-    std::deque<GeomObject> whole_;
-    std::vector<std::unique_ptr<char[]>> blocks_;
-    std::size_t blockUsed_ = 0;  // bytes taken in the last of blocks_
+    std::deque<Entry> m_entries;
+    std::deque<GeomObject> m_whole;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    std::size_t m_blockUsed = 0;  // bytes taken in the last of m_blocks
 };
 
 // How a load reads: Lenient takes what other exporters leave out or write

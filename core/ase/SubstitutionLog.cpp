@@ -57,10 +57,10 @@ std::string describe(const Substitution& substitution)
 void SubstitutionLog::add(const std::vector<Substitution>& made, const std::string& objectName)
 {
     for (const Substitution& substitution : made) {
-        const auto same = std::find_if(entries_.begin(), entries_.end(),
+        const auto same = std::find_if(m_entries.begin(), m_entries.end(),
                                        [&](const Entry& entry) { return entry.first.sameKind(substitution); });
-        if (same == entries_.end()) {
-            entries_.push_back({substitution, objectName, substitution.occurrences - 1});
+        if (same == m_entries.end()) {
+            m_entries.push_back({substitution, objectName, substitution.occurrences - 1});
         } else {
             same->more += substitution.occurrences;
         }
@@ -79,12 +79,12 @@ void SubstitutionLog::addLeftOut(const ReadFailure& failure, const std::string& 
 std::vector<LoadWarning> SubstitutionLog::warnings(const Cursor& in) const
 {
     std::vector<const Entry*> byPlace;
-    for (const Entry& entry : entries_)
+    for (const Entry& entry : m_entries)
         byPlace.push_back(&entry);
     std::stable_sort(byPlace.begin(), byPlace.end(),
                      [](const Entry* a, const Entry* b) { return a->first.at < b->first.at; });
     std::vector<LoadWarning> warnings;
-    warnings.reserve(entries_.size());
+    warnings.reserve(m_entries.size());
     for (const Entry* place : byPlace) {
         const Entry& entry = *place;
         LoadWarning warning;

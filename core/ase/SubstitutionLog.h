@@ -30,7 +30,7 @@ private:
         std::string objectName;
         int more = 0;
     };
-    std::vector<Entry> entries_;
+    std::vector<Entry> m_entries;
 };
 
 }  // namespace ASE

@@ -17,18 +17,18 @@ public:
     using pointer = void;
     using reference = const Value;
 
-    ValueIterator(const List& list, std::size_t index) : list_(&list), index_(index) {}
-    const Value operator*() const { return (*list_)[index_]; }
+    ValueIterator(const List& list, std::size_t index) : m_list(&list), m_index(index) {}
+    const Value operator*() const { return (*m_list)[m_index]; }
     ValueIterator& operator++()
     {
-        ++index_;
+        ++m_index;
         return *this;
     }
     friend bool operator==(const ValueIterator&, const ValueIterator&) = default;
 
 private:
-    const List* list_;
-    std::size_t index_;
+    const List* m_list;
+    std::size_t m_index;
 };
 
 // Element by element, as the elements compare.

@@ -1,6 +1,6 @@
 #include "core/convert/Conversion.h"
 
-#include "core/ase/ResultCodes.h"
+#include "core/ase/LoadCodes.h"
 #include "core/ase/Scene.h"
 #include "core/base/MessageEscape.h"
 #include "core/convert/SameFile.h"

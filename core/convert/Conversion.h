@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/ase/LoadCodes.h"
 #include "core/ase/LoadWarning.h"
-#include "core/ase/ResultCodes.h"
 #include "core/ase/Scene.h"
 #include "core/base/ReplacingFile.h"
 #include "core/base/SideBySide.h"

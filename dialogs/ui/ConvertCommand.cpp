@@ -1,6 +1,6 @@
 #include "dialogs/ui/ConvertCommand.h"
 
-#include "core/ase/ResultCodes.h"
+#include "core/ase/LoadCodes.h"
 
 #include <algorithm>
 #include <string_view>

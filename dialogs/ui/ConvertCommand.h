@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "core/ase/LoadCodes.h"
 #include "core/ase/LoadWarning.h"
-#include "core/ase/ResultCodes.h"
 #include "core/convert/Conversion.h"
 #include "core/convert/TextureSizeList.h"
 #include "core/settings/ConversionOptions.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/ase/Cursor.h"
-#include "core/base/StripDirectory.h"
+#include "core/ase/StripDirectory.h"
 
 namespace {
 

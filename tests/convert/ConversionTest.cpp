@@ -1,6 +1,6 @@
 #include "core/convert/Conversion.h"
 #include "bench/SceneGenerator.h"
-#include "core/ase/ResultCodes.h"
+#include "core/ase/LoadCodes.h"
 #include "core/base/FastPaths.h"
 #include "core/base/SideBySide.h"
 #include "core/t3d/WriteCodes.h"

@@ -6,7 +6,7 @@
 
 #include "app/CConvertorCommandLineInfo.h"
 #include "app/UnattendedConversion.h"
-#include "core/ase/ResultCodes.h"
+#include "core/ase/LoadCodes.h"
 #include "core/base/MessageEscape.h"
 #include "core/t3d/Writer.h"
 #include "dialogs/resources/ResourceIds.h"

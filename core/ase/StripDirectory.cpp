@@ -1,4 +1,4 @@
-#include "core/base/StripDirectory.h"
+#include "core/ase/StripDirectory.h"
 
 #include "core/base/PathParts.h"
 
