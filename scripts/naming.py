@@ -24,6 +24,7 @@ import re
 import shlex
 import subprocess
 import sys
+import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.realpath(__file__)))
 TIDY = "clang-tidy-14"
@@ -92,6 +93,7 @@ def main():
     if len(sys.argv) < 4:
         print(__doc__.split("\n\n")[1], file=sys.stderr)
         return 2
+    start = time.monotonic()
     build, jobs, folders = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
     with open(os.path.join(build, "compile_commands.json")) as f:
         commands = json.load(f)
@@ -131,7 +133,7 @@ def main():
         json.dump({p: k for p, k in stamps.items() if p in entries}, f, indent=0, sort_keys=True)
     for line in sorted(warnings):
         print(line)
-    print(f"naming: {len(todo)} of {len(entries)} sources checked, {len(warnings)} warnings")
+    print(f"naming: {len(todo)} of {len(entries)} sources checked in {time.monotonic() - start:.0f} s, {len(warnings)} warnings")
     return 1 if failed else 0
 
 
