@@ -91,7 +91,7 @@ public:
 
     // --- tooltips
     // Switches on tooltips for the controls; each asks OnToolTipNeedText.
-    void EnableToolTips(bool enable = true) { m_bToolTips = enable; }
+    void EnableToolTips(bool enable = true) { m_toolTipsEnabled = enable; }
     // The tooltip text of a control: the whole text of a static or group box
     // title shown shortened with "...", tooltips on or off; else "" when
     // tooltips are off or it has none.
@@ -134,9 +134,9 @@ private:
     const DialogTemplate* m_template;
     CDialog* m_pParentWnd;
     std::map<int, std::function<void()>> m_clickHandlers;
-    bool m_bToolTips = false;
-    bool m_bEnded = false;
-    int m_nResult = 0;
+    bool m_toolTipsEnabled = false;
+    bool m_ended = false;
+    int m_result = 0;
     std::unique_ptr<Impl> m_impl;
 };
 

@@ -36,7 +36,7 @@ void CDialog::CheckRadioButton(int firstId, int lastId, int checkId)
 
 bool CDialog::isOpen() const
 {
-    return GetSafeHwnd() != nullptr && !m_bEnded;
+    return GetSafeHwnd() != nullptr && !m_ended;
 }
 
 bool CDialog::hasSystemMenu() const
@@ -61,7 +61,7 @@ std::string CDialog::toolTipText(int id)
 {
     if (std::string whole = wholeTextWhereShortened(id); !whole.empty())
         return whole;
-    if (!m_bToolTips)
+    if (!m_toolTipsEnabled)
         return {};
     const int stringId = OnToolTipNeedText(id);
     return stringId > 0 ? std::string(loadString(stringId)) : std::string();

@@ -256,8 +256,8 @@ int CDialog::DoModal()
                      : innermostOpenDialog()                ? innermostOpenDialog()->GetSafeHwnd()
                                                             : nullptr;
     m_impl->build(*this, owner);
-    m_bEnded = false;
-    m_nResult = IDCANCEL;
+    m_ended = false;
+    m_result = IDCANCEL;
     pushOpenDialog(*this);
     if (OnInitDialog()) {
         for (const ControlTemplate& control : m_template->controls) {
@@ -268,14 +268,14 @@ int CDialog::DoModal()
             }
         }
     }
-    if (!m_bEnded) {
+    if (!m_ended) {
         Impl::Window& window = *m_impl->window;
         if ((m_template->style & DialogForeground) && QGuiApplication::platformName() != "offscreen") {
             window.raise();
             window.activateWindow();
         }
         QTimer::singleShot(0, &window, [this] {
-            if (!m_bEnded)
+            if (!m_ended)
                 tellDialogShown(*this);
         });
         const ModalCursorScope arrow;
@@ -283,7 +283,7 @@ int CDialog::DoModal()
     }
     removeOpenDialog(*this);
     m_impl->close();
-    return m_nResult;
+    return m_result;
 }
 
 void CDialog::Impl::build(CDialog& dialog, QWidget* owner)
@@ -422,8 +422,8 @@ void CDialog::Impl::close()
 
 void CDialog::EndDialog(int result)
 {
-    m_nResult = result;
-    m_bEnded = true;
+    m_result = result;
+    m_ended = true;
     if (m_impl->window)
         m_impl->window->done(result);
 }

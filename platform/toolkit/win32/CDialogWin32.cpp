@@ -260,7 +260,7 @@ INT_PTR CALLBACK CDialog::Impl::procedure(HWND window, UINT message, WPARAM wPar
         ::SetCursor(win32::waitCursor());
         return messageResult(window, TRUE);
     case SHOWN_MESSAGE:
-        if (!dialog->m_bEnded)
+        if (!dialog->m_ended)
             tellDialogShown(*dialog);
         return TRUE;
     default:
@@ -279,7 +279,7 @@ INT_PTR CDialog::Impl::initialise(HWND window, CDialog& dialog)
     // TRUE lets the dialog manager focus the first Tab stop.
     const BOOL focusFirst = dialog.OnInitDialog() ? TRUE : FALSE;
     // The enabled controls' tools must exist before the pointer moves.
-    impl.wantsToolTip = dialog.m_bToolTips || mayShortenTexts(*dialog.m_template);
+    impl.wantsToolTip = dialog.m_toolTipsEnabled || mayShortenTexts(*dialog.m_template);
     if (impl.wantsToolTip && impl.toolTip == nullptr)
         impl.toolTip = createToolTip(window);
     return focusFirst;
@@ -329,8 +329,8 @@ int CDialog::DoModal()
                  : innermostOpenDialog()                ? innermostOpenDialog()->GetSafeHwnd()
                                                         : nullptr;
     const std::vector<std::uint16_t> layout = win32::buildDialogTemplate(*m_template);
-    m_bEnded = false;
-    m_nResult = IDCANCEL;
+    m_ended = false;
+    m_result = IDCANCEL;
     pushOpenDialog(*this);
     HWND window = CreateDialogIndirectParamW(win32::resourceModule(), reinterpret_cast<LPCDLGTEMPLATEW>(layout.data()),
                                              owner, &Impl::procedure, reinterpret_cast<LPARAM>(this));
@@ -339,7 +339,7 @@ int CDialog::DoModal()
         m_impl->window = nullptr;
         return -1;
     }
-    if (!m_bEnded) {
+    if (!m_ended) {
         const ModalCursorScope arrow;
         if (owner)
             win32::centreOver(window, owner);
@@ -354,7 +354,7 @@ int CDialog::DoModal()
     removeOpenDialog(*this);
     DestroyWindow(window);
     m_impl->close();
-    return m_nResult;
+    return m_result;
 }
 
 void CDialog::Impl::runModalLoop(const CDialog& dialog)
@@ -362,7 +362,7 @@ void CDialog::Impl::runModalLoop(const CDialog& dialog)
     ShowWindow(window, SW_SHOWNORMAL);
     PostMessageW(window, SHOWN_MESSAGE, 0, 0);
     MSG message{};
-    while (!dialog.m_bEnded && win32::nextMessage(message)) {
+    while (!dialog.m_ended && win32::nextMessage(message)) {
         if (!IsDialogMessageW(window, &message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
@@ -415,8 +415,8 @@ void CDialog::Impl::close()
 
 void CDialog::EndDialog(int result)
 {
-    m_nResult = result;
-    m_bEnded = true;
+    m_result = result;
+    m_ended = true;
     if (m_impl->window)
         PostMessageW(m_impl->window, WM_NULL, 0, 0);
 }
